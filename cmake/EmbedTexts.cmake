@@ -1,0 +1,22 @@
+# Writes a C++ source holding the built-in texts of resources/ as byte arrays.
+# Called at build time: cmake -DOUTPUT=file.cpp -DINPUTS=a;b;c -P EmbedTexts.cmake
+# The resource name is the file name in upper case with every "." made "_".
+set(body "// Generated from the texts of resources/. Do not edit.\n#include \"platform/EmbeddedText.h\"\n\nnamespace {\n")
+set(table "")
+set(index 0)
+foreach(input IN LISTS INPUTS)
+    get_filename_component(fname "${input}" NAME)
+    string(REPLACE "." "_" rname "${fname}")
+    string(TOUPPER "${rname}" rname)
+    file(READ "${input}" hex HEX)
+    string(LENGTH "${hex}" hexlen)
+    math(EXPR size "${hexlen} / 2")
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+    string(APPEND body "const unsigned char kText${index}[] = {${bytes}0x00};\n")
+    string(APPEND table "    {\"${rname}\", kText${index}, ${size}},\n")
+    math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "} // namespace\n\nconst EmbeddedText g_embeddedTexts[] = {\n${table}    {nullptr, nullptr, 0},\n};\n")
+file(WRITE "${OUTPUT}.tmp" "${body}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")
