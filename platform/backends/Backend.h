@@ -1,0 +1,84 @@
+#pragma once
+
+// The display back ends. Both share one renderer into a grid of character
+// cells; the terminal back end shows the grid with ncursesw, the script back
+// end reads input events from a file and prints the grid on "dump". Tests use
+// the headless back end directly: they queue events and read the cells.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Cursor.h"
+#include "platform/WinTypes.h"
+
+// One character cell is 7 x 14 pixels, and the dialog base units are fixed at that cell.
+constexpr int kCellWidth = 7;
+constexpr int kCellHeight = 14;
+
+struct Cell {
+    char32_t ch = U' ';
+    COLORREF fg = RGB(0, 0, 0);
+    COLORREF bg = RGB(192, 192, 192);
+    bool underline = false;
+    bool bold = false;
+    bool reverse = false;
+    bool operator==(const Cell&) const = default;
+};
+
+// What the windows look like, as cells.
+class Screen {
+public:
+    Screen() = default;
+    Screen(int cols, int rows) { Resize(cols, rows); }
+    void Resize(int cols, int rows);
+    int Cols() const { return m_nCols; }
+    int Rows() const { return m_nRows; }
+    Cell& At(int col, int row) { return m_cells[static_cast<size_t>(row * m_nCols + col)]; }
+    const Cell& At(int col, int row) const {
+        return m_cells[static_cast<size_t>(row * m_nCols + col)];
+    }
+    // The characters of one row, or of the whole screen, as UTF-8 (rows end in "\n").
+    std::string RowText(int row) const;
+    std::string ToText() const;
+
+private:
+    int m_nCols = 0;
+    int m_nRows = 0;
+    std::vector<Cell> m_cells;
+};
+
+struct InputEvent {
+    enum class Kind {
+        Key,        // key-down of vk with the modifiers
+        Char,       // a character typed
+        Click,      // left click on the centre pixel of cell (col, row)
+        Resize,     // the screen changed size
+        Close,      // the user asked to close (SIGINT): the innermost dialog's close box
+        Call,       // tests: run a function inside the loop
+        EndOfInput, // no more events: every open modal dialog closes, innermost first
+    };
+    Kind kind = Kind::EndOfInput;
+    UINT vk = 0;
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    char32_t ch = 0;
+    int col = 0;
+    int row = 0;
+    std::function<void()> call;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Screen size in cells.
+    virtual int Cols() const = 0;
+    virtual int Rows() const = 0;
+    // Shows the screen; caret is the cell of the text caret, if any.
+    virtual void Present(const Screen& screen, std::optional<CPoint> caret, Cursor cursor) = 0;
+    // The next input event; blocks until there is one.
+    virtual InputEvent NextEvent() = 0;
+};

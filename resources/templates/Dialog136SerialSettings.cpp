@@ -1,0 +1,11 @@
+#include "resources/DialogTemplates.h"
+
+// Serial Connection Settings: the controls in tab order.
+namespace {
+constexpr DialogControlTemplate kControls[] = {
+    {IDC_STATIC, "Static", "", WS_CHILD | SS_LEFT, 0, 0, 0, 0},
+};
+} // namespace
+
+const DialogTemplate kDialog136 = {
+    136, "Serial Connection Settings", kPageStyle, 0, 199, 131, "Tahoma", 10, kControls};
