@@ -1,0 +1,24 @@
+#pragma once
+
+// What a settings page may ask of the connection wizard, so that no page
+// includes the wizard sheet itself.
+
+#include "platform/WinTypes.h"
+#include "shell/CommandLine.h"
+
+class CConnectionSettings;
+
+class IWizardContext {
+public:
+    virtual CConnectionSettings& GetSettings() = 0;
+    virtual int GetSessionKind() const = 0;
+    virtual void SetSessionKind(int kind) = 0;
+    virtual WizardMode GetMode() const = 0;
+    // The names of the stored connections, less the one being edited.
+    virtual const CStringArray& GetOtherNames() const = 0;
+    // The connection-name test: shows its message and answers FALSE for a bad name.
+    virtual BOOL CheckConnectionName(const CString& name) = 0;
+
+protected:
+    ~IWizardContext() = default;
+};

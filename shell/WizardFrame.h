@@ -1,0 +1,50 @@
+#pragma once
+
+// The wizard frame: a modal dialog with a page area and the buttons Back,
+// Next, Finish and Cancel, which shows one page at a time.
+
+#include <vector>
+
+#include "platform/Button.h"
+#include "platform/Dialog.h"
+#include "platform/Static.h"
+
+class CWizardPage;
+
+class CWizardFrame : public CDialog {
+public:
+    CWizardFrame(UINT templateId, int startPage, CWnd* parent);
+
+    void AddPage(CWizardPage* page);
+    BOOL ShowPage(int index);
+    int GetCurrentPage() const { return m_nCurPage; }
+    CWizardPage* GetPage(int index) const;
+    int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+
+    // The frame side of the keyboard hand-over, called by the pages.
+    void PressDefaultButton();
+    virtual void FocusLastControl();
+    virtual void FocusFirstButton();
+
+    virtual void OnFinish() = 0;
+    virtual void OnNext() = 0;
+    virtual void OnBack() = 0;
+    virtual void OnPageChanged() {}
+    void OnCancel() override;
+
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    CStatic m_wndPageArea;
+    CButton m_btnFinish;
+    CButton m_btnNext;
+    CButton m_btnBack;
+    CButton m_btnCancel;
+    int m_nCurPage;
+    CString m_strTitle;
+    std::vector<CWizardPage*> m_pages;
+};
