@@ -30,6 +30,10 @@ public:
     // Modal: creates the dialog, runs its loop, destroys it; the EndDialog
     // result, or -1 when the dialog could not be created.
     virtual intptr_t DoModal();
+    // Modal on a template built at run time (message boxes): as DoModal, with
+    // this template in place of the one that the template ID names. The
+    // template and its controls must outlive the call.
+    intptr_t DoModalIndirect(const DialogTemplate& dialogTemplate);
     // Modeless: creates the dialog as a child of parent (for pages).
     BOOL Create(UINT templateId, CWnd* parent);
     void EndDialog(int result);
