@@ -1,0 +1,7 @@
+#include "pages/ConnectionTypePage.h"
+
+namespace {
+constexpr UINT kTemplateId = 131;
+} // namespace
+
+CConnectionTypePage::CConnectionTypePage() : CSettingsPage(kTemplateId) {}

@@ -1,0 +1,7 @@
+#include "pages/HostSettingsPage.h"
+
+namespace {
+constexpr UINT kTemplateId = 132;
+} // namespace
+
+CHostSettingsPage::CHostSettingsPage() : CSettingsPage(kTemplateId) {}

@@ -1,0 +1,10 @@
+#pragma once
+
+// The keyboard of a display session.
+
+#include "shell/SettingsPage.h"
+
+class CKeyboardSettingsPage : public CSettingsPage {
+public:
+    CKeyboardSettingsPage();
+};

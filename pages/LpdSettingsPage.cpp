@@ -1,0 +1,7 @@
+#include "pages/LpdSettingsPage.h"
+
+namespace {
+constexpr UINT kTemplateId = 149;
+} // namespace
+
+CLpdSettingsPage::CLpdSettingsPage() : CSettingsPage(kTemplateId) {}

@@ -1,0 +1,10 @@
+#pragma once
+
+// The line printer daemon.
+
+#include "shell/SettingsPage.h"
+
+class CLpdSettingsPage : public CSettingsPage {
+public:
+    CLpdSettingsPage();
+};

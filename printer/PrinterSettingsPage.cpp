@@ -1,0 +1,7 @@
+#include "printer/PrinterSettingsPage.h"
+
+namespace {
+constexpr UINT kTemplateId = 137;
+} // namespace
+
+CPrinterSettingsPage::CPrinterSettingsPage() : CSettingsPage(kTemplateId) {}
