@@ -1,0 +1,20 @@
+#pragma once
+
+// The rules a connection name must meet before it may become a registry key
+// name and stand on the connection manager's command lines.
+
+#include "platform/WinTypes.h"
+
+enum class ConnectionNameProblem {
+    None,
+    Empty,
+    Invalid,   // a backslash, a double quote or a control character, or too long
+    Duplicate, // equals another stored connection's name, letter case ignored
+};
+
+// The longest name in bytes: the registry's limit for a key name.
+inline constexpr std::size_t kMaxConnectionNameBytes = 255;
+
+ConnectionNameProblem CheckConnectionNameText(const CString& name, const CStringArray& otherNames);
+// Letter case ignored as the registry store ignores it (ASCII letters).
+bool EqualsNoCase(const CString& a, const CString& b);

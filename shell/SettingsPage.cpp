@@ -1,0 +1,3 @@
+#include "shell/SettingsPage.h"
+
+CSettingsPage::CSettingsPage(UINT templateId) : CWizardPage(templateId) {}

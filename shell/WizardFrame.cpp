@@ -1,0 +1,179 @@
+#include "shell/WizardFrame.h"
+
+#include "shell/TabStops.h"
+#include "shell/WizardPage.h"
+
+namespace {
+constexpr int kIdBack = 1077;
+constexpr int kIdNext = 1078;
+constexpr int kIdFinish = 1081;
+constexpr int kIdPageArea = 1093;
+// Removed from a page window: WS_EX_WINDOWEDGE and its companion bit.
+constexpr DWORD kPageExStyleRemoved = 0x00800100;
+// Room the page leaves at the bottom of the page area.
+constexpr int kPageAreaBottomGap = 32;
+
+bool HasDefaultStyle(const CButton& button) {
+    return (button.GetStyle() & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+}
+} // namespace
+
+CWizardFrame::CWizardFrame(UINT templateId, int startPage, CWnd* parent)
+    : CDialog(templateId, parent), m_nCurPage(startPage) {}
+
+void CWizardFrame::AddPage(CWizardPage* page) {
+    m_pages.push_back(page);
+    page->SetSheet(this);
+}
+
+CWizardPage* CWizardFrame::GetPage(int index) const {
+    if (index < 0 || index >= GetPageCount()) {
+        return nullptr;
+    }
+    return m_pages[static_cast<std::size_t>(index)];
+}
+
+void CWizardFrame::DoDataExchange(CDataExchange* dx) {
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, kIdPageArea, m_wndPageArea);
+    DDX_Control(dx, kIdFinish, m_btnFinish);
+    DDX_Control(dx, kIdNext, m_btnNext);
+    DDX_Control(dx, kIdBack, m_btnBack);
+    DDX_Control(dx, IDCANCEL, m_btnCancel);
+}
+
+BOOL CWizardFrame::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_strTitle = GetWindowText();
+
+    CRect area;
+    m_wndPageArea.GetClientRect(&area);
+    for (CWizardPage* page : m_pages) {
+        if (!page->Create(page->GetTemplateId(), &m_wndPageArea)) {
+            continue; // left out of the wizard without a report
+        }
+        page->ModifyStyle(WS_CAPTION, 0);
+        page->ModifyStyleEx(kPageExStyleRemoved, 0);
+        page->SetWindowPos(nullptr, 1, 0, area.Width() - 2, area.Height() - kPageAreaBottomGap,
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    if (!m_pages.empty()) {
+        ShowPage(m_nCurPage);
+    }
+    CenterWindow(CWnd::GetDesktopWindow());
+    m_btnBack.EnableWindow(FALSE);
+    return TRUE;
+}
+
+BOOL CWizardFrame::ShowPage(int index) {
+    CWizardPage* target = GetPage(index);
+    if (target == nullptr) {
+        return FALSE;
+    }
+    CWizardPage* current = GetPage(m_nCurPage);
+    if (index != m_nCurPage && current != nullptr && !current->OnLeavePage()) {
+        return FALSE;
+    }
+
+    m_btnBack.EnableWindow(index != 0);
+
+    if (current != nullptr && current->IsWindow()) {
+        current->ShowWindow(SW_HIDE);
+        current->EnableWindow(FALSE);
+    }
+
+    target->OnActivatePage();
+    if (target->IsWindow()) {
+        target->ShowWindow(SW_SHOW);
+        target->EnableWindow(TRUE);
+        target->UpdateWindow();
+        if (CWnd* first = FirstTabStop(*target)) {
+            first->SetFocus();
+        }
+    }
+
+    OnPageChanged();
+    m_nCurPage = index;
+
+    const CString pageTitle = target->IsWindow() ? target->GetWindowText() : CString();
+    SetWindowText(pageTitle.empty() ? m_strTitle : m_strTitle + " - " + pageTitle);
+
+    if (index == GetPageCount() - 1 || target->IsFinalPage()) {
+        m_btnNext.ShowWindow(SW_HIDE);
+        m_btnNext.EnableWindow(FALSE);
+        m_btnFinish.ShowWindow(SW_SHOW);
+        m_btnFinish.EnableWindow(TRUE);
+        if (!HasDefaultStyle(m_btnFinish)) {
+            m_btnFinish.SetButtonStyle(BS_DEFPUSHBUTTON, TRUE);
+        }
+    } else {
+        m_btnNext.ShowWindow(SW_SHOW);
+        m_btnNext.EnableWindow(TRUE);
+        SetDefID(kIdNext);
+        m_btnFinish.ShowWindow(SW_HIDE);
+        m_btnFinish.EnableWindow(FALSE);
+    }
+
+    m_btnCancel.EnableWindow(TRUE);
+    return TRUE;
+}
+
+void CWizardFrame::OnCancel() {
+    CDialog::OnCancel();
+}
+
+BOOL CWizardFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+    static const CommandEntry<CWizardFrame> kCommands[] = {
+        {kIdNext, BN_CLICKED, &CWizardFrame::OnNext},
+        {kIdBack, BN_CLICKED, &CWizardFrame::OnBack},
+        {kIdFinish, BN_CLICKED, &CWizardFrame::OnFinish},
+    };
+    return DispatchCommand(this, kCommands, wParam) || CDialog::OnCommand(wParam, lParam);
+}
+
+void CWizardFrame::PressDefaultButton() {
+    if (m_btnBack.IsWindowEnabled() && HasDefaultStyle(m_btnBack)) {
+        OnBack();
+    } else if (m_btnFinish.IsWindowEnabled() && HasDefaultStyle(m_btnFinish)) {
+        OnFinish();
+    } else if (HasDefaultStyle(m_btnNext)) {
+        OnNext();
+    }
+}
+
+void CWizardFrame::FocusFirstButton() {
+    for (CButton* button : {&m_btnBack, &m_btnNext, &m_btnFinish, &m_btnCancel}) {
+        if (button->IsWindowEnabled()) {
+            button->SetFocus();
+            return;
+        }
+    }
+    SetFocus();
+}
+
+void CWizardFrame::FocusLastControl() {
+    if (CWnd* last = LastTabStop(*this)) {
+        last->SetFocus();
+    }
+}
+
+BOOL CWizardFrame::PreTranslateMessage(MSG* msg) {
+    CWizardPage* page = GetPage(m_nCurPage);
+    if (page != nullptr && page->IsWindow()) {
+        if (IsTabKey(*msg, true) && IsSameWindow(msg->hwnd, FirstTabStop(*this))) {
+            if (CWnd* last = LastTabStop(*page)) {
+                last->SetFocus();
+                OnPageChanged();
+                return TRUE;
+            }
+        } else if (IsTabKey(*msg, false) && IsSameWindow(msg->hwnd, LastTabStop(*this))) {
+            if (CWnd* first = FirstTabStop(*page)) {
+                first->SetFocus();
+                OnPageChanged();
+                return TRUE;
+            }
+        }
+    }
+    return CDialog::PreTranslateMessage(msg);
+}
