@@ -1,0 +1,37 @@
+// The command line of qorvel.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace qorvel::host {
+
+struct Arguments {
+    enum class Command { Wizard, List, Show, Export, Import, Help, Version };
+
+    Command command = Command::Wizard;
+    std::string wizardLine; // Wizard: the text handed to the wizard
+    bool deletes = false;   // Wizard: the line asks for a deletion
+    std::string name;       // Show, Export: the connection ("" exports everything)
+    std::string file;       // Import: the file; Export: -o FILE ("" for standard output)
+    bool utf8 = false;      // Export: --utf8
+    std::optional<std::string> registry; // --registry PATH
+};
+
+struct UsageError {
+    std::string message;
+};
+
+// args are the arguments after the program's name.
+std::variant<Arguments, UsageError> ParseArguments(const std::vector<std::string>& args);
+
+// Why the wizard's command line cannot carry the name, or nullopt when it can.
+std::optional<std::string> NameProblem(const std::string& name);
+
+// For a raw wizard line whose switch is /d, /e or /p with no double quote after
+// it (the wizard would open a new connection instead): the refusal with a hint.
+std::optional<std::string> RawLineProblem(const std::string& line);
+
+} // namespace qorvel::host

@@ -1,0 +1,29 @@
+// The connections of a registry, as qorvel list shows them.
+#pragma once
+
+#include "host/RegistryReader.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace qorvel::host {
+
+struct ConnectionSummary {
+    std::string name;
+    bool printer = false;
+    std::string host;
+    std::string port;
+
+    friend bool operator==(const ConnectionSummary&, const ConnectionSummary&) = default;
+};
+
+// Every connection that has settings or a registration, in name order. The
+// session comes from the model ("Device ID") when there are settings, else from
+// the registration's icon.
+std::vector<ConnectionSummary> ListConnections(RegistryReader& reader);
+
+// One line each: name, "display" or "printer", host and port, separated by tabs.
+void PrintConnections(const std::vector<ConnectionSummary>& connections, std::ostream& out);
+
+} // namespace qorvel::host

@@ -1,0 +1,239 @@
+#include "host/HostRegistry.h"
+
+#include "host/StoreError.h"
+#include "host/Utf.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace qorvel::host {
+
+namespace {
+
+HostRegistry* g_active = nullptr;
+
+// Layout of an entry in the buffer of pfnEnumValues. The wizard reads the next
+// offset and the name; the rest describes the value for other readers.
+constexpr std::size_t kTypeOffset = 0;
+constexpr std::size_t kDataSizeOffset = 4;
+constexpr std::size_t kNextOffset = 8;
+constexpr std::size_t kNameBytesOffset = 12;
+constexpr std::size_t kNameOffset = 16;
+constexpr std::uint32_t kLastEntry = 0xFFFFFFFF;
+
+void Put32(std::uint8_t* buffer, std::size_t offset, std::uint32_t value) {
+    std::memcpy(buffer + offset, &value, sizeof value);
+}
+
+std::vector<std::u16string> Utf16Names(const std::vector<std::string>& names) {
+    std::vector<std::u16string> result;
+    result.reserve(names.size());
+    for (const auto& name : names) {
+        if (auto converted = Utf8ToUtf16(name)) {
+            result.push_back(std::move(*converted));
+        }
+    }
+    return result;
+}
+
+std::size_t ValueEntrySize(const std::u16string& name) {
+    const std::size_t size = kNameOffset + (name.size() + 1) * 2;
+    return (size + 3) & ~std::size_t{3};
+}
+
+} // namespace
+
+HostRegistry::HostRegistry(WriteSet& writes) : m_writes(writes) {
+    if (g_active) {
+        throw std::logic_error("a registry host table is already in use");
+    }
+    g_active = this;
+}
+
+HostRegistry::~HostRegistry() {
+    g_active = nullptr;
+}
+
+const RegistryHostTable& HostRegistry::Table() {
+    static const RegistryHostTable table = {&CreateKey, &EnumKeys, &EnumValues, &DeleteKey,
+                                            &Reserved,  &SetValue, &QueryValue};
+    return table;
+}
+
+template <typename Body> int32_t HostRegistry::Guarded(Body body) {
+    if (!g_active) {
+        return 0;
+    }
+    try {
+        return body(*g_active) ? 1 : 0;
+    } catch (const StoreError& error) {
+        if (!g_active->m_storeFailure) {
+            g_active->m_storeFailure = error.what();
+        }
+        return 0;
+    }
+}
+
+int32_t HostRegistry::Refuse(const char* path) {
+    if (m_refusedWrites++ == 0) {
+        m_firstRefusedPath = path ? path : "";
+    }
+    return 0;
+}
+
+int32_t HostRegistry::CreateKey(const char* itemPath) {
+    return Guarded([&](HostRegistry& self) -> int32_t {
+        const auto key = itemPath ? RegistryPath::Parse(itemPath) : std::nullopt;
+        if (!key || !self.m_writes.CreateKey(*key)) {
+            return self.Refuse(itemPath);
+        }
+        return 1;
+    });
+}
+
+int32_t HostRegistry::EnumKeys(const char* keyPath, void* buffer, uint32_t* byteCount) {
+    return Guarded([&](HostRegistry& self) {
+        const auto key = keyPath ? RegistryPath::Parse(keyPath) : std::nullopt;
+        if (!key || !byteCount || !self.m_writes.KeyExists(*key)) {
+            return false;
+        }
+        const auto names = Utf16Names(self.m_writes.SubkeyNames(*key));
+        std::size_t needed = 0;
+        for (const auto& name : names) {
+            needed += (name.size() + 1) * 2;
+        }
+        if (!names.empty()) {
+            needed += 2; // the empty string that ends the list
+        }
+        const std::size_t capacity = *byteCount;
+        *byteCount = static_cast<uint32_t>(needed);
+        if (!buffer) {
+            return true;
+        }
+        // Fill what fits, always ended, so that a buffer sized before another
+        // process added keys still holds a well-formed list.
+        auto* out = static_cast<std::uint8_t*>(buffer);
+        std::memset(out, 0, capacity);
+        std::size_t offset = 0;
+        for (const auto& name : names) {
+            const std::size_t size = (name.size() + 1) * 2;
+            if (offset + size + 2 > capacity) {
+                return false;
+            }
+            const auto bytes = Utf16LeBytes(name, true);
+            std::memcpy(out + offset, bytes.data(), bytes.size());
+            offset += size;
+        }
+        return true;
+    });
+}
+
+int32_t HostRegistry::EnumValues(const char* keyPath, void* buffer, uint32_t* byteCount) {
+    return Guarded([&](HostRegistry& self) {
+        const auto key = keyPath ? RegistryPath::Parse(keyPath) : std::nullopt;
+        if (!key || !byteCount || !self.m_writes.KeyExists(*key)) {
+            return false;
+        }
+        const auto values = self.m_writes.Values(*key);
+        std::vector<std::u16string> names;
+        std::size_t needed = 0;
+        for (const auto& value : values) {
+            names.push_back(Utf8ToUtf16(value.name).value_or(u""));
+            needed += ValueEntrySize(names.back());
+        }
+        const std::size_t capacity = *byteCount;
+        *byteCount = static_cast<uint32_t>(needed);
+        if (!buffer) {
+            return true;
+        }
+        auto* out = static_cast<std::uint8_t*>(buffer);
+        std::memset(out, 0, capacity);
+        if (values.empty()) {
+            return true;
+        }
+        std::size_t offset = 0;
+        std::size_t last = 0;
+        bool complete = true;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const std::size_t size = ValueEntrySize(names[i]);
+            if (offset + size > capacity) {
+                complete = false;
+                break;
+            }
+            const auto bytes = Utf16LeBytes(names[i], true);
+            Put32(out, offset + kTypeOffset, values[i].type);
+            Put32(out, offset + kDataSizeOffset, static_cast<std::uint32_t>(values[i].data.size()));
+            Put32(out, offset + kNextOffset, static_cast<std::uint32_t>(offset + size));
+            Put32(out, offset + kNameBytesOffset, static_cast<std::uint32_t>(bytes.size()));
+            std::memcpy(out + offset + kNameOffset, bytes.data(), bytes.size());
+            last = offset;
+            offset += size;
+        }
+        // A chain that ends, also in a buffer too small for the first entry: an
+        // entry with an empty name names no value.
+        if (offset > 0) {
+            Put32(out, last + kNextOffset, kLastEntry);
+        } else if (capacity >= kNextOffset + 4) {
+            Put32(out, kNextOffset, kLastEntry);
+        }
+        return complete;
+    });
+}
+
+int32_t HostRegistry::DeleteKey(const char* itemPath) {
+    return Guarded([&](HostRegistry& self) {
+        const auto key = itemPath ? RegistryPath::Parse(itemPath) : std::nullopt;
+        return key && self.m_writes.DeleteKey(*key);
+    });
+}
+
+void HostRegistry::Reserved() {}
+
+int32_t HostRegistry::SetValue(const char* itemPath, uint32_t type, const void* data,
+                               uint32_t size) {
+    return Guarded([&](HostRegistry& self) -> int32_t {
+        const auto item = itemPath ? RegistryPath::ParseItem(itemPath) : std::nullopt;
+        if (!item || (!data && size > 0)) {
+            return self.Refuse(itemPath);
+        }
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        RegistryValue value{item->second, type,
+                            bytes ? std::vector<std::uint8_t>(bytes, bytes + size)
+                                  : std::vector<std::uint8_t>()};
+        if (!self.m_writes.SetValue(item->first, std::move(value))) {
+            return self.Refuse(itemPath);
+        }
+        return 1;
+    });
+}
+
+int32_t HostRegistry::QueryValue(const char* itemPath, uint32_t* type, void* buffer,
+                                 uint32_t* byteCount) {
+    return Guarded([&](HostRegistry& self) {
+        const auto item = itemPath ? RegistryPath::ParseItem(itemPath) : std::nullopt;
+        if (!item || !byteCount) {
+            return false;
+        }
+        const auto value = self.m_writes.FindValue(item->first, item->second);
+        if (!value) {
+            return false;
+        }
+        if (type) {
+            *type = value->type;
+        }
+        const std::size_t capacity = *byteCount;
+        *byteCount = static_cast<uint32_t>(value->data.size());
+        if (!buffer) {
+            return true;
+        }
+        if (capacity < value->data.size()) {
+            return false;
+        }
+        if (!value->data.empty()) {
+            std::memcpy(buffer, value->data.data(), value->data.size());
+        }
+        return true;
+    });
+}
+
+} // namespace qorvel::host

@@ -1,0 +1,236 @@
+#include "host/Program.h"
+
+#include "host/Arguments.h"
+#include "host/ConnectionKeys.h"
+#include "host/ConnectionList.h"
+#include "host/RegFileReader.h"
+#include "host/RegFileWriter.h"
+#include "host/StoreError.h"
+#include "host/StoreLocation.h"
+#include "host/TreePrinter.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#ifndef QORVEL_VERSION
+#define QORVEL_VERSION "unknown"
+#endif
+
+namespace qorvel::host {
+
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitNotApplied = 3;
+
+constexpr const char* kUsage =
+    "usage: qorvel [--registry PATH]                 create a connection\n"
+    "       qorvel [--registry PATH] edit NAME       edit a connection\n"
+    "       qorvel [--registry PATH] delete NAME     delete a connection\n"
+    "       qorvel [--registry PATH] '/e\"NAME\"'      run a wizard command line as given\n"
+    "       qorvel [--registry PATH] list            list the connections\n"
+    "       qorvel [--registry PATH] show NAME       show a connection's keys and values\n"
+    "       qorvel [--registry PATH] export [NAME] [-o FILE] [--utf8]\n"
+    "                                                write a connection or the store as .reg\n"
+    "       qorvel [--registry PATH] import FILE     read a .reg file into the store\n"
+    "       qorvel --help | --version\n";
+
+class Runner {
+public:
+    Runner(const Arguments& args, std::ostream& out, std::ostream& err)
+        : m_args(args), m_out(out), m_err(err) {}
+
+    int Run(const WizardEntry& wizard) {
+        if (m_args.command == Arguments::Command::Help) {
+            m_out << kUsage;
+            return kExitDone;
+        }
+        if (m_args.command == Arguments::Command::Version) {
+            m_out << "qorvel " << QORVEL_VERSION << '\n';
+            return kExitDone;
+        }
+        if (!OpenStore()) {
+            return kExitUsage;
+        }
+        switch (m_args.command) {
+        case Arguments::Command::Wizard:
+            return RunWizard(wizard);
+        case Arguments::Command::List:
+            PrintConnections(ListConnections(*m_store), m_out);
+            return kExitDone;
+        case Arguments::Command::Show:
+            return Show();
+        case Arguments::Command::Export:
+            return Export();
+        case Arguments::Command::Import:
+            return Import();
+        default:
+            return kExitUsage;
+        }
+    }
+
+private:
+    bool OpenStore() {
+        const auto path = m_args.registry ? m_args.registry : DefaultStorePath();
+        if (!path) {
+            m_err
+                << "qorvel: there is no home folder for the registry store; use --registry PATH\n";
+            return false;
+        }
+        m_path = *path;
+        const std::filesystem::path folder = std::filesystem::path(m_path).parent_path();
+        std::error_code error;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+            std::filesystem::create_directories(folder, error);
+            if (error) {
+                m_err << "qorvel: cannot create the folder " << folder.string()
+                      << " for the registry store: " << error.message() << '\n';
+                return false;
+            }
+        }
+        try {
+            m_store = std::make_unique<RegistryStore>(m_path, StoreBusyTimeoutMs());
+        } catch (const StoreError& e) {
+            m_err << "qorvel: cannot open the registry store " << m_path << ": " << e.what()
+                  << '\n';
+            return false;
+        }
+        return true;
+    }
+
+    int RunWizard(const WizardEntry& wizard) {
+        const auto outcome = RunWizardCall(*m_store, m_args.wizardLine, wizard);
+        const char* what = m_args.deletes ? "deleted" : "saved";
+        switch (outcome.status) {
+        case WizardOutcome::Status::Failed:
+            m_err << "qorvel: " << outcome.message << "; the connection was not " << what << '\n';
+            return kExitFailed;
+        case WizardOutcome::Status::NotApplied:
+            m_err << "qorvel: the connection was not " << what
+                  << ": cannot write to the registry store " << m_path << ": " << outcome.message
+                  << '\n';
+            return kExitNotApplied;
+        case WizardOutcome::Status::Applied:
+            break;
+        }
+        if (outcome.refusedWrites > 0) {
+            m_err << "qorvel: warning: the store refused " << outcome.refusedWrites
+                  << " registry write(s) of the wizard, the first to " << outcome.firstRefusedPath
+                  << '\n';
+        }
+        return outcome.result == 0 ? kExitDone : kExitFailed;
+    }
+
+    int Show() {
+        auto trees = ConnectionTrees(*m_store, m_args.name);
+        if (trees.empty()) {
+            return NoSuchConnection();
+        }
+        // The settings first: they are what a person looks for.
+        for (auto it = trees.rbegin(); it != trees.rend(); ++it) {
+            if (it != trees.rbegin()) {
+                m_out << '\n';
+            }
+            PrintTree(*m_store, *it, m_out);
+        }
+        return kExitDone;
+    }
+
+    int Export() {
+        std::vector<RegistryPath> trees;
+        if (m_args.name.empty()) {
+            for (const char* root :
+                 {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE"}) {
+                trees.push_back(RegistryPath::Parse(root).value());
+            }
+        } else {
+            trees = ConnectionTrees(*m_store, m_args.name);
+            if (trees.empty()) {
+                return NoSuchConnection();
+            }
+        }
+        std::ofstream file;
+        if (!m_args.file.empty()) {
+            file.open(m_args.file, std::ios::binary | std::ios::trunc);
+            if (!file) {
+                m_err << "qorvel: cannot write " << m_args.file << ": " << std::strerror(errno)
+                      << '\n';
+                return kExitFailed;
+            }
+        }
+        std::ostream& out = m_args.file.empty() ? m_out : file;
+        RegFileWriter writer(out, m_args.utf8 ? RegFileWriter::Encoding::Utf8
+                                              : RegFileWriter::Encoding::Utf16);
+        for (const auto& tree : trees) {
+            writer.WriteTree(*m_store, tree);
+        }
+        out.flush();
+        if (!out) {
+            m_err << "qorvel: cannot write " << (m_args.file.empty() ? "the output" : m_args.file)
+                  << '\n';
+            return kExitFailed;
+        }
+        return kExitDone;
+    }
+
+    int Import() {
+        std::ifstream file(m_args.file, std::ios::binary);
+        if (!file) {
+            m_err << "qorvel: cannot read " << m_args.file << ": " << std::strerror(errno) << '\n';
+            return kExitFailed;
+        }
+        const std::string bytes((std::istreambuf_iterator<char>(file)),
+                                std::istreambuf_iterator<char>());
+        if (file.bad()) {
+            m_err << "qorvel: cannot read " << m_args.file << '\n';
+            return kExitFailed;
+        }
+        WriteSet writes(*m_store);
+        if (const auto error = RegFileReader(writes).Read(bytes)) {
+            m_err << "qorvel: " << m_args.file << ':' << error->line << ": " << error->message
+                  << "; nothing was imported\n";
+            return kExitFailed;
+        }
+        try {
+            m_store->Apply(writes);
+        } catch (const StoreError& e) {
+            m_err << "qorvel: " << m_args.file
+                  << " was not imported: cannot write to the registry store " << m_path << ": "
+                  << e.what() << '\n';
+            return kExitNotApplied;
+        }
+        return kExitDone;
+    }
+
+    int NoSuchConnection() {
+        m_err << "qorvel: there is no connection named '" << m_args.name << "'\n";
+        return kExitFailed;
+    }
+
+    const Arguments& m_args;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    std::string m_path;
+    std::unique_ptr<RegistryStore> m_store;
+};
+
+} // namespace
+
+int RunProgram(const std::vector<std::string>& args, const WizardEntry& wizard, std::ostream& out,
+               std::ostream& err) {
+    const auto parsed = ParseArguments(args);
+    if (const auto* usage = std::get_if<UsageError>(&parsed)) {
+        err << "qorvel: " << usage->message << "\n(qorvel --help lists the commands)\n";
+        return kExitUsage;
+    }
+    return Runner(std::get<Arguments>(parsed), out, err).Run(wizard);
+}
+
+} // namespace qorvel::host

@@ -1,0 +1,30 @@
+// Writes registry trees as a .reg file: "Windows Registry Editor Version 5.00",
+// CR LF line ends, UTF-16LE with a byte-order mark or, when asked, UTF-8.
+#pragma once
+
+#include "host/RegistryReader.h"
+
+#include <ostream>
+#include <string_view>
+
+namespace qorvel::host {
+
+class RegFileWriter {
+public:
+    enum class Encoding { Utf16, Utf8 };
+
+    // Writes the header.
+    RegFileWriter(std::ostream& out, Encoding encoding);
+
+    // The key (given in its stored case) and every key below it, parents first and
+    // subkeys in name order. A root gets a section only when it holds values.
+    void WriteTree(RegistryReader& reader, const RegistryPath& key);
+
+private:
+    void Emit(std::string_view text);
+
+    std::ostream& m_out;
+    Encoding m_encoding;
+};
+
+} // namespace qorvel::host

@@ -1,0 +1,126 @@
+#include "host/RegistryPath.h"
+
+#include "host/Utf.h"
+
+#include <algorithm>
+#include <array>
+
+namespace qorvel::host {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kRoots = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER",
+                                                    "HKEY_LOCAL_MACHINE"};
+
+std::optional<std::string> CanonicalRoot(std::string_view name) {
+    for (const auto root : kRoots) {
+        if (RegistryPath::Fold(root) == RegistryPath::Fold(name)) {
+            return std::string(root);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<RegistryPath> RegistryPath::Parse(std::string_view text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\\', start);
+        parts.emplace_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    auto root = CanonicalRoot(parts.front());
+    if (!root) {
+        return std::nullopt;
+    }
+    parts.erase(parts.begin());
+    for (const auto& name : parts) {
+        if (!IsValidName(name)) {
+            return std::nullopt;
+        }
+    }
+    return RegistryPath(std::move(*root), std::move(parts));
+}
+
+std::optional<std::pair<RegistryPath, std::string>> RegistryPath::ParseItem(std::string_view text) {
+    auto path = Parse(text);
+    if (!path || path->IsRoot()) {
+        return std::nullopt;
+    }
+    std::string name = path->Leaf();
+    return std::pair{path->Parent(), std::move(name)};
+}
+
+bool RegistryPath::IsValidName(std::string_view name) {
+    if (name.empty() || !IsValidUtf8(name)) {
+        return false;
+    }
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\\' || u < 0x20 || u == 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string RegistryPath::Fold(std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return folded;
+}
+
+const std::string& RegistryPath::Leaf() const {
+    return m_names.empty() ? m_root : m_names.back();
+}
+
+std::string RegistryPath::Text() const {
+    std::string text = m_root;
+    for (const auto& name : m_names) {
+        text += '\\';
+        text += name;
+    }
+    return text;
+}
+
+RegistryPath RegistryPath::Parent() const {
+    std::vector<std::string> names = m_names;
+    if (!names.empty()) {
+        names.pop_back();
+    }
+    return RegistryPath(m_root, std::move(names));
+}
+
+RegistryPath RegistryPath::Child(std::string name) const {
+    std::vector<std::string> names = m_names;
+    names.push_back(std::move(name));
+    return RegistryPath(m_root, std::move(names));
+}
+
+RegistryPath RegistryPath::Ancestor(std::size_t depth) const {
+    const auto end = m_names.begin() + static_cast<std::ptrdiff_t>(std::min(depth, m_names.size()));
+    return RegistryPath(m_root, std::vector<std::string>(m_names.begin(), end));
+}
+
+bool RegistryPath::IsWithin(const RegistryPath& other) const {
+    if (m_root != other.m_root || m_names.size() < other.m_names.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < other.m_names.size(); ++i) {
+        if (Fold(m_names[i]) != Fold(other.m_names[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace qorvel::host

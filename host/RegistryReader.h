@@ -1,0 +1,31 @@
+// Read access to a registry tree, shared by the store and the pending writes of a call.
+#pragma once
+
+#include "host/RegistryPath.h"
+#include "host/RegistryValue.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qorvel::host {
+
+class RegistryReader {
+public:
+    virtual ~RegistryReader() = default;
+
+    // The key's own name in the case it was created with; nullopt when it does not
+    // exist. A root always exists.
+    virtual std::optional<std::string> FindKey(const RegistryPath& key) = 0;
+    // The names of the key's subkeys, sorted without regard to case.
+    virtual std::vector<std::string> SubkeyNames(const RegistryPath& key) = 0;
+    // The key's values in the order they were first written.
+    virtual std::vector<RegistryValue> Values(const RegistryPath& key) = 0;
+    virtual std::optional<RegistryValue> FindValue(const RegistryPath& key,
+                                                   std::string_view name) = 0;
+
+    bool KeyExists(const RegistryPath& key) { return FindKey(key).has_value(); }
+};
+
+} // namespace qorvel::host

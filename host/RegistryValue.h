@@ -1,0 +1,26 @@
+// One registry value: its name, the registry's type code and its bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qorvel::host {
+
+// The registry's own type codes.
+enum RegistryType : std::uint32_t {
+    kRegText = 1,
+    kRegExpandText = 2,
+    kRegBinary = 3,
+    kRegNumber = 4,
+};
+
+struct RegistryValue {
+    std::string name; // empty for a key's default value
+    std::uint32_t type = 0;
+    std::vector<std::uint8_t> data;
+
+    friend bool operator==(const RegistryValue&, const RegistryValue&) = default;
+};
+
+} // namespace qorvel::host

@@ -1,0 +1,25 @@
+// Strict conversions between UTF-8 (the library's and the store's text) and
+// UTF-16LE (the registry's value data and returned names).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qorvel::host {
+
+// nullopt for malformed input (overlong forms, surrogates, truncated sequences).
+std::optional<std::u16string> Utf8ToUtf16(std::string_view text);
+// nullopt for an unpaired surrogate.
+std::optional<std::string> Utf16ToUtf8(std::u16string_view text);
+
+bool IsValidUtf8(std::string_view text);
+
+// Little-endian bytes of the units, with a NUL unit appended when asked.
+std::vector<std::uint8_t> Utf16LeBytes(std::u16string_view text, bool withTerminator);
+// The units held by the bytes; an odd last byte is ignored.
+std::u16string Utf16FromLeBytes(const std::uint8_t* bytes, std::size_t size);
+
+} // namespace qorvel::host

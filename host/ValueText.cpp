@@ -1,0 +1,46 @@
+#include "host/ValueText.h"
+
+#include "host/Utf.h"
+
+namespace qorvel::host {
+
+std::string ValueText(const RegistryValue& value) {
+    std::u16string units = Utf16FromLeBytes(value.data.data(), value.data.size());
+    if (const auto end = units.find(u'\0'); end != std::u16string::npos) {
+        units.resize(end);
+    }
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
+            ++i;
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            units[i] = 0xFFFD;
+        }
+    }
+    return Utf16ToUtf8(units).value_or(std::string());
+}
+
+std::optional<std::string> QuotableText(const RegistryValue& value) {
+    if (value.data.size() < 2 || value.data.size() % 2 != 0) {
+        return std::nullopt;
+    }
+    std::u16string units = Utf16FromLeBytes(value.data.data(), value.data.size());
+    if (units.back() != u'\0') {
+        return std::nullopt;
+    }
+    units.pop_back();
+    for (const char16_t unit : units) {
+        if ((unit < 0x20 && unit != u'\t') || unit == 0x7F) {
+            return std::nullopt;
+        }
+    }
+    return Utf16ToUtf8(units);
+}
+
+RegistryValue TextValue(std::string name, const std::string& text) {
+    return RegistryValue{std::move(name), kRegText,
+                         Utf16LeBytes(Utf8ToUtf16(text).value_or(u""), true)};
+}
+
+} // namespace qorvel::host

@@ -1,0 +1,202 @@
+#include "host/WriteSet.h"
+
+#include <algorithm>
+
+namespace qorvel::host {
+
+namespace {
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::vector<WriteSet::PendingValue>::iterator
+FindPending(std::vector<WriteSet::PendingValue>& values, const std::string& folded) {
+    return std::find_if(values.begin(), values.end(), [&](const WriteSet::PendingValue& v) {
+        return RegistryPath::Fold(v.value.name) == folded;
+    });
+}
+
+} // namespace
+
+bool WriteSet::IsHidden(const std::string& folded) const {
+    if (m_deletedTrees.empty()) {
+        return false;
+    }
+    for (std::size_t pos = folded.find('\\'); pos != std::string::npos;
+         pos = folded.find('\\', pos + 1)) {
+        if (m_deletedTrees.contains(folded.substr(0, pos))) {
+            return true;
+        }
+    }
+    return m_deletedTrees.contains(folded);
+}
+
+std::optional<std::string> WriteSet::FindKey(const RegistryPath& key) {
+    if (key.IsRoot()) {
+        return key.Root();
+    }
+    const std::string folded = key.FoldedText();
+    if (const auto it = m_keys.find(folded); it != m_keys.end()) {
+        return it->second.name;
+    }
+    if (IsHidden(folded)) {
+        return std::nullopt;
+    }
+    return m_base.FindKey(key);
+}
+
+std::vector<std::string> WriteSet::SubkeyNames(const RegistryPath& key) {
+    const std::string folded = key.FoldedText();
+    std::map<std::string, std::string> names; // folded name -> name
+    if (!IsHidden(folded)) {
+        for (auto& name : m_base.SubkeyNames(key)) {
+            std::string foldedName = RegistryPath::Fold(name);
+            if (!m_deletedTrees.contains(folded + '\\' + foldedName)) {
+                names.emplace(std::move(foldedName), std::move(name));
+            }
+        }
+    }
+    const std::string prefix = folded + '\\';
+    for (auto it = m_keys.lower_bound(prefix); it != m_keys.end() && StartsWith(it->first, prefix);
+         ++it) {
+        const std::string rest = it->first.substr(prefix.size());
+        if (rest.find('\\') == std::string::npos) {
+            names.emplace(rest, it->second.name);
+        }
+    }
+    std::vector<std::string> result;
+    result.reserve(names.size());
+    for (auto& [folded_name, name] : names) {
+        result.push_back(std::move(name));
+    }
+    return result;
+}
+
+std::vector<RegistryValue> WriteSet::Values(const RegistryPath& key) {
+    const std::string folded = key.FoldedText();
+    std::vector<RegistryValue> values;
+    if (!IsHidden(folded)) {
+        values = m_base.Values(key);
+    }
+    const auto it = m_keys.find(folded);
+    if (it == m_keys.end()) {
+        return values;
+    }
+    for (const auto& pending : it->second.values) {
+        const std::string foldedName = RegistryPath::Fold(pending.value.name);
+        const auto existing = std::find_if(values.begin(), values.end(), [&](const auto& v) {
+            return RegistryPath::Fold(v.name) == foldedName;
+        });
+        if (pending.deleted) {
+            if (existing != values.end()) {
+                values.erase(existing);
+            }
+        } else if (existing != values.end()) {
+            existing->type = pending.value.type;
+            existing->data = pending.value.data;
+        } else {
+            values.push_back(pending.value);
+        }
+    }
+    return values;
+}
+
+std::optional<RegistryValue> WriteSet::FindValue(const RegistryPath& key, std::string_view name) {
+    const std::string folded = key.FoldedText();
+    if (const auto it = m_keys.find(folded); it != m_keys.end()) {
+        const auto pending = FindPending(it->second.values, RegistryPath::Fold(name));
+        if (pending != it->second.values.end()) {
+            if (pending->deleted) {
+                return std::nullopt;
+            }
+            return pending->value;
+        }
+    }
+    if (IsHidden(folded)) {
+        return std::nullopt;
+    }
+    return m_base.FindValue(key, name);
+}
+
+WriteSet::PendingKey& WriteSet::Ensure(const RegistryPath& key) {
+    if (key.IsRoot()) {
+        // Only holds the root's own values; roots always exist.
+        return m_keys.try_emplace(key.FoldedText(), PendingKey{key.Root(), {}}).first->second;
+    }
+    PendingKey* entry = nullptr;
+    for (std::size_t depth = 1; depth <= key.Names().size(); ++depth) {
+        const RegistryPath path = key.Ancestor(depth);
+        const std::string folded = path.FoldedText();
+        auto it = m_keys.find(folded);
+        if (it == m_keys.end()) {
+            auto existing = FindKey(path);
+            it = m_keys.emplace(folded, PendingKey{existing ? *existing : path.Leaf(), {}}).first;
+        }
+        entry = &it->second;
+    }
+    return *entry;
+}
+
+bool WriteSet::CreateKey(const RegistryPath& key) {
+    if (key.IsRoot()) {
+        return false;
+    }
+    Ensure(key);
+    return true;
+}
+
+bool WriteSet::DeleteKey(const RegistryPath& key) {
+    if (key.IsRoot() || !KeyExists(key)) {
+        return false;
+    }
+    const std::string folded = key.FoldedText();
+    if (!IsHidden(folded) && m_base.KeyExists(key)) {
+        const std::string prefix = folded + '\\';
+        std::erase_if(m_deletedTrees, [&](const std::string& d) { return StartsWith(d, prefix); });
+        m_deletedTrees.insert(folded);
+    }
+    const std::string prefix = folded + '\\';
+    m_keys.erase(folded);
+    for (auto it = m_keys.lower_bound(prefix);
+         it != m_keys.end() && StartsWith(it->first, prefix);) {
+        it = m_keys.erase(it);
+    }
+    return true;
+}
+
+bool WriteSet::SetValue(const RegistryPath& key, RegistryValue value) {
+    if (!KeyExists(key)) {
+        return false;
+    }
+    // A value keeps the case of the name it was first written with.
+    if (auto existing = FindValue(key, value.name)) {
+        value.name = std::move(existing->name);
+    }
+    auto& values = Ensure(key).values;
+    const auto pending = FindPending(values, RegistryPath::Fold(value.name));
+    if (pending != values.end()) {
+        pending->value = std::move(value);
+        pending->deleted = false;
+    } else {
+        values.push_back(PendingValue{std::move(value), false});
+    }
+    return true;
+}
+
+bool WriteSet::DeleteValue(const RegistryPath& key, std::string_view name) {
+    auto existing = FindValue(key, name);
+    if (!existing) {
+        return false;
+    }
+    auto& values = Ensure(key).values;
+    const auto pending = FindPending(values, RegistryPath::Fold(name));
+    if (pending != values.end()) {
+        pending->deleted = true;
+    } else {
+        values.push_back(PendingValue{std::move(*existing), true});
+    }
+    return true;
+}
+
+} // namespace qorvel::host

@@ -1,0 +1,60 @@
+// The writes of one wizard call (or one import), kept in memory over the store
+// until they are applied together. Reads through it see the pending writes: a
+// deleted key hides its whole stored subtree, and a key created again after its
+// deletion starts empty.
+#pragma once
+
+#include "host/RegistryReader.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace qorvel::host {
+
+class WriteSet : public RegistryReader {
+public:
+    struct PendingValue {
+        RegistryValue value;
+        bool deleted = false;
+    };
+    struct PendingKey {
+        std::string name;                 // the key's own name, in its case
+        std::vector<PendingValue> values; // in the order first written
+    };
+
+    explicit WriteSet(RegistryReader& base) : m_base(base) {}
+
+    std::optional<std::string> FindKey(const RegistryPath& key) override;
+    std::vector<std::string> SubkeyNames(const RegistryPath& key) override;
+    std::vector<RegistryValue> Values(const RegistryPath& key) override;
+    std::optional<RegistryValue> FindValue(const RegistryPath& key, std::string_view name) override;
+
+    // Creates the key and any missing key above it. false for a root.
+    bool CreateKey(const RegistryPath& key);
+    // Deletes the key with its subtree. false when it does not exist or is a root.
+    bool DeleteKey(const RegistryPath& key);
+    // Creates or replaces a value. false when the key does not exist.
+    bool SetValue(const RegistryPath& key, RegistryValue value);
+    // false when the value does not exist.
+    bool DeleteValue(const RegistryPath& key, std::string_view name);
+
+    bool IsEmpty() const { return m_keys.empty() && m_deletedTrees.empty(); }
+    // Folded paths of stored subtrees to delete before the keys are written.
+    const std::set<std::string>& DeletedTrees() const { return m_deletedTrees; }
+    // Keys to make sure of and the values to write into them, by folded path, so
+    // that a key always comes after the keys above it.
+    const std::map<std::string, PendingKey>& Keys() const { return m_keys; }
+
+private:
+    bool IsHidden(const std::string& folded) const;
+    // The pending entry of an existing key, made with entries for the keys above it.
+    PendingKey& Ensure(const RegistryPath& key);
+
+    RegistryReader& m_base;
+    std::map<std::string, PendingKey> m_keys;
+    std::set<std::string> m_deletedTrees;
+};
+
+} // namespace qorvel::host
