@@ -1,0 +1,315 @@
+// The "Edit" class: a single-line edit of UTF-8 text by code point, drawn in
+// COLOR_WINDOW on its middle row. The caret follows the insertion point and is
+// handed to the back end; the text scrolls sideways to keep it in view
+// (ES_AUTOHSCROLL; without it, text stops at the box's width).
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/Caret.h"
+#include "platform/ControlPaint.h"
+#include "platform/ControlProcs.h"
+#include "platform/ControlState.h"
+#include "platform/Utf8Text.h"
+#include "platform/WindowClass.h"
+#include "platform/backends/Backend.h"
+
+namespace {
+
+constexpr int kDefaultLimit = 30000;
+
+struct EditState {
+    int caret = 0;  // insertion point, in code points
+    int anchor = 0; // other end of the selection
+    int first = 0;  // first visible code point
+    int limit = kDefaultLimit;
+};
+
+ControlStateTable<EditState>& States() {
+    static ControlStateTable<EditState> table;
+    return table;
+}
+
+std::u32string TextOf(HWND hwnd) {
+    return DecodeUtf8(CWnd::FromHandle(hwnd)->GetWindowText());
+}
+
+void StoreText(HWND hwnd, const std::u32string& text) {
+    const std::string utf8 = EncodeUtf8(text);
+    ::DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(utf8.c_str()));
+}
+
+// Keeps caret and anchor inside the text and the caret's cell in view.
+void Settle(HWND hwnd, EditState& state, int length) {
+    state.caret = std::clamp(state.caret, 0, length);
+    state.anchor = std::clamp(state.anchor, 0, length);
+    const int width = std::max(1, CellBoxOf(CWnd::FromHandle(hwnd)).cols);
+    state.first = std::clamp(state.first, 0, std::max(0, length + 1 - width));
+    if (state.caret < state.first) {
+        state.first = state.caret;
+    } else if (state.caret > state.first + width - 1) {
+        state.first = state.caret - width + 1;
+    }
+}
+
+void PlaceCaret(HWND hwnd, const EditState& state) {
+    if (GetCaretOwner() != hwnd) {
+        return;
+    }
+    const CellBox box = CellBoxOf(CWnd::FromHandle(hwnd));
+    const int col = std::clamp(state.caret - state.first, 0, std::max(0, box.cols - 1));
+    const CRect cell = box.CellRect(col, box.MiddleRow());
+    SetCaretPos(cell.left, cell.top);
+}
+
+void Changed(HWND hwnd) {
+    CWnd::FromHandle(hwnd)->Invalidate(FALSE);
+    NotifyParent(hwnd, EN_UPDATE);
+    NotifyParent(hwnd, EN_CHANGE);
+}
+
+// After a change or a move: settle, redraw, move the caret.
+void Refresh(HWND hwnd, EditState& state, int length) {
+    Settle(hwnd, state, length);
+    CWnd::FromHandle(hwnd)->Invalidate(FALSE);
+    PlaceCaret(hwnd, state);
+}
+
+bool HasSelection(const EditState& state) {
+    return state.caret != state.anchor;
+}
+
+// Removes the selection from text; the caret goes to where it was.
+void DeleteSelection(EditState& state, std::u32string& text) {
+    const int from = std::min(state.caret, state.anchor);
+    const int to = std::max(state.caret, state.anchor);
+    text.erase(static_cast<size_t>(from), static_cast<size_t>(to - from));
+    state.caret = state.anchor = from;
+}
+
+bool IsReadOnly(HWND hwnd) {
+    return (CWnd::FromHandle(hwnd)->GetStyle() & ES_READONLY) != 0;
+}
+
+void InsertChar(HWND hwnd, char32_t ch) {
+    const DWORD style = CWnd::FromHandle(hwnd)->GetStyle();
+    if ((style & ES_READONLY) != 0 || ch < 0x20 || ch == 0x7F) {
+        return;
+    }
+    if ((style & ES_NUMBER) != 0 && !(ch >= U'0' && ch <= U'9')) {
+        return;
+    }
+    if ((style & ES_UPPERCASE) != 0 && ch >= U'a' && ch <= U'z') {
+        ch = ch - U'a' + U'A';
+    }
+    EditState& state = States().Get(hwnd);
+    std::u32string text = TextOf(hwnd);
+    Settle(hwnd, state, static_cast<int>(text.size()));
+    DeleteSelection(state, text);
+    const int width = CellBoxOf(CWnd::FromHandle(hwnd)).cols;
+    const bool fits = (style & ES_AUTOHSCROLL) != 0 || static_cast<int>(text.size()) < width;
+    if (static_cast<int>(text.size()) >= state.limit || !fits) {
+        return;
+    }
+    text.insert(static_cast<size_t>(state.caret), 1, ch);
+    state.anchor = ++state.caret;
+    StoreText(hwnd, text);
+    Refresh(hwnd, state, static_cast<int>(text.size()));
+    Changed(hwnd);
+}
+
+bool OnKey(HWND hwnd, UINT vk) {
+    EditState& state = States().Get(hwnd);
+    std::u32string text = TextOf(hwnd);
+    const int length = static_cast<int>(text.size());
+    Settle(hwnd, state, length);
+    const bool extend = GetKeyState(VK_SHIFT) < 0;
+    auto moveTo = [&](int pos) {
+        state.caret = std::clamp(pos, 0, length);
+        if (!extend) {
+            state.anchor = state.caret;
+        }
+        Refresh(hwnd, state, length);
+    };
+    switch (vk) {
+    case VK_LEFT:
+        if (HasSelection(state) && !extend) {
+            moveTo(std::min(state.caret, state.anchor));
+        } else {
+            moveTo(state.caret - 1);
+        }
+        return true;
+    case VK_RIGHT:
+        if (HasSelection(state) && !extend) {
+            moveTo(std::max(state.caret, state.anchor));
+        } else {
+            moveTo(state.caret + 1);
+        }
+        return true;
+    case VK_HOME:
+        moveTo(0);
+        return true;
+    case VK_END:
+        moveTo(length);
+        return true;
+    case VK_BACK:
+    case VK_DELETE:
+        if (IsReadOnly(hwnd)) {
+            return true;
+        }
+        if (HasSelection(state)) {
+            DeleteSelection(state, text);
+        } else if (vk == VK_BACK && state.caret > 0) {
+            text.erase(static_cast<size_t>(--state.caret), 1);
+            state.anchor = state.caret;
+        } else if (vk == VK_DELETE && state.caret < length) {
+            text.erase(static_cast<size_t>(state.caret), 1);
+        } else {
+            return true;
+        }
+        StoreText(hwnd, text);
+        Refresh(hwnd, state, static_cast<int>(text.size()));
+        Changed(hwnd);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Paint(HWND hwnd) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    CPaintDC dc(wnd);
+    const CellBox box = CellBoxOf(wnd);
+    EditState& state = States().Get(hwnd);
+    const std::u32string text = TextOf(hwnd);
+    Settle(hwnd, state, static_cast<int>(text.size()));
+    const bool enabled = wnd->IsWindowEnabled();
+    const bool plain = enabled && !IsReadOnly(hwnd);
+    const COLORREF bg = GetSysColor(plain ? COLOR_WINDOW : COLOR_BTNFACE);
+    const COLORREF fg = GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+    FillCells(dc, box, 0, 0, box.cols, box.rows, bg);
+    const int row = box.MiddleRow();
+    const bool focus = HasFocus(hwnd);
+    const int selFrom = std::min(state.caret, state.anchor);
+    const int selTo = std::max(state.caret, state.anchor);
+    const int visible = std::min(box.cols, static_cast<int>(text.size()) - state.first);
+    for (int col = 0; col < visible; ++col) {
+        const int index = state.first + col;
+        const bool selected = focus && index >= selFrom && index < selTo;
+        DrawCellText(dc, box, col, row, 1, EncodeUtf8(text[static_cast<size_t>(index)]),
+                     selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : fg,
+                     selected ? GetSysColor(COLOR_HIGHLIGHT) : bg);
+    }
+    PlaceCaret(hwnd, state);
+}
+
+void SetSelection(HWND hwnd, int start, int end) {
+    EditState& state = States().Get(hwnd);
+    const int length = static_cast<int>(TextOf(hwnd).size());
+    if (start < 0) {
+        state.anchor = state.caret = std::clamp(state.caret, 0, length);
+    } else {
+        state.anchor = std::min(start, length);
+        state.caret = end < 0 ? length : std::min(end, length);
+    }
+    Refresh(hwnd, state, length);
+}
+
+} // namespace
+
+LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        States().Reset(hwnd);
+        break;
+    case WM_DESTROY:
+    case WM_NCDESTROY:
+        if (GetCaretOwner() == hwnd) {
+            DestroyCaret();
+        }
+        if (message == WM_NCDESTROY) {
+            States().Erase(hwnd);
+        }
+        break;
+    case WM_PAINT:
+        Paint(hwnd);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_GETDLGCODE:
+        return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
+    case WM_SETFOCUS:
+        CreateCaret(hwnd, 1, kCellHeight);
+        PlaceCaret(hwnd, States().Get(hwnd));
+        ShowCaret(hwnd);
+        CWnd::FromHandle(hwnd)->Invalidate(FALSE);
+        NotifyParent(hwnd, EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        if (GetCaretOwner() == hwnd) {
+            DestroyCaret();
+        }
+        CWnd::FromHandle(hwnd)->Invalidate(FALSE);
+        NotifyParent(hwnd, EN_KILLFOCUS);
+        return 0;
+    case WM_ENABLE:
+        CWnd::FromHandle(hwnd)->Invalidate(FALSE);
+        break;
+    case WM_KEYDOWN:
+        if (OnKey(hwnd, static_cast<UINT>(wParam))) {
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        InsertChar(hwnd, static_cast<char32_t>(wParam));
+        return 0;
+    case WM_LBUTTONDOWN: {
+        CWnd* wnd = CWnd::FromHandle(hwnd);
+        if (!wnd->IsWindowEnabled()) {
+            return 0;
+        }
+        if (!HasFocus(hwnd)) {
+            wnd->SetFocus();
+        }
+        if (EditState* state = States().Find(hwnd)) {
+            const CellBox box = CellBoxOf(wnd);
+            state->caret = state->anchor = state->first + box.ColumnAt(GET_X_LPARAM(lParam));
+            Refresh(hwnd, *state, static_cast<int>(TextOf(hwnd).size()));
+        }
+        return 0;
+    }
+    case WM_SETTEXT: {
+        const LRESULT result = ::DefWindowProc(hwnd, message, wParam, lParam);
+        EditState& state = States().Get(hwnd);
+        state.caret = state.anchor = state.first = 0;
+        Refresh(hwnd, state, static_cast<int>(TextOf(hwnd).size()));
+        Changed(hwnd);
+        return result;
+    }
+    case EM_SETSEL:
+        SetSelection(hwnd, static_cast<int>(static_cast<LPARAM>(wParam)), static_cast<int>(lParam));
+        return 0;
+    case EM_GETSEL: {
+        const EditState& state = States().Get(hwnd);
+        const DWORD from = static_cast<DWORD>(std::min(state.caret, state.anchor));
+        const DWORD to = static_cast<DWORD>(std::max(state.caret, state.anchor));
+        if (wParam != 0) {
+            *reinterpret_cast<DWORD*>(wParam) = from;
+        }
+        if (lParam != 0) {
+            *reinterpret_cast<DWORD*>(lParam) = to;
+        }
+        return static_cast<LRESULT>(MAKELPARAM(static_cast<int>(from), static_cast<int>(to)));
+    }
+    case EM_LIMITTEXT: {
+        const auto limit = static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFE));
+        States().Get(hwnd).limit = limit == 0 ? 0x7FFFFFFE : limit;
+        return 0;
+    }
+    case EM_GETLIMITTEXT:
+        return States().Get(hwnd).limit;
+    default:
+        break;
+    }
+    return ::DefWindowProc(hwnd, message, wParam, lParam);
+}

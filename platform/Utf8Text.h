@@ -1,0 +1,16 @@
+#pragma once
+
+// UTF-8 text as code points, for controls that edit and measure text by code
+// point. Bytes that are not valid UTF-8 decode to U+DC80..U+DCFF (one a byte)
+// and encode back to the same byte, so a round trip never changes the text.
+
+#include <string>
+
+std::u32string DecodeUtf8(const std::string& text);
+std::string EncodeUtf8(const std::u32string& text);
+std::string EncodeUtf8(char32_t ch);
+// The number of code points (as DecodeUtf8 counts them).
+int CodePointCount(const std::string& text);
+// Case-insensitive prefix test for ASCII letters; other code points compare exactly.
+bool StartsWithNoCase(const std::string& text, const std::string& prefix);
+char32_t FoldAsciiCase(char32_t ch);
