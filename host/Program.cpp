@@ -227,7 +227,7 @@ int RunProgram(const std::vector<std::string>& args, const WizardEntry& wizard, 
                std::ostream& err) {
     const auto parsed = ParseArguments(args);
     if (const auto* usage = std::get_if<UsageError>(&parsed)) {
-        err << "qorvel: " << usage->message << "\n(qorvel --help lists the commands)\n";
+        err << "qorvel: " << usage->message << '\n';
         return kExitUsage;
     }
     return Runner(std::get<Arguments>(parsed), out, err).Run(wizard);
