@@ -1,0 +1,7 @@
+#include "shell/TermSetupApp.h"
+
+namespace {
+
+CTermSetupApp theApp;
+
+} // namespace

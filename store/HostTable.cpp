@@ -1,0 +1,3 @@
+#include "store/HostTable.h"
+
+RegistryHostTable g_hostTable = {};

@@ -1,0 +1,265 @@
+#include "store/Registry.h"
+
+#include "catalog/TextHelpers.h"
+#include "store/HostTable.h"
+#include "store/Utf16.h"
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A byte count above this is not taken from the host: it counts as a failed call.
+constexpr std::uint32_t kMaxHostBytes = 64u * 1024u * 1024u;
+
+// RegValueRecord: the offset of the next entry at byte 8, the name at byte 16.
+constexpr std::size_t kRecordNextOffset = 8;
+constexpr std::size_t kRecordName = 16;
+constexpr std::uint32_t kLastRecord = 0xFFFFFFFFu;
+
+// Restores the current key path when a scoped operation ends, also by an exception.
+class ScopedKeyPath {
+public:
+    ScopedKeyPath(CString& keyPath, CString scoped) : m_keyPath(keyPath) {
+        m_saved = std::exchange(m_keyPath, std::move(scoped));
+    }
+    ~ScopedKeyPath() { m_keyPath = std::move(m_saved); }
+    ScopedKeyPath(const ScopedKeyPath&) = delete;
+    ScopedKeyPath& operator=(const ScopedKeyPath&) = delete;
+
+private:
+    CString& m_keyPath;
+    CString m_saved;
+};
+
+// The first call of the two-call enumeration protocol: the byte count to
+// allocate, or 0 for an empty list (failure, nothing there, or not believable).
+using EnumCallback = int32_t (*)(const char*, void*, uint32_t*);
+
+std::vector<unsigned char> FetchEnumeration(EnumCallback callback, const CString& keyPath) {
+    std::uint32_t count = 0;
+    if (callback == nullptr || callback(keyPath.c_str(), nullptr, &count) == 0 || count == 0 ||
+        count > kMaxHostBytes) {
+        return {};
+    }
+    // Zero-filled, so that whatever the host leaves unwritten ends the names.
+    std::vector<unsigned char> buffer(count, 0);
+    std::uint32_t filled = count;
+    callback(keyPath.c_str(), buffer.data(), &filled);
+    return buffer;
+}
+
+} // namespace
+
+DWORD MapValueType(DWORD type) {
+    switch (type) {
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 3:
+        return 4;
+    case 4:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+CRegistry::CRegistry() : m_strRootKey("HKEY_CURRENT_USER") {}
+
+void CRegistry::SetRootKey(std::uint32_t rootKey) {
+    switch (rootKey) {
+    case HKEY_CLASSES_ROOT:
+        m_strRootKey = "HKEY_CLASSES_ROOT";
+        break;
+    case HKEY_CURRENT_USER:
+        m_strRootKey = "HKEY_CURRENT_USER";
+        break;
+    case HKEY_LOCAL_MACHINE:
+        m_strRootKey = "HKEY_LOCAL_MACHINE";
+        break;
+    default:
+        break;
+    }
+}
+
+void CRegistry::SetRootKeyName(const CString& name) {
+    m_strRootKey = name;
+}
+
+BOOL CRegistry::OpenKey(const CString& keyPath, BOOL /*create*/) {
+    m_strKeyPath = MakeSubKeyPath(keyPath);
+    return TRUE;
+}
+
+void CRegistry::SetKeyPath(const CString& keyPath) {
+    m_strKeyPath = keyPath;
+}
+
+void CRegistry::ResetKeyPath() {
+    m_strKeyPath.clear();
+}
+
+CString CRegistry::MakeSubKeyPath(const CString& subKey) const {
+    return m_strKeyPath.empty() ? subKey : m_strKeyPath + "\\" + subKey;
+}
+
+CString CRegistry::GetKeyFullPath() const {
+    // At the root itself there is no empty component to add.
+    return m_strKeyPath.empty() ? m_strRootKey : m_strRootKey + "\\" + m_strKeyPath;
+}
+
+CString CRegistry::GetItemFullPath(const CString& name) const {
+    return GetKeyFullPath() + "\\" + name;
+}
+
+BOOL CRegistry::CreateKey(const CString& subKey) {
+    if (g_hostTable.pfnCreateKey == nullptr) {
+        return FALSE;
+    }
+    return g_hostTable.pfnCreateKey(GetItemFullPath(subKey).c_str());
+}
+
+BOOL CRegistry::DeleteKey(const CString& subKey) {
+    if (g_hostTable.pfnDeleteKey == nullptr) {
+        return FALSE;
+    }
+    return g_hostTable.pfnDeleteKey(GetItemFullPath(subKey).c_str());
+}
+
+BOOL CRegistry::QueryValueInfo(const CString& valueName, RegValueInfo& info) {
+    info = RegValueInfo{};
+    if (g_hostTable.pfnQueryValue == nullptr) {
+        return FALSE;
+    }
+    std::uint32_t type = 0;
+    std::uint32_t size = 0;
+    if (g_hostTable.pfnQueryValue(GetItemFullPath(valueName).c_str(), &type, nullptr, &size) == 0 ||
+        size > kMaxHostBytes) {
+        return FALSE;
+    }
+    info.type = MapValueType(type);
+    info.size = size;
+    return TRUE;
+}
+
+long CRegistry::GetValueSize(const CString& valueName) {
+    RegValueInfo info;
+    return QueryValueInfo(valueName, info) ? static_cast<long>(info.size) : -1;
+}
+
+BOOL CRegistry::ValueExists(const CString& valueName) {
+    RegValueInfo info;
+    return QueryValueInfo(valueName, info);
+}
+
+DWORD CRegistry::GetValue(const CString& valueName, void* buffer, DWORD bufferSize, DWORD* type) {
+    std::uint32_t hostType = 0;
+    std::uint32_t size = bufferSize;
+    if (g_hostTable.pfnQueryValue == nullptr ||
+        g_hostTable.pfnQueryValue(GetItemFullPath(valueName).c_str(), &hostType, buffer, &size) ==
+            0) {
+        throw ERegistryException("Failed to get data for '%s'", valueName.c_str());
+    }
+    if (type != nullptr) {
+        *type = MapValueType(hostType);
+    }
+    // The host cannot have written more than the buffer holds.
+    return size < bufferSize ? size : bufferSize;
+}
+
+void CRegistry::SetValue(const CString& valueName, const void* data, DWORD size, DWORD type) {
+    if (g_hostTable.pfnSetValue == nullptr) {
+        return;
+    }
+    g_hostTable.pfnSetValue(GetItemFullPath(valueName).c_str(), MapValueType(type), data, size);
+}
+
+CString CRegistry::GetStringValue(const CString& valueName) {
+    const long size = GetValueSize(valueName);
+    if (size <= 0) {
+        return {};
+    }
+    std::vector<unsigned char> buffer(static_cast<std::size_t>(size), 0);
+    const DWORD read =
+        GetValue(valueName, buffer.data(), static_cast<DWORD>(buffer.size()), nullptr);
+    return Utf16LeToUtf8(buffer.data(), read);
+}
+
+void CRegistry::SetStringValue(const CString& valueName, const CString& text) {
+    const std::string data = Utf8ToUtf16Le(text);
+    SetValue(valueName, data.data(), static_cast<DWORD>(data.size()), REG_TYPE_SZ);
+}
+
+void CRegistry::EnumSubKeys(CStringArray& names) {
+    names.clear();
+    const std::vector<unsigned char> buffer =
+        FetchEnumeration(g_hostTable.pfnEnumKeys, GetKeyFullPath());
+    std::size_t offset = 0;
+    while (offset + 2 <= buffer.size()) {
+        std::size_t consumed = 0;
+        CString name = Utf16LeToUtf8(buffer.data() + offset, buffer.size() - offset, &consumed);
+        if (name.empty()) {
+            break;
+        }
+        names.push_back(std::move(name));
+        offset += consumed;
+    }
+}
+
+void CRegistry::EnumValueNames(CStringArray& names) {
+    names.clear();
+    const std::vector<unsigned char> buffer =
+        FetchEnumeration(g_hostTable.pfnEnumValues, GetKeyFullPath());
+    std::size_t offset = 0;
+    while (offset + kRecordName <= buffer.size()) {
+        std::uint32_t next = 0;
+        std::memcpy(&next, buffer.data() + offset + kRecordNextOffset, sizeof next);
+        const std::size_t nameAt = offset + kRecordName;
+        names.push_back(Utf16LeToUtf8(buffer.data() + nameAt, buffer.size() - nameAt));
+        // Only forward links: a link back or to itself would never end.
+        if (next == kLastRecord || next <= offset) {
+            break;
+        }
+        offset = next;
+    }
+}
+
+void CRegistry::EnumValues(const CString& subKey, CStringArray& names) {
+    ScopedKeyPath scope(m_strKeyPath, MakeSubKeyPath(subKey));
+    EnumValueNames(names);
+}
+
+CString CRegistry::GetString(const CString& subKey, const CString& valueName,
+                             const CString& defaultText) {
+    ScopedKeyPath scope(m_strKeyPath, MakeSubKeyPath(subKey));
+    return ValueExists(valueName) ? GetStringValue(valueName) : defaultText;
+}
+
+void CRegistry::SetString(const CString& subKey, const CString& valueName, const CString& text) {
+    CreateKey(subKey);
+    ScopedKeyPath scope(m_strKeyPath, MakeSubKeyPath(subKey));
+    SetStringValue(valueName, text);
+}
+
+int CRegistry::GetInt(const CString& subKey, const CString& valueName, int defaultValue) {
+    ScopedKeyPath scope(m_strKeyPath, MakeSubKeyPath(subKey));
+    if (!ValueExists(valueName)) {
+        return defaultValue;
+    }
+    return StringToInt(GetStringValue(valueName), defaultValue);
+}
+
+void CRegistry::SetInt(const CString& subKey, const CString& valueName, int value) {
+    SetString(subKey, valueName, IntToString(value));
+}
+
+BOOL CRegistry::GetBool(const CString& subKey, const CString& valueName, BOOL defaultValue) {
+    return GetInt(subKey, valueName, defaultValue) != 0 ? TRUE : FALSE;
+}
+
+void CRegistry::SetBool(const CString& subKey, const CString& valueName, BOOL value) {
+    SetString(subKey, valueName, value != 0 ? "1" : "0");
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+// Registry access through the host's callbacks (g_hostTable), by text paths:
+// a root name and a current key path, joined with backslashes. All values are
+// UTF-16 text at the host; numbers are decimal text and flags "1" and "0".
+// The object holds no handle; opening a key only changes the key path.
+
+#include "platform/Exceptions.h"
+#include "platform/WinTypes.h"
+#include "store/RegistryException.h"
+
+#include <cstdint>
+
+// Type codes of this class: 1 text, 2 expandable text, 3 32-bit number, 4 binary.
+inline constexpr DWORD REG_TYPE_SZ = 1;
+
+struct RegValueInfo {
+    DWORD type = 0;
+    DWORD size = 0;
+};
+
+// Translates a value type between this class's numbering and the host's (both ways).
+DWORD MapValueType(DWORD type);
+
+class CRegistry : public CObject {
+public:
+    CRegistry();
+
+    // HKEY_CLASSES_ROOT, HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE; anything else is ignored.
+    void SetRootKey(std::uint32_t rootKey);
+    void SetRootKeyName(const CString& name);
+    const CString& GetRootKeyName() const { return m_strRootKey; }
+
+    // Appends the path to the current key path; never contacts the host.
+    BOOL OpenKey(const CString& keyPath, BOOL create = FALSE);
+    void SetKeyPath(const CString& keyPath);
+    void ResetKeyPath();
+    const CString& GetKeyPath() const { return m_strKeyPath; }
+    CString MakeSubKeyPath(const CString& subKey) const;
+    CString GetKeyFullPath() const;
+    CString GetItemFullPath(const CString& name) const;
+
+    BOOL CreateKey(const CString& subKey);
+    BOOL DeleteKey(const CString& subKey);
+
+    BOOL QueryValueInfo(const CString& valueName, RegValueInfo& info);
+    long GetValueSize(const CString& valueName);
+    BOOL ValueExists(const CString& valueName);
+    // Throws ERegistryException when the data cannot be read.
+    DWORD GetValue(const CString& valueName, void* buffer, DWORD bufferSize, DWORD* type);
+    void SetValue(const CString& valueName, const void* data, DWORD size, DWORD type);
+    CString GetStringValue(const CString& valueName);
+    void SetStringValue(const CString& valueName, const CString& text);
+
+    void EnumSubKeys(CStringArray& names);
+    void EnumValueNames(CStringArray& names);
+    void EnumValues(const CString& subKey, CStringArray& names);
+
+    CString GetString(const CString& subKey, const CString& valueName, const CString& defaultText);
+    void SetString(const CString& subKey, const CString& valueName, const CString& text);
+    int GetInt(const CString& subKey, const CString& valueName, int defaultValue);
+    void SetInt(const CString& subKey, const CString& valueName, int value);
+    BOOL GetBool(const CString& subKey, const CString& valueName, BOOL defaultValue);
+    void SetBool(const CString& subKey, const CString& valueName, BOOL value);
+
+private:
+    CString m_strKeyPath;
+    CString m_strRootKey;
+};
