@@ -1,0 +1,150 @@
+// The SQLite store: what it refuses to open, what survives reopening, and how a
+// busy store leaves a write set unapplied.
+#include "host/RegistryStore.h"
+#include "host/HostTestUtil.h"
+#include "host/StoreError.h"
+#include "host/WriteSet.h"
+#include "support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+namespace qorvel::host {
+namespace {
+
+RegistryPath Path(const std::string& text) {
+    return RegistryPath::Parse(text).value();
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A raw SQLite connection of the test's own, to look at or hold the file.
+class RawConnection {
+public:
+    explicit RawConnection(const std::string& path) { sqlite3_open(path.c_str(), &m_db); }
+    ~RawConnection() { sqlite3_close(m_db); }
+    int Exec(const std::string& sql) {
+        return sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    std::string Text(const std::string& sql) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr);
+        std::string text;
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        }
+        sqlite3_finalize(statement);
+        return text;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+// Fills writes with keys and values of every kind the store must keep exactly.
+void AddSampleTree(WriteSet& writes) {
+    const auto key = Path("HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane\\Main");
+    ASSERT_TRUE(writes.CreateKey(key.Child("Display Setting").Child("Convert Codes")));
+    ASSERT_TRUE(writes.CreateKey(Path("HKEY_CLASSES_ROOT\\Empty Key")));
+    ASSERT_TRUE(writes.SetValue(key, {"Host Address", kRegText, test::Utf16Z("host.example")}));
+    ASSERT_TRUE(writes.SetValue(key, {"Binary", kRegBinary, {0, 1, 0, 0xFF}}));
+    ASSERT_TRUE(writes.SetValue(key, {"Number", kRegNumber, {0x2A, 0, 0, 0}}));
+    ASSERT_TRUE(writes.SetValue(key, {"Multi", 7, test::Utf16Z("a")}));
+    ASSERT_TRUE(writes.SetValue(key, {"Nothing", kRegText, {}}));
+    ASSERT_TRUE(writes.SetValue(key, {"", kRegText, test::Utf16Z("default")}));
+    ASSERT_TRUE(writes.SetValue(Path("HKEY_CURRENT_USER"), {"OnRoot", kRegText, {'x', 0}}));
+}
+
+TEST(RegistryStoreTest, KeepsTypesBytesAndCaseAcrossReopening) {
+    qorvel::test::TempDirectory dir;
+    std::string expected;
+    {
+        RegistryStore store(dir / "r.sqlite");
+        WriteSet writes(store);
+        AddSampleTree(writes);
+        expected = test::DumpRegistry(writes);
+        store.Apply(writes);
+    }
+    RegistryStore reopened(dir / "r.sqlite");
+    EXPECT_EQ(test::DumpRegistry(reopened), expected);
+    EXPECT_NE(expected.find("[HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane\\Main\\Display Setting"),
+              std::string::npos);
+}
+
+TEST(RegistryStoreTest, UsesAWriteAheadLog) {
+    qorvel::test::TempDirectory dir;
+    RegistryStore store(dir / "r.sqlite");
+    RawConnection raw(dir / "r.sqlite");
+    EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal");
+}
+
+TEST(RegistryStoreTest, RefusesFilesThatAreNoRegistryStoreAndLeavesThemAlone) {
+    qorvel::test::TempDirectory dir;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"text file",
+         [](const std::string& path) {
+             std::ofstream(path) << std::string(4096, 'x') << "not a database\n";
+         }},
+        {"other database",
+         [](const std::string& path) {
+             RawConnection raw(path);
+             raw.Exec("CREATE TABLE people(name TEXT); INSERT INTO people VALUES('Ann')");
+         }},
+        {"other schema version",
+         [](const std::string& path) {
+             RawConnection raw(path);
+             raw.Exec("PRAGMA user_version = 7");
+         }},
+        {"directory", [](const std::string& path) { std::filesystem::create_directory(path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir / c.name;
+        c.make(path);
+        const std::string before = std::filesystem::is_regular_file(path) ? ReadFile(path) : "";
+        EXPECT_THROW(RegistryStore store(path), StoreError);
+        if (std::filesystem::is_regular_file(path)) {
+            EXPECT_EQ(ReadFile(path), before);
+        }
+    }
+}
+
+TEST(RegistryStoreTest, ABusyStoreAppliesNothingAndTheSameWritesApplyLater) {
+    qorvel::test::TempDirectory dir;
+    RegistryStore store(dir / "r.sqlite", 50);
+    WriteSet writes(store);
+    AddSampleTree(writes);
+    const std::string expected = test::DumpRegistry(writes);
+    const std::string empty = test::DumpRegistry(store);
+    {
+        RawConnection holder(dir / "r.sqlite");
+        ASSERT_EQ(holder.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+        try {
+            store.Apply(writes);
+            ADD_FAILURE() << "applied while another connection held the store";
+        } catch (const StoreError& error) {
+            EXPECT_EQ(error.GetKind(), StoreError::Kind::Busy);
+        }
+        EXPECT_EQ(store.CommitCount(), 0);
+        holder.Exec("ROLLBACK");
+    }
+    EXPECT_EQ(test::DumpRegistry(store), empty);
+    store.Apply(writes);
+    EXPECT_EQ(test::DumpRegistry(store), expected);
+    EXPECT_EQ(store.CommitCount(), 1);
+}
+
+} // namespace
+} // namespace qorvel::host

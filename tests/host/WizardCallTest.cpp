@@ -1,0 +1,113 @@
+// One wizard call: its writes reach the store in one transaction when it returns,
+// and not at all when it ends with an exception.
+#include "host/WizardCall.h"
+#include "host/HostTestUtil.h"
+#include "support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace qorvel::host {
+namespace {
+
+const std::string kKey = "HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane";
+
+void SetString(const RegistryHostTable* t, const std::string& key, const std::string& name,
+               const std::string& text) {
+    t->pfnCreateKey(key.c_str());
+    const auto data = test::Utf16Z(text);
+    t->pfnSetValue((key + "\\" + name).c_str(), 1, data.data(), static_cast<uint32_t>(data.size()));
+}
+
+// What a save does: delete the setting keys, write many values, read some back.
+int32_t Save(const RegistryHostTable* t) {
+    t->pfnDeleteKey((kKey + "\\Main\\Display Setting").c_str());
+    for (int i = 0; i < 60; ++i) {
+        SetString(t, kKey + "\\Main\\Display Setting", "v" + std::to_string(i), "x");
+    }
+    uint32_t size = 0;
+    t->pfnEnumKeys(kKey.c_str(), nullptr, &size);
+    return 0;
+}
+
+class WizardCallTest : public ::testing::Test {
+protected:
+    qorvel::test::TempDirectory m_dir;
+    RegistryStore m_store{m_dir / "r.sqlite"};
+};
+
+TEST_F(WizardCallTest, ACallMakesAtMostOneWriteTransaction) {
+    struct Case {
+        const char* name;
+        WizardEntry entry;
+        int commits;
+    };
+    const std::vector<Case> cases = {
+        {"save", [](const char*, const RegistryHostTable* t) { return Save(t); }, 1},
+        {"save again over the stored one",
+         [](const char*, const RegistryHostTable* t) { return Save(t); }, 1},
+        {"reads and deletions of missing keys only",
+         [](const char*, const RegistryHostTable* t) {
+             t->pfnDeleteKey((kKey + "\\Nobody").c_str());
+             uint32_t size = 0;
+             t->pfnEnumKeys(kKey.c_str(), nullptr, &size);
+             return 1;
+         },
+         0},
+        {"delete",
+         [](const char*, const RegistryHostTable* t) {
+             return t->pfnDeleteKey((kKey + "\\Main").c_str()) ? 0 : 1;
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = m_store.CommitCount();
+        const auto outcome = RunWizardCall(m_store, "", c.entry);
+        EXPECT_EQ(outcome.status, WizardOutcome::Status::Applied);
+        EXPECT_EQ(m_store.CommitCount() - before, c.commits);
+    }
+}
+
+TEST_F(WizardCallTest, PassesTheLineAndTheResultThrough) {
+    std::string seen;
+    const auto outcome =
+        RunWizardCall(m_store, "/e\"Main\"", [&](const char* line, const RegistryHostTable* t) {
+            seen = line;
+            return t ? 7 : 0;
+        });
+    EXPECT_EQ(seen, "/e\"Main\"");
+    EXPECT_EQ(outcome.result, 7);
+}
+
+TEST_F(WizardCallTest, AnExceptionOutOfTheCallAppliesNothing) {
+    ASSERT_EQ(
+        RunWizardCall(m_store, "", [](const char*, const RegistryHostTable* t) { return Save(t); })
+            .status,
+        WizardOutcome::Status::Applied);
+    const std::string before = test::DumpRegistry(m_store);
+    const auto outcome =
+        RunWizardCall(m_store, "", [](const char*, const RegistryHostTable* t) -> int32_t {
+            t->pfnDeleteKey((kKey + "\\Main").c_str());
+            SetString(t, kKey + "\\Other", "Host Address", "h");
+            throw std::runtime_error("Failed to get data for 'Host Address'");
+        });
+    EXPECT_EQ(outcome.status, WizardOutcome::Status::Failed);
+    EXPECT_EQ(test::DumpRegistry(m_store), before);
+}
+
+TEST_F(WizardCallTest, CountsTheWritesTheStoreRefused) {
+    const auto outcome = RunWizardCall(m_store, "", [](const char*, const RegistryHostTable* t) {
+        SetString(t, kKey + "\\Bad\\", "Host Address", "h");
+        SetString(t, kKey + "\\Good", "Host Address", "h");
+        return 0;
+    });
+    EXPECT_EQ(outcome.status, WizardOutcome::Status::Applied);
+    EXPECT_EQ(outcome.refusedWrites, 2);
+    EXPECT_EQ(outcome.firstRefusedPath, kKey + "\\Bad\\");
+    EXPECT_TRUE(m_store.KeyExists(RegistryPath::Parse(kKey + "\\Good").value()));
+}
+
+} // namespace
+} // namespace qorvel::host
