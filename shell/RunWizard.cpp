@@ -1,0 +1,19 @@
+#include "shell/RunWizard.h"
+
+#include <cstdio>
+
+#include "platform/UiSession.h"
+#include "shell/CommandLine.h"
+#include "shell/WizardSheet.h"
+
+int RunConnectionWizard(WizardMode mode, const CString& name) {
+    std::string error;
+    const std::unique_ptr<CUiSession> session = CUiSession::Open(error);
+    if (!session) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return -1;
+    }
+    CWizardSheet sheet(0, mode, name, nullptr);
+    sheet.GetSettings().m_bDbcs = g_bDbcsCatalogs != 0 ? TRUE : FALSE;
+    return static_cast<int>(sheet.DoModal());
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+// The connection wizard "Terminal Setup Wizard": the eight pages, the
+// connection record, the names of the other stored connections, the page
+// sequencing by session kind, and the Finish and Cancel of a connection.
+
+#include "pages/ConnectionInfoPage.h"
+#include "pages/ConnectionTypePage.h"
+#include "pages/HostPrintTransformPage.h"
+#include "pages/HostSettingsPage.h"
+#include "pages/KeyboardSettingsPage.h"
+#include "pages/LpdSettingsPage.h"
+#include "pages/SerialSettingsPage.h"
+#include "printer/PrinterSettingsPage.h"
+#include "shell/CommandLine.h"
+#include "shell/WizardContext.h"
+#include "shell/WizardFrame.h"
+#include "store/ConnectionSettings.h"
+
+#include <array>
+
+class CWizardSheet : public CWizardFrame, public IWizardContext {
+public:
+    CWizardSheet(int startPage, WizardMode mode, const CString& name, CWnd* parent);
+
+    // IWizardContext.
+    CConnectionSettings& GetSettings() override { return m_settings; }
+    int GetSessionKind() const override { return m_nSessionKind; }
+    void SetSessionKind(int kind) override { m_nSessionKind = kind; }
+    WizardMode GetMode() const override { return m_nMode; }
+    const CStringArray& GetOtherNames() const override { return m_arrOtherNames; }
+    BOOL CheckConnectionName(const CString& name) override;
+
+    // Reads the record from the registry and lets every page fill its controls.
+    void LoadConnection(const CString& name);
+
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void OnNext() override;
+    void OnBack() override;
+    void OnFinish() override;
+    void OnCancel() override;
+
+    CSettingsPage& GetSettingsPage(int index) const;
+
+private:
+    // The record comes first so that it outlives the pages that refer to it.
+    CConnectionSettings m_settings;
+    WizardMode m_nMode;
+    int m_nSessionKind = 1; // the kind the first page sets when it initialises
+    CStringArray m_arrOtherNames;
+    CString m_strOrigName;
+    BOOL m_bFocusPending = FALSE;
+
+    CConnectionInfoPage m_pageConnectionInfo;
+    CConnectionTypePage m_pageConnectionType;
+    CHostSettingsPage m_pageHostSettings;
+    CHostPrintTransformPage m_pageHostPrintTransform;
+    CSerialSettingsPage m_pageSerialSettings;
+    CKeyboardSettingsPage m_pageKeyboardSettings;
+    CPrinterSettingsPage m_pagePrinterSettings;
+    CLpdSettingsPage m_pageLpdSettings;
+    // The pages in page-list order.
+    std::array<CSettingsPage*, 8> m_settingsPages;
+};
