@@ -88,8 +88,10 @@ std::optional<RegFileError> RegFileReader::Read(std::string_view bytes) {
     while (m_index < m_lines.size() && Trim(m_lines[m_index]).empty()) {
         ++m_index;
     }
-    const std::string_view header =
-        m_index < m_lines.size() ? Trim(m_lines[m_index]) : std::string_view();
+    if (m_index == m_lines.size()) {
+        m_index = 0; // a file of blank lines: the header is missing from its start
+    }
+    const std::string_view header = Trim(m_lines[m_index]);
     if (header == kHeader4) {
         m_ansi = true;
     } else if (header != kHeader5) {

@@ -113,7 +113,7 @@ int AllocateLocalPort(Client& client, const std::string& name) {
 
 void SaveRows(Client& client, const std::string& name, const std::string& key, int rows) {
     for (int i = 0; i < rows; ++i) {
-        char row[8];
+        char row[16];
         std::snprintf(row, sizeof row, "%.2d", i);
         client.SetString(key, row, FakeText(name, row));
     }

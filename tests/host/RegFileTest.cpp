@@ -1,0 +1,257 @@
+// .reg files: the exact form written, reading every form back, deletions, and
+// refusal of malformed files with the line at fault.
+#include "host/HostTestUtil.h"
+#include "host/RegFileReader.h"
+#include "host/RegFileWriter.h"
+#include "host/RegistryStore.h"
+#include "host/Utf.h"
+#include "support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace qorvel::host {
+namespace {
+
+using Encoding = RegFileWriter::Encoding;
+
+RegistryPath Path(const std::string& text) {
+    return RegistryPath::Parse(text).value();
+}
+
+std::string Export(RegistryReader& reader, Encoding encoding) {
+    std::ostringstream out;
+    RegFileWriter writer(out, encoding);
+    for (const char* root : {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE"}) {
+        writer.WriteTree(reader, Path(root));
+    }
+    return out.str();
+}
+
+std::string Lines(const std::vector<std::string>& lines, const char* end = "\r\n") {
+    std::string text;
+    for (const auto& line : lines) {
+        text += line + end;
+    }
+    return text;
+}
+
+class RegFileTest : public ::testing::Test {
+protected:
+    // Reads text into a fresh write set over the store; applies it when it reads.
+    std::optional<RegFileError> Import(const std::string& bytes) {
+        WriteSet writes(m_store);
+        auto error = RegFileReader(writes).Read(bytes);
+        if (!error) {
+            m_store.Apply(writes);
+        }
+        return error;
+    }
+    std::optional<RegistryValue> Value(const std::string& key, const std::string& name) {
+        return m_store.FindValue(Path(key), name);
+    }
+
+    qorvel::test::TempDirectory m_dir;
+    RegistryStore m_store{m_dir / "r.sqlite"};
+};
+
+TEST_F(RegFileTest, WritesTheRegistryEditorsForm) {
+    WriteSet writes(m_store);
+    const auto key = Path("HKEY_LOCAL_MACHINE\\Software\\Qa");
+    ASSERT_TRUE(writes.CreateKey(key.Child("Sub")));
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < 40; ++i) {
+        bytes.push_back(static_cast<std::uint8_t>(i));
+    }
+    const std::vector<RegistryValue> values = {
+        {"", kRegText, test::Utf16Z("default")},
+        {"Path \"q\"", kRegText, test::Utf16Z("C:\\dir\\")},
+        {"Number", kRegNumber, {0x2A, 0, 0, 0x80}},
+        {"Bin", kRegBinary, bytes},
+        {"Expand", kRegExpandText, test::Utf16Z("%A%")},
+        {"Lines", kRegText, test::Utf16Z("a\nb")},
+        {"Unended", kRegText, {'a', 0}},
+        {"Empty", kRegText, {}},
+    };
+    for (const auto& value : values) {
+        ASSERT_TRUE(writes.SetValue(key, value));
+    }
+    m_store.Apply(writes);
+
+    const std::string expected = Lines({
+        "Windows Registry Editor Version 5.00",
+        "",
+        "[HKEY_LOCAL_MACHINE\\Software]",
+        "",
+        "[HKEY_LOCAL_MACHINE\\Software\\Qa]",
+        "@=\"default\"",
+        "\"Path \\\"q\\\"\"=\"C:\\\\dir\\\\\"",
+        "\"Number\"=dword:8000002a",
+        "\"Bin\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,\\",
+        "  17,18,19,1a,1b,1c,1d,1e,1f,20,21,22,23,24,25,26,27",
+        "\"Expand\"=hex(2):25,00,41,00,25,00,00,00",
+        "\"Lines\"=hex(1):61,00,0a,00,62,00,00,00",
+        "\"Unended\"=hex(1):61,00",
+        "\"Empty\"=hex(1):",
+        "",
+        "[HKEY_LOCAL_MACHINE\\Software\\Qa\\Sub]",
+        "",
+    });
+    EXPECT_EQ(Export(m_store, Encoding::Utf8), expected);
+    const auto utf16 = Utf16LeBytes(Utf8ToUtf16(expected).value(), false);
+    EXPECT_EQ(Export(m_store, Encoding::Utf16),
+              "\xFF\xFE" + std::string(utf16.begin(), utf16.end()));
+}
+
+class RegFileRoundTripTest : public RegFileTest, public ::testing::WithParamInterface<Encoding> {};
+
+INSTANTIATE_TEST_SUITE_P(Encodings, RegFileRoundTripTest,
+                         ::testing::Values(Encoding::Utf16, Encoding::Utf8), [](const auto& info) {
+                             return info.param == Encoding::Utf16 ? "Utf16" : "Utf8";
+                         });
+
+TEST_P(RegFileRoundTripTest, ExportThenImportIntoAnEmptyStoreGivesTheSameStore) {
+    WriteSet writes(m_store);
+    const auto key = Path("HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane\\Zürich \"HQ\" [1]");
+    ASSERT_TRUE(writes.CreateKey(key.Child("Printer Setting").Child("Commands")));
+    ASSERT_TRUE(writes.CreateKey(Path("HKEY_CLASSES_ROOT\\Empty")));
+    const std::vector<RegistryValue> values = {
+        {"Host Address", kRegText, test::Utf16Z("host\t\"a\\b\" ünï €")},
+        {"", kRegText, test::Utf16Z("")},
+        {"back\\slash", kRegNumber, {1, 2, 3, 4}},
+        {"short number", kRegNumber, {1, 2}},
+        {"odd text", kRegText, {'a', 0, 'b'}},
+        {"two strings", 7, {'a', 0, 0, 0, 'b', 0, 0, 0, 0, 0}},
+        {"big", kRegBinary, std::vector<std::uint8_t>(1000, 0xA5)},
+        {"type 0x1234", 0x1234, {9}},
+        {"surrogate pair", kRegText, test::Utf16Z("\xF0\x9F\x98\x80")},
+    };
+    for (const auto& value : values) {
+        ASSERT_TRUE(writes.SetValue(key, value));
+    }
+    ASSERT_TRUE(
+        writes.SetValue(Path("HKEY_CURRENT_USER"), {"on root", kRegText, test::Utf16Z("r")}));
+    m_store.Apply(writes);
+
+    const std::string file = Export(m_store, GetParam());
+    RegistryStore fresh(m_dir / "fresh.sqlite");
+    WriteSet imported(fresh);
+    const auto error = RegFileReader(imported).Read(file);
+    ASSERT_FALSE(error) << error->line << ": " << error->message;
+    fresh.Apply(imported);
+    EXPECT_EQ(test::DumpRegistry(fresh), test::DumpRegistry(m_store));
+}
+
+TEST_F(RegFileTest, ReadsEveryForm) {
+    struct Case {
+        const char* name;
+        std::string file;
+        RegistryValue expected; // in HKEY_CURRENT_USER\K
+    };
+    const std::string v5 = "Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\K]\r\n";
+    const std::string v4 = "REGEDIT4\n\n[HKEY_CURRENT_USER\\K]\n";
+    const std::vector<Case> cases = {
+        {"text", v5 + "\"a\"=\"x\"", {"a", 1, test::Utf16Z("x")}},
+        {"escapes", v5 + R"("a"="C:\\d\"q\"")", {"a", 1, test::Utf16Z("C:\\d\"q\"")}},
+        {"default value", v5 + "@=\"d\"", {"", 1, test::Utf16Z("d")}},
+        {"spaces and comments",
+         v5 + "; note\r\n\r\n  \"a\" = \"x\"  \r\n",
+         {"a", 1, test::Utf16Z("x")}},
+        {"dword", v5 + "\"a\"=dword:FFFFFFFe", {"a", 4, {0xFE, 0xFF, 0xFF, 0xFF}}},
+        {"short dword", v5 + "\"a\"=dword:1", {"a", 4, {1, 0, 0, 0}}},
+        {"hex", v5 + "\"a\"=hex:00,ff,0A", {"a", 3, {0, 0xFF, 0x0A}}},
+        {"empty hex", v5 + "\"a\"=hex:", {"a", 3, {}}},
+        {"continued hex", v5 + "\"a\"=hex:01,02,\\\r\n   03,\\\r\n  04", {"a", 3, {1, 2, 3, 4}}},
+        {"typed hex", v5 + "\"a\"=hex(7):61,00,00,00,00,00", {"a", 7, {0x61, 0, 0, 0, 0, 0}}},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + v5 + "\"ü\"=\"€\"", {"ü", 1, test::Utf16Z("€")}},
+        {"REGEDIT4 text", v4 + "\"a\"=\"ü\"\n", {"a", 1, test::Utf16Z("ü")}},
+        // REGEDIT4 keeps 8-bit text in the hex forms of the text types.
+        {"REGEDIT4 hex(2)", v4 + "\"a\"=hex(2):41,c3,bc,00\n", {"a", 2, test::Utf16Z("Aü")}},
+        {"REGEDIT4 binary", v4 + "\"a\"=hex:41,00\n", {"a", 3, {0x41, 0}}},
+        {"root names in any case",
+         "REGEDIT4\n[hkey_current_user\\K]\n\"a\"=\"x\"\n",
+         {"a", 1, test::Utf16Z("x")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto error = Import(c.file);
+        ASSERT_FALSE(error) << error->line << ": " << error->message;
+        EXPECT_EQ(Value("HKEY_CURRENT_USER\\K", c.expected.name), c.expected);
+    }
+    const auto utf16 = Utf16LeBytes(Utf8ToUtf16(v5 + "\"w\"=\"wide ü\"\r\n").value(), false);
+    ASSERT_FALSE(Import("\xFF\xFE" + std::string(utf16.begin(), utf16.end())));
+    EXPECT_EQ(Value("HKEY_CURRENT_USER\\K", "w"), (RegistryValue{"w", 1, test::Utf16Z("wide ü")}));
+}
+
+TEST_F(RegFileTest, DeletesKeyTreesAndValues) {
+    ASSERT_FALSE(Import(Lines({"REGEDIT4", "[HKEY_CURRENT_USER\\K\\A\\Deep]", "\"x\"=\"1\"",
+                               "[HKEY_CURRENT_USER\\K\\AB]", "[HKEY_CURRENT_USER\\K\\B]",
+                               "\"v\"=\"1\"", "\"w\"=\"2\""})));
+    ASSERT_FALSE(
+        Import(Lines({"REGEDIT4", "[-HKEY_CURRENT_USER\\k\\a]", "[-HKEY_CURRENT_USER\\K\\None]",
+                      "[HKEY_CURRENT_USER\\K\\B]", "\"V\"=-", "\"missing\"=-"})));
+    EXPECT_FALSE(m_store.KeyExists(Path("HKEY_CURRENT_USER\\K\\A")));
+    EXPECT_FALSE(m_store.KeyExists(Path("HKEY_CURRENT_USER\\K\\A\\Deep")));
+    EXPECT_TRUE(m_store.KeyExists(Path("HKEY_CURRENT_USER\\K\\AB")));
+    EXPECT_FALSE(Value("HKEY_CURRENT_USER\\K\\B", "v"));
+    EXPECT_TRUE(Value("HKEY_CURRENT_USER\\K\\B", "w"));
+}
+
+TEST_F(RegFileTest, RefusesMalformedFilesNamingTheLine) {
+    struct Case {
+        std::string file;
+        std::size_t line;
+        const char* what;
+    };
+    const std::string head =
+        "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\K]\r\n";
+    const std::vector<Case> cases = {
+        {"", 1, "bad header"},
+        {"Windows Registry Editor Version 4.00\r\n", 1, "bad header"},
+        {"\r\n[HKEY_CURRENT_USER\\K]\r\n", 2, "bad header"},
+        {head + "\"a\"=\"abc", 4, "unterminated string"},
+        {head + "\"a\"=\"abc\\\"", 4, "unterminated string"},
+        {head + "\"a\"=\"a\\nb\"", 4, "bad escape \\n"},
+        {head + "\"a\\\"=\"b\"", 4, "expected ="},
+        {head + "\"a\"=\"x\" y", 4, "unexpected text"},
+        {head + "\"a\"=text", 4, "bad value data"},
+        {head + "\"\"=\"x\"", 4, "bad value name"},
+        {head + "oops", 4, "expected a [key] line"},
+        {"REGEDIT4\n\"a\"=\"x\"\n", 2, "value outside any key"},
+        {head + "[-HKEY_CURRENT_USER\\K]\r\n\"a\"=\"x\"", 5, "value outside any key"},
+        {head + "[HKEY_NOWHERE\\X]", 4, "outside the known roots"},
+        {head + "[Software\\X]", 4, "outside the known roots"},
+        {head + "[HKEY_CURRENT_USER\\\\X]", 4, "bad key name"},
+        {head + "[HKEY_CURRENT_USER\\X\\]", 4, "bad key name"},
+        {head + "[HKEY_CURRENT_USER\\X", 4, "does not end with ]"},
+        {head + "[-HKEY_CURRENT_USER]", 4, "root key cannot be deleted"},
+        {head + "\"a\"=hex:0g", 4, "bad hex byte '0g'"},
+        {head + "\"a\"=hex:123", 4, "bad hex byte"},
+        {head + "\"a\"=hex:01,,02", 4, "bad hex byte ''"},
+        {head + "\"a\"=hex:01,\\\r\n  02,\\\r\n  zz", 6, "bad hex byte 'zz'"},
+        {head + "\"a\"=hex:01,\\", 4, "continues past the end"},
+        {head + "\"a\"=hex(q):00", 4, "bad value type"},
+        {head + "\"a\"=hex(2)00", 4, "bad value type"},
+        {head + "\"a\"=dword:123456789", 4, "bad dword"},
+        {head + "\"a\"=dword:", 4, "bad dword"},
+        {head + "\"a\"=dword:12 34", 4, "bad dword"},
+        {head + "\"a\"=\"\xC3\"", 4, "not valid UTF-8"},
+        {"\xFE\xFF\x00R", 1, "big-endian"},
+        {"\xFF\xFE"
+         "R\0E\0G\0",
+         1, "middle of a character"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto error = Import(c.file);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->line, c.line);
+        EXPECT_NE(error->message.find(c.what), std::string::npos) << error->message;
+    }
+    EXPECT_EQ(test::DumpRegistry(m_store),
+              "[HKEY_CLASSES_ROOT]\n[HKEY_CURRENT_USER]\n[HKEY_LOCAL_MACHINE]\n");
+}
+
+} // namespace
+} // namespace qorvel::host
