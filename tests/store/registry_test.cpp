@@ -1,0 +1,193 @@
+// The registry access class over the host's callbacks.
+
+#include "store/HostTable.h"
+#include "store/Registry.h"
+#include "support/MemoryRegistryHost.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Op = MemoryRegistryHost::Op;
+
+constexpr const char* kBase = "HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane";
+
+class RegistryTest : public ::testing::Test {
+protected:
+    RegistryTest() {
+        m_reg.SetRootKeyName("HKEY_LOCAL_MACHINE");
+        m_reg.OpenKey("Software\\TAVEK\\Corvane");
+        m_host.CreateKeyPath(kBase);
+    }
+
+    MemoryRegistryHost m_host;
+    ScopedRegistryHost m_scope{m_host};
+    CRegistry m_reg;
+};
+
+TEST(RegistryPaths, OpenKeyAppendsAndRootsSelectByHandle) {
+    CRegistry reg;
+    EXPECT_EQ(reg.GetRootKeyName(), "HKEY_CURRENT_USER");
+    EXPECT_EQ(reg.GetKeyFullPath(), "HKEY_CURRENT_USER");
+    EXPECT_TRUE(reg.OpenKey("A"));
+    EXPECT_TRUE(reg.OpenKey("B"));
+    EXPECT_EQ(reg.GetKeyPath(), "A\\B");
+    EXPECT_EQ(reg.GetItemFullPath("v"), "HKEY_CURRENT_USER\\A\\B\\v");
+    EXPECT_EQ(reg.MakeSubKeyPath("C"), "A\\B\\C");
+    reg.ResetKeyPath();
+    EXPECT_EQ(reg.MakeSubKeyPath("C"), "C");
+
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    EXPECT_EQ(reg.GetRootKeyName(), "HKEY_LOCAL_MACHINE");
+    reg.SetRootKey(0x80000003u); // HKEY_USERS is not one of the three
+    EXPECT_EQ(reg.GetRootKeyName(), "HKEY_LOCAL_MACHINE");
+    reg.SetRootKey(HKEY_CLASSES_ROOT);
+    EXPECT_EQ(reg.GetRootKeyName(), "HKEY_CLASSES_ROOT");
+}
+
+TEST(RegistryTypes, MapValueTypeSwapsNumberAndBinaryBothWays) {
+    const std::pair<DWORD, DWORD> cases[] = {{1, 1}, {2, 2}, {3, 4}, {4, 3}, {0, 0}, {7, 0}};
+    for (const auto& [from, to] : cases) {
+        EXPECT_EQ(MapValueType(from), to) << from;
+        if (to != 0) {
+            EXPECT_EQ(MapValueType(to), from) << to;
+        }
+    }
+}
+
+TEST_F(RegistryTest, ScopedReadUsesFullPathAndRestoresKeyPath) {
+    m_host.SetText(std::string(kBase) + "\\Main\\Port Number", "23");
+    EXPECT_EQ(m_reg.GetString("Main", "Port Number", "x"), "23");
+    EXPECT_EQ(m_reg.GetKeyPath(), "Software\\TAVEK\\Corvane");
+    const auto paths = m_host.Paths(Op::QueryValue);
+    ASSERT_FALSE(paths.empty());
+    for (const auto& path : paths) {
+        EXPECT_EQ(path, "HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane\\Main\\Port Number");
+    }
+}
+
+TEST_F(RegistryTest, SetStringCreatesKeyAndStoresUtf16Text) {
+    m_reg.SetString("Main\\Display Setting", "LPD Host Address", "hôst");
+    EXPECT_EQ(m_host.Paths(Op::CreateKey),
+              std::vector<std::string>{std::string(kBase) + "\\Main\\Display Setting"});
+    const std::string item = std::string(kBase) + "\\Main\\Display Setting\\LPD Host Address";
+    EXPECT_EQ(m_host.GetType(item), 1u);
+    // "hôst" is four UTF-16 units plus the NUL.
+    EXPECT_EQ(m_host.GetRaw(item), std::string("h\0\xF4\0s\0t\0\0\0", 10));
+    EXPECT_EQ(m_reg.GetString("Main\\Display Setting", "LPD Host Address", ""), "hôst");
+    EXPECT_EQ(m_reg.GetKeyPath(), "Software\\TAVEK\\Corvane");
+}
+
+TEST_F(RegistryTest, NumbersAndFlagsAreDecimalText) {
+    m_reg.SetInt("Main", "n", -20);
+    m_reg.SetBool("Main", "on", 5);
+    m_reg.SetBool("Main", "off", FALSE);
+    EXPECT_EQ(m_host.GetText(std::string(kBase) + "\\Main\\n"), "-20");
+    EXPECT_EQ(m_host.GetText(std::string(kBase) + "\\Main\\on"), "1");
+    EXPECT_EQ(m_host.GetText(std::string(kBase) + "\\Main\\off"), "0");
+    EXPECT_EQ(m_reg.GetInt("Main", "n", 0), -20);
+    EXPECT_TRUE(m_reg.GetBool("Main", "on", FALSE));
+    EXPECT_FALSE(m_reg.GetBool("Main", "off", TRUE));
+}
+
+TEST_F(RegistryTest, GetIntFollowsTheDecimalRule) {
+    const struct {
+        const char* text;
+        int expected;
+    } cases[] = {
+        {"12", 12},
+        {" 12", 12},
+        {"-3", -3},
+        {"", 0},
+        {"12abc", 99},
+        {"1.5", 99},
+        {"12 ", 99},
+        {"0x10", 99},
+        {"+7", 7},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
+        {" ", 99},
+    };
+    for (const auto& c : cases) {
+        m_host.SetText(std::string(kBase) + "\\Main\\v", c.text);
+        EXPECT_EQ(m_reg.GetInt("Main", "v", 99), c.expected) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(m_reg.GetInt("Main", "missing", 99), 99);
+    EXPECT_TRUE(m_reg.GetBool("Main", "missing", TRUE));
+}
+
+TEST_F(RegistryTest, ZeroLengthValueReadsAsEmptyNotDefault) {
+    m_host.SetRaw(std::string(kBase) + "\\Main\\v", 1, "");
+    EXPECT_EQ(m_reg.GetString("Main", "v", "default"), "");
+    EXPECT_EQ(m_reg.GetString("Main", "other", "default"), "default");
+    EXPECT_EQ(m_reg.GetValueSize("Main\\v"), 0);
+    EXPECT_EQ(m_reg.GetValueSize("Main\\other"), -1);
+}
+
+TEST_F(RegistryTest, FailedDataReadThrowsWithValueNameAndRestoresPath) {
+    m_host.SetText(std::string(kBase) + "\\Main\\Host Address", "h");
+    m_host.SetFailDataReads(true);
+    try {
+        m_reg.GetString("Main", "Host Address", "");
+        FAIL() << "no exception";
+    } catch (const ERegistryException& e) {
+        EXPECT_EQ(e.m_strError, "Failed to get data for 'Host Address'");
+        EXPECT_STREQ(e.what(), "Failed to get data for 'Host Address'");
+    }
+    EXPECT_EQ(m_reg.GetKeyPath(), "Software\\TAVEK\\Corvane");
+}
+
+TEST_F(RegistryTest, EnumeratesSubKeysAndValueNamesInHostOrder) {
+    m_host.CreateKeyPath(std::string(kBase) + "\\Main");
+    m_host.CreateKeyPath(std::string(kBase) + "\\Zweig Ä");
+    m_host.CreateKeyPath(std::string(kBase) + "\\alpha");
+    CStringArray names;
+    m_reg.EnumSubKeys(names);
+    EXPECT_EQ(names, (CStringArray{"Main", "Zweig Ä", "alpha"}));
+
+    m_host.SetText(std::string(kBase) + "\\Main\\Codes\\00", "a");
+    m_host.SetText(std::string(kBase) + "\\Main\\Codes\\01", "b");
+    m_host.SetText(std::string(kBase) + "\\Main\\Codes\\Längerer Name", "c");
+    m_reg.EnumValues("Main\\Codes", names);
+    EXPECT_EQ(names, (CStringArray{"00", "01", "Längerer Name"}));
+    EXPECT_EQ(m_reg.GetKeyPath(), "Software\\TAVEK\\Corvane");
+
+    m_reg.EnumValues("Main", names);
+    EXPECT_TRUE(names.empty());
+    m_reg.EnumValues("Missing", names);
+    EXPECT_TRUE(names.empty());
+}
+
+TEST_F(RegistryTest, CreateAndDeleteKeyReturnHostResult) {
+    EXPECT_TRUE(m_reg.CreateKey("Main\\Printer Setting\\Commands"));
+    EXPECT_TRUE(m_host.HasKey(std::string(kBase) + "\\Main\\Printer Setting\\Commands"));
+    EXPECT_TRUE(m_reg.DeleteKey("Main\\Printer Setting"));
+    EXPECT_FALSE(m_host.HasKey(std::string(kBase) + "\\Main\\Printer Setting"));
+    EXPECT_TRUE(m_host.HasKey(std::string(kBase) + "\\Main"));
+    EXPECT_FALSE(m_reg.DeleteKey("Main\\Printer Setting"));
+}
+
+// Without a host table every operation degrades silently.
+TEST(RegistryWithoutHost, ReadsDefaultListsEmptyWritesNothing) {
+    const RegistryHostTable saved = g_hostTable;
+    g_hostTable = RegistryHostTable{};
+    CRegistry reg;
+    reg.OpenKey("Software");
+    EXPECT_EQ(reg.GetString("Main", "v", "dflt"), "dflt");
+    EXPECT_EQ(reg.GetInt("Main", "v", 7), 7);
+    EXPECT_TRUE(reg.GetBool("Main", "v", TRUE));
+    EXPECT_EQ(reg.GetValueSize("v"), -1);
+    CStringArray names{"stale"};
+    reg.EnumSubKeys(names);
+    EXPECT_TRUE(names.empty());
+    names = {"stale"};
+    reg.EnumValues("Main", names);
+    EXPECT_TRUE(names.empty());
+    EXPECT_FALSE(reg.CreateKey("Main"));
+    EXPECT_FALSE(reg.DeleteKey("Main"));
+    reg.SetString("Main", "v", "x");
+    EXPECT_THROW(reg.GetValue("v", nullptr, 0, nullptr), ERegistryException);
+    g_hostTable = saved;
+}
+
+} // namespace
