@@ -1,0 +1,492 @@
+#include "platform/backends/TerminalBackend.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <clocale>
+#include <cstring>
+#include <cwchar>
+#include <string_view>
+
+#include <curses.h>
+#include <term.h>
+
+#include "platform/Utf8Text.h"
+#include "platform/backends/TerminalPalette.h"
+
+// term.h defines macros named like terminfo capabilities; these collide with our names.
+#undef columns
+#undef lines
+
+namespace {
+
+constexpr int kMinCols = 80;
+constexpr int kMinRows = 24;
+constexpr int kEscapeDelayMs = 25;
+// Reads wake up this often to see a SIGINT even where the terminal library restarts reads.
+constexpr int kReadTimeoutMs = 200;
+constexpr wint_t kCtrlC = 3;
+constexpr wint_t kEscape = 27;
+
+// The one terminal session; the signal handlers give its terminal back.
+bool g_bOpen = false;
+
+void RestoreTerminal() {
+    endwin();
+}
+
+bool IsUtf8Locale() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr &&
+           (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+// What a terminal that cannot show UTF-8 shows instead of a non-ASCII character.
+wchar_t AsciiStandIn(char32_t ch) {
+    if (ch >= 0x2500 && ch <= 0x257F) {
+        if (ch == 0x2500 || ch == 0x2501 || ch == 0x2550) {
+            return L'-';
+        }
+        if (ch == 0x2502 || ch == 0x2503 || ch == 0x2551) {
+            return L'|';
+        }
+        return L'+';
+    }
+    if (ch >= 0x2580 && ch <= 0x259F) {
+        return L'#';
+    }
+    return L'?';
+}
+
+struct ModifiedKey {
+    std::string_view cap; // terminfo name without the modifier digit
+    UINT vk;
+};
+
+constexpr std::array kModifiedKeys = {
+    ModifiedKey{"kUP", VK_UP},     ModifiedKey{"kDN", VK_DOWN},   ModifiedKey{"kLFT", VK_LEFT},
+    ModifiedKey{"kRIT", VK_RIGHT}, ModifiedKey{"kHOM", VK_HOME},  ModifiedKey{"kEND", VK_END},
+    ModifiedKey{"kDC", VK_DELETE}, ModifiedKey{"kIC", VK_INSERT}, ModifiedKey{"kNXT", VK_NEXT},
+    ModifiedKey{"kPRV", VK_PRIOR},
+};
+
+std::optional<KeyStroke> PlainKeyCode(wint_t code) {
+    switch (code) {
+    case KEY_UP:
+        return NamedKeyStroke(VK_UP);
+    case KEY_DOWN:
+        return NamedKeyStroke(VK_DOWN);
+    case KEY_LEFT:
+        return NamedKeyStroke(VK_LEFT);
+    case KEY_RIGHT:
+        return NamedKeyStroke(VK_RIGHT);
+    case KEY_HOME:
+        return NamedKeyStroke(VK_HOME);
+    case KEY_END:
+        return NamedKeyStroke(VK_END);
+    case KEY_PPAGE:
+        return NamedKeyStroke(VK_PRIOR);
+    case KEY_NPAGE:
+        return NamedKeyStroke(VK_NEXT);
+    case KEY_DC:
+        return NamedKeyStroke(VK_DELETE);
+    case KEY_IC:
+        return NamedKeyStroke(VK_INSERT);
+    case KEY_BACKSPACE:
+        return NamedKeyStroke(VK_BACK);
+    case KEY_ENTER:
+        return NamedKeyStroke(VK_RETURN);
+    case KEY_BTAB:
+        return NamedKeyStroke(VK_TAB, true);
+    case KEY_SR:
+        return NamedKeyStroke(VK_UP, true);
+    case KEY_SF:
+        return NamedKeyStroke(VK_DOWN, true);
+    case KEY_SLEFT:
+        return NamedKeyStroke(VK_LEFT, true);
+    case KEY_SRIGHT:
+        return NamedKeyStroke(VK_RIGHT, true);
+    case KEY_SHOME:
+        return NamedKeyStroke(VK_HOME, true);
+    case KEY_SEND:
+        return NamedKeyStroke(VK_END, true);
+    case KEY_SDC:
+        return NamedKeyStroke(VK_DELETE, true);
+    default:
+        break;
+    }
+    // xterm numbers F13..F24 for Shift, then Ctrl, Ctrl+Shift, Alt with F1..F12.
+    if (code >= static_cast<wint_t>(KEY_F(1)) && code <= static_cast<wint_t>(KEY_F(60))) {
+        const int n = static_cast<int>(code) - KEY_F(1);
+        const int group = n / 12;
+        const UINT vk = VK_F1 + static_cast<UINT>(n % 12);
+        return NamedKeyStroke(vk, group == 1 || group == 3, group == 2 || group == 3, group == 4);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& error) {
+    if (g_bOpen) {
+        error = "The terminal is already in use by another wizard window.";
+        return nullptr;
+    }
+    FILE* input = stdin;
+    FILE* output = stdout;
+    bool ownFiles = false;
+    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+        // Redirected: the controlling terminal still shows the wizard.
+        output = std::fopen("/dev/tty", "w");
+        input = output != nullptr ? std::fopen("/dev/tty", "r") : nullptr;
+        if (input == nullptr) {
+            if (output != nullptr) {
+                std::fclose(output);
+            }
+            error = "QORVEL_UI=terminal, but this process has no terminal.";
+            return nullptr;
+        }
+        ownFiles = true;
+    }
+    // ncursesw writes UTF-8 only under a UTF-8 locale; the host's own locale comes back later.
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    std::string saved = current != nullptr ? current : "C";
+    std::setlocale(LC_CTYPE, "");
+    const bool utf8 = IsUtf8Locale();
+    auto signals = std::make_unique<TerminalSignals>(&RestoreTerminal);
+    screen* terminal = newterm(nullptr, output, input);
+    if (terminal == nullptr) {
+        signals.reset();
+        std::setlocale(LC_CTYPE, saved.c_str());
+        if (ownFiles) {
+            std::fclose(input);
+            std::fclose(output);
+        }
+        const char* term = std::getenv("TERM");
+        error = std::string("Cannot use the terminal (TERM=") + (term != nullptr ? term : "") +
+                ") for the wizard.";
+        return nullptr;
+    }
+    g_bOpen = true;
+    auto backend = std::make_unique<TerminalBackend>(OpenToken{}, terminal, input, output, ownFiles,
+                                                     std::move(saved), utf8);
+    backend->m_pSignals = std::move(signals);
+    return backend;
+}
+
+TerminalBackend::TerminalBackend(OpenToken, screen* terminal, FILE* input, FILE* output,
+                                 bool ownFiles, std::string savedLocale, bool utf8)
+    : m_pTerminal(terminal), m_pInput(input), m_pOutput(output), m_bOwnFiles(ownFiles),
+      m_strSavedLocale(std::move(savedLocale)), m_bUtf8(utf8) {
+    set_term(m_pTerminal);
+    cbreak(); // Ctrl+C stays a SIGINT, which cancels like the close box
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    set_escdelay(kEscapeDelayMs);
+    wtimeout(stdscr, kReadTimeoutMs);
+    curs_set(0);
+    if (has_colors()) {
+        start_color();
+        m_nColors = COLORS >= 256 ? 256 : (COLORS >= 16 ? 16 : 8);
+    }
+    mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);
+    mouseinterval(0);
+    FindModifiedKeys();
+    m_screen.Resize(Cols(), Rows());
+}
+
+TerminalBackend::~TerminalBackend() {
+    curs_set(1);
+    endwin();
+    delscreen(m_pTerminal);
+    m_pSignals.reset();
+    if (m_bOwnFiles) {
+        std::fclose(m_pInput);
+        std::fclose(m_pOutput);
+    }
+    std::setlocale(LC_CTYPE, m_strSavedLocale.c_str());
+    g_bOpen = false;
+}
+
+void TerminalBackend::FindModifiedKeys() {
+    // xterm's modifier digits: 2 Shift, 3 Alt, 4 Shift+Alt, 5 Ctrl, 6 Ctrl+Shift,
+    // 7 Ctrl+Alt, 8 all three.
+    for (const ModifiedKey& key : kModifiedKeys) {
+        for (int digit = 2; digit <= 8; ++digit) {
+            const std::string cap = std::string(key.cap) + static_cast<char>('0' + digit);
+            const char* sequence = tigetstr(cap.c_str());
+            if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) {
+                continue;
+            }
+            const int code = key_defined(sequence);
+            if (code <= 0) {
+                continue;
+            }
+            const int bits = digit - 1;
+            m_modifiedKeys[code] =
+                NamedKeyStroke(key.vk, (bits & 1) != 0, (bits & 4) != 0, (bits & 2) != 0);
+        }
+    }
+}
+
+int TerminalBackend::Cols() const {
+    return std::max(COLS, kMinCols);
+}
+
+int TerminalBackend::Rows() const {
+    return std::max(LINES, kMinRows);
+}
+
+void TerminalBackend::Present(const Screen& screen, std::optional<CPoint> caret, Cursor cursor) {
+    m_screen = screen;
+    m_caret = caret;
+    m_cursor = cursor;
+    Draw();
+}
+
+void TerminalBackend::DrawCell(int col, int row, const Cell& cell) {
+    char32_t ch = cell.ch;
+    wchar_t shown = L' ';
+    if (ch >= 0x20 && ch != 0x7F) {
+        if (ch >= 0x80 && !m_bUtf8) {
+            shown = AsciiStandIn(ch);
+        } else {
+            // A character that is not one cell wide would push the rest of the row aside.
+            shown = wcwidth(static_cast<wchar_t>(ch)) == 1 ? static_cast<wchar_t>(ch) : L'?';
+        }
+    }
+    attr_t attrs = A_NORMAL;
+    if (cell.underline) {
+        attrs |= A_UNDERLINE;
+    }
+    if (cell.bold) {
+        attrs |= A_BOLD;
+    }
+    bool reverse = cell.reverse;
+    int pair = 0;
+    if (m_nColors > 0) {
+        const int fg = TextTerminalColor(cell.fg, cell.bg, m_nColors);
+        const int bg = NearestTerminalColor(cell.bg, m_nColors);
+        if (fg != NearestTerminalColor(cell.fg, m_nColors)) {
+            attrs |= A_DIM; // the text's own colour would vanish: keep it apart at least
+        }
+        pair = std::max(alloc_pair(fg, bg), 0);
+    } else if (IsDarkColor(cell.bg) != IsDarkColor(cell.fg) && IsDarkColor(cell.bg)) {
+        reverse = !reverse; // light text on dark ground: what a selection looks like
+    }
+    if (reverse) {
+        attrs |= A_REVERSE;
+    }
+    const wchar_t text[2] = {shown, L'\0'};
+    cchar_t cc{};
+    setcchar(&cc, text, attrs, 0, &pair);
+    mvwadd_wch(stdscr, row, col, &cc);
+}
+
+void TerminalBackend::DrawStatus(int row, int cols, bool tooSmall) {
+    std::string text;
+    if (tooSmall) {
+        text = "Terminal too small: the wizard needs " + std::to_string(m_screen.Cols()) + "x" +
+               std::to_string(m_screen.Rows()) + ", this one is " + std::to_string(COLS) + "x" +
+               std::to_string(LINES) + ". ";
+    }
+    if (m_cursor == Cursor::Wait) {
+        text += "[Busy]";
+    }
+    if (text.empty()) {
+        return;
+    }
+    text.resize(std::min(text.size(), static_cast<size_t>(cols)));
+    const int start = tooSmall ? 0 : cols - static_cast<int>(text.size());
+    wattrset(stdscr, A_REVERSE);
+    mvwaddnstr(stdscr, row, start, text.c_str(), static_cast<int>(text.size()));
+    if (tooSmall) {
+        for (int c = static_cast<int>(text.size()); c < cols; ++c) {
+            mvwaddch(stdscr, row, c, ' ');
+        }
+    }
+    wattrset(stdscr, A_NORMAL);
+}
+
+void TerminalBackend::Draw() {
+    const int termCols = COLS;
+    const int termRows = LINES;
+    const bool tooSmall = m_screen.Cols() > termCols || m_screen.Rows() > termRows;
+    const int shownRows = std::min(m_screen.Rows(), tooSmall ? termRows - 1 : termRows);
+    const int shownCols = std::min(m_screen.Cols(), termCols);
+    werase(stdscr);
+    for (int row = 0; row < shownRows; ++row) {
+        for (int col = 0; col < shownCols; ++col) {
+            DrawCell(col, row, m_screen.At(col, row));
+        }
+    }
+    if (termRows > 0 && termCols > 0) {
+        DrawStatus(tooSmall ? termRows - 1 : std::max(shownRows - 1, 0), termCols, tooSmall);
+    }
+    const bool caretShown = m_caret && m_cursor != Cursor::Wait && m_caret->x >= 0 &&
+                            m_caret->y >= 0 && m_caret->x < shownCols && m_caret->y < shownRows;
+    if (caretShown) {
+        wmove(stdscr, m_caret->y, m_caret->x);
+    }
+    curs_set(caretShown ? 1 : 0);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void TerminalBackend::Queue(const KeyStroke& stroke) {
+    for (InputEvent& event : KeyStrokeEvents(stroke)) {
+        m_pending.push_back(std::move(event));
+    }
+}
+
+bool TerminalBackend::TranslateKeyCode(wint_t code, bool alt) {
+    std::optional<KeyStroke> stroke = PlainKeyCode(code);
+    if (!stroke) {
+        if (const auto it = m_modifiedKeys.find(static_cast<int>(code));
+            it != m_modifiedKeys.end()) {
+            stroke = it->second;
+        }
+    }
+    if (!stroke) {
+        return false;
+    }
+    if (alt) {
+        stroke = NamedKeyStroke(stroke->vk, stroke->shift, stroke->ctrl, true);
+    }
+    Queue(*stroke);
+    return true;
+}
+
+bool TerminalBackend::Translate(int result, wint_t code) {
+    if (result == KEY_CODE_YES) {
+        if (code == KEY_RESIZE) {
+            Draw(); // the old picture, cut to the new size, until the windows present again
+            InputEvent resize;
+            resize.kind = InputEvent::Kind::Resize;
+            m_pending.push_back(resize);
+            return true;
+        }
+        if (code == KEY_MOUSE) {
+            MEVENT mouse{};
+            const bool bottomLineTaken = m_screen.Cols() > COLS || m_screen.Rows() > LINES;
+            if (getmouse(&mouse) != OK ||
+                (mouse.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) == 0 ||
+                (bottomLineTaken && mouse.y >= LINES - 1)) {
+                return false;
+            }
+            InputEvent click;
+            click.kind = InputEvent::Kind::Click;
+            click.col = mouse.x;
+            click.row = mouse.y;
+            m_pending.push_back(click);
+            return true;
+        }
+        return TranslateKeyCode(code, false);
+    }
+    switch (code) {
+    case kCtrlC: {
+        InputEvent close;
+        close.kind = InputEvent::Kind::Close;
+        m_pending.push_back(close);
+        return true;
+    }
+    case kEscape: {
+        // A key after ESC within the escape delay is that key with Alt (what
+        // terminals send for Alt+key); nothing after it is Escape itself.
+        wint_t next = 0;
+        wtimeout(stdscr, 0);
+        const int nextResult = wget_wch(stdscr, &next);
+        wtimeout(stdscr, kReadTimeoutMs);
+        if (nextResult == ERR || (nextResult == OK && next == kEscape)) {
+            if (nextResult == OK) {
+                unget_wch(static_cast<wchar_t>(next));
+            }
+            Queue(NamedKeyStroke(VK_ESCAPE));
+            return true;
+        }
+        if (nextResult == KEY_CODE_YES) {
+            return TranslateKeyCode(next, true);
+        }
+        if (next >= 0x20 && next != 0x7F) {
+            KeyStroke stroke = CharKeyStroke(static_cast<char32_t>(next));
+            stroke.alt = true;
+            stroke.ch = 0;
+            Queue(stroke);
+            return true;
+        }
+        if (next == L'\r' || next == L'\n') {
+            Queue(NamedKeyStroke(VK_RETURN, false, false, true));
+            return true;
+        }
+        return false;
+    }
+    case L'\t':
+        Queue(NamedKeyStroke(VK_TAB));
+        return true;
+    case L'\r':
+    case L'\n':
+        Queue(NamedKeyStroke(VK_RETURN));
+        return true;
+    case 0x08:
+    case 0x7F:
+        Queue(NamedKeyStroke(VK_BACK));
+        return true;
+    default:
+        break;
+    }
+    if (code >= 1 && code <= 26) {
+        Queue(NamedKeyStroke(static_cast<UINT>('A' + code - 1), false, true, false));
+        return true;
+    }
+    if (code < 0x20 || (code >= 0x80 && code < 0xA0)) {
+        return false;
+    }
+    Queue(CharKeyStroke(static_cast<char32_t>(code)));
+    return true;
+}
+
+bool TerminalBackend::InputHungUp() {
+    pollfd fd{fileno(m_pInput), POLLIN, 0};
+    if (poll(&fd, 1, 0) <= 0) {
+        m_nIdleErrors = 0;
+        return false;
+    }
+    if ((fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        return true;
+    }
+    // Readable, yet the read gave nothing, again and again: the end of the input.
+    return ++m_nIdleErrors > 3;
+}
+
+bool TerminalBackend::ReadInput() {
+    wint_t code = 0;
+    const int result = wget_wch(stdscr, &code);
+    if (result == ERR) {
+        if (InputHungUp()) {
+            m_pending.push_back(InputEvent{}); // EndOfInput: every dialog closes
+            return true;
+        }
+        return false;
+    }
+    m_nIdleErrors = 0;
+    return Translate(result, code);
+}
+
+InputEvent TerminalBackend::NextEvent() {
+    while (m_pending.empty()) {
+        if (TerminalSignals::TakeInterrupt()) {
+            InputEvent close;
+            close.kind = InputEvent::Kind::Close;
+            return close;
+        }
+        ReadInput();
+    }
+    InputEvent event = std::move(m_pending.front());
+    m_pending.pop_front();
+    return event;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+// The full-screen back end (QORVEL_UI=terminal) over ncursesw. The desktop is
+// the terminal, but never smaller than the 80 x 24 cells the wizard's frame
+// needs: a smaller terminal shows what fits and says so on its bottom line.
+// Keys come as the same strokes the script back end reads (KeyNames.h), mouse
+// clicks as clicks on cells, a terminal resize as a Resize event (after a
+// redraw), SIGINT as a Close event. The terminal is restored when the back end
+// goes, and also when a signal ends the process.
+
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/backends/Backend.h"
+#include "platform/backends/KeyNames.h"
+#include "platform/backends/TerminalSignals.h"
+
+struct screen; // ncurses' SCREEN
+
+class TerminalBackend : public Backend {
+    struct OpenToken {
+        explicit OpenToken() = default;
+    };
+
+public:
+    // Null, with a message in error, when there is no terminal to take over.
+    static std::unique_ptr<TerminalBackend> Open(std::string& error);
+    ~TerminalBackend() override;
+    TerminalBackend(const TerminalBackend&) = delete;
+    TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+    int Cols() const override;
+    int Rows() const override;
+    void Present(const Screen& screen, std::optional<CPoint> caret, Cursor cursor) override;
+    InputEvent NextEvent() override;
+
+    // Only Open makes one (it owns the terminal library's global state).
+    TerminalBackend(OpenToken, screen* terminal, FILE* input, FILE* output, bool ownFiles,
+                    std::string savedLocale, bool utf8);
+
+private:
+    void Draw();
+    void DrawCell(int col, int row, const Cell& cell);
+    void DrawStatus(int row, int cols, bool tooSmall);
+    // Turns what ncurses read into events (queued); false when it was nothing.
+    bool ReadInput();
+    bool Translate(int result, wint_t code);
+    bool TranslateKeyCode(wint_t code, bool alt);
+    void Queue(const KeyStroke& stroke);
+    bool InputHungUp();
+    void FindModifiedKeys();
+
+    screen* m_pTerminal;
+    FILE* m_pInput;
+    FILE* m_pOutput;
+    bool m_bOwnFiles;
+    std::string m_strSavedLocale;
+    bool m_bUtf8;
+    std::unique_ptr<TerminalSignals> m_pSignals;
+    std::deque<InputEvent> m_pending;
+    // Key codes ncurses gives modified keys (xterm's kDN3 is Alt+Down, ...).
+    std::map<int, KeyStroke> m_modifiedKeys;
+    int m_nColors = 0;
+    int m_nIdleErrors = 0;
+    Screen m_screen;
+    std::optional<CPoint> m_caret;
+    Cursor m_cursor = Cursor::Arrow;
+};
