@@ -1,0 +1,121 @@
+// KeyboardType and KeyboardID of the terminal platform.
+
+#include "platform/PlatformRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+namespace {
+
+class PlatformRegistryTest : public ::testing::Test {
+protected:
+    PlatformRegistryTest() {
+        for (const char* name : {kType, kId}) {
+            const char* value = std::getenv(name);
+            m_saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value)
+                                                        : std::nullopt);
+            unsetenv(name);
+        }
+        m_file = testing::TempDir() + "qorvel_keyboard_" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name();
+        SetKeyboardConfigPath(m_file);
+    }
+    ~PlatformRegistryTest() override {
+        for (const auto& [name, value] : m_saved) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+        SetKeyboardConfigPath("");
+        std::remove(m_file.c_str());
+    }
+    void WriteKeyboardFile(const std::string& text) const { std::ofstream(m_file) << text; }
+
+    static constexpr const char* kType = "QORVEL_WBT_KEYBOARD_TYPE";
+    static constexpr const char* kId = "QORVEL_WBT_KEYBOARD_ID";
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    std::string m_file;
+};
+
+TEST_F(PlatformRegistryTest, EnvironmentNumbersDecimalOrHex) {
+    const struct {
+        const char* text;
+        std::optional<DWORD> value;
+    } cases[] = {
+        {"7", 7},
+        {"0", 0},
+        {"0x409", 0x409},
+        {"0X1f", 0x1F},
+        {"1033", 1033},
+        {"4294967295", 0xFFFFFFFFu},
+        {"4294967296", std::nullopt},
+        {"-1", std::nullopt},
+        {"12 ", std::nullopt},
+        {" 12", std::nullopt},
+        {"0x", std::nullopt},
+        {"us", std::nullopt},
+        {"0x1G", std::nullopt},
+    };
+    // Even a file that names a layout does not replace a value that is set but not a number.
+    WriteKeyboardFile("XKBLAYOUT=\"de\"\n");
+    for (const auto& c : cases) {
+        setenv(kId, c.text, 1);
+        setenv(kType, c.text, 1);
+        EXPECT_EQ(QueryPlatformValue("KeyboardID"), c.value) << c.text;
+        EXPECT_EQ(QueryPlatformValue("KeyboardType"), c.value) << c.text;
+    }
+    EXPECT_EQ(QueryPlatformValue("Other"), std::nullopt);
+}
+
+TEST_F(PlatformRegistryTest, WithoutEnvironmentTheIdIsMissingAndTheTypeComesFromTheLayout) {
+    EXPECT_EQ(QueryPlatformValue("KeyboardType"), std::nullopt); // no file
+    const struct {
+        const char* file;
+        std::optional<DWORD> type;
+    } cases[] = {
+        {"XKBLAYOUT=\"be\"", 0},
+        {"XKBLAYOUT=dk", 1},
+        {"XKBLAYOUT='nl'", 2},
+        {"XKBLAYOUT=\"gb\"", 3},
+        {"XKBMODEL=\"pc105\"\nXKBLAYOUT=\"us\"\nXKBVARIANT=\"\"\nXKBOPTIONS=\"\"", 4},
+        {"XKBLAYOUT=\"fi\"", 5},
+        {"XKBLAYOUT=\"fr\"\nXKBVARIANT=\"oss\"", 6},
+        {"XKBLAYOUT=\"de\"", 7},
+        {"XKBLAYOUT=\"at\"", 7},
+        {"XKBLAYOUT=\"it\"", 8},
+        {"XKBLAYOUT=\"no\"", 9},
+        {"XKBLAYOUT=\"es\"", 10},
+        {"XKBLAYOUT=\"se\"", 11},
+        {"XKBLAYOUT=\"ch\"\nXKBVARIANT=\"fr\"", 12},
+        {"XKBLAYOUT=\"ch\"", 13},
+        {"XKBLAYOUT=\"tr\"", 14},
+        {"XKBLAYOUT=\"us\"\nXKBVARIANT=\"intl\"", 15},
+        {"XKBLAYOUT=\"pt\"", 16},
+        {"XKBLAYOUT=\"latam\"", 17},
+        {"XKBLAYOUT=\"ca\"", 18},
+        {"XKBLAYOUT=\"ca\"\nXKBVARIANT=\"fr\"", 18},
+        {"XKBLAYOUT=\"ie\"", 20},
+        {"XKBLAYOUT=\"ca\"\nXKBVARIANT=\"multix\"", 21},
+        {"# comment\nXKBLAYOUT=\"de,us\"\nXKBVARIANT=\",\"", 7},
+        {"XKBLAYOUT=\"ca\"\nXKBVARIANT=\"eng\"", std::nullopt},
+        {"XKBLAYOUT=\"ru\"", std::nullopt},
+        {"XKBVARIANT=\"intl\"", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        WriteKeyboardFile(c.file);
+        EXPECT_EQ(QueryPlatformValue("KeyboardType"), c.type) << c.file;
+        EXPECT_EQ(QueryPlatformValue("KeyboardID"), std::nullopt) << c.file;
+    }
+    // An empty variable counts as not set.
+    WriteKeyboardFile("XKBLAYOUT=\"it\"");
+    setenv(kType, "", 1);
+    EXPECT_EQ(QueryPlatformValue("KeyboardType"), 8u);
+}
+
+} // namespace
