@@ -1,0 +1,165 @@
+#include "support/WizardPageTest.h"
+
+#include "platform/Button.h"
+#include "platform/ComboBox.h"
+#include "platform/MessageBox.h"
+#include "store/HostTable.h"
+
+namespace pages_test {
+
+InputEvent Key(UINT vk, bool shift, bool alt) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Key;
+    e.vk = vk;
+    e.shift = shift;
+    e.alt = alt;
+    return e;
+}
+
+InputEvent Call(std::function<void()> fn) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Call;
+    e.call = std::move(fn);
+    return e;
+}
+
+std::vector<InputEvent> Type(const std::string& text) {
+    std::vector<InputEvent> events;
+    for (const char c : text) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::Char;
+        e.ch = static_cast<char32_t>(static_cast<unsigned char>(c));
+        events.push_back(e);
+    }
+    return events;
+}
+
+PlayedBackend::PlayedBackend(std::vector<InputEvent> events)
+    : m_events(std::make_move_iterator(events.begin()), std::make_move_iterator(events.end())) {}
+
+void PlayedBackend::Present(const Screen& screen, std::optional<CPoint>, Cursor) {
+    m_last = screen;
+}
+
+InputEvent PlayedBackend::NextEvent() {
+    if (m_events.empty()) {
+        return InputEvent{};
+    }
+    InputEvent e = std::move(m_events.front());
+    m_events.pop_front();
+    return e;
+}
+
+ScopedEnv::ScopedEnv(const char* name, std::optional<std::string> value) : m_name(name) {
+    if (const char* previous = std::getenv(name)) {
+        m_previous = previous;
+    }
+    if (value) {
+        setenv(name, value->c_str(), 1);
+    } else {
+        unsetenv(name);
+    }
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (m_previous) {
+        setenv(m_name.c_str(), m_previous->c_str(), 1);
+    } else {
+        unsetenv(m_name.c_str());
+    }
+}
+
+void WizardPageTest::SetUp() {
+    m_scopedHost = std::make_unique<ScopedRegistryHost>(host);
+    SetMessageBoxPresenter([this](CWnd*, const CString& text, const CString& caption, UINT) {
+        messages.push_back({caption, text});
+        return IDOK;
+    });
+}
+
+void WizardPageTest::TearDown() {
+    SetMessageBoxPresenter({});
+    m_scopedHost.reset();
+}
+
+std::unique_ptr<CWizardSheet> WizardPageTest::MakeSheet(WizardMode mode, const CString& name) {
+    auto sheet = std::make_unique<CWizardSheet>(0, mode, name, nullptr);
+    sheet->GetSettings().m_bDbcs = FALSE;
+    return sheet;
+}
+
+intptr_t WizardPageTest::Run(CWizardSheet& sheet, std::vector<InputEvent> events) {
+    const CUiSession session(std::make_unique<PlayedBackend>(std::move(events)));
+    return sheet.DoModal();
+}
+
+void WizardPageTest::StoreConnectionName(const std::string& name) {
+    host.CreateKeyPath("HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane\\" + name);
+}
+
+CWnd& Item(CWnd& dialog, int id) {
+    CWnd* item = dialog.GetDlgItem(id);
+    if (item == nullptr) {
+        ADD_FAILURE() << "no control " << id;
+        return dialog;
+    }
+    return *item;
+}
+
+bool IsShown(CWnd& dialog, int id) {
+    return (Item(dialog, id).GetStyle() & WS_VISIBLE) != 0;
+}
+
+bool IsEnabled(CWnd& dialog, int id) {
+    return Item(dialog, id).IsWindowEnabled() != FALSE;
+}
+
+bool IsChecked(CWnd& dialog, int id) {
+    return dialog.IsDlgButtonChecked(id) == BST_CHECKED;
+}
+
+CString TextOf(CWnd& dialog, int id) {
+    return Item(dialog, id).GetWindowText();
+}
+
+void SetText(CWnd& dialog, int id, const CString& text) {
+    Item(dialog, id).SetWindowText(text);
+}
+
+CString SelectedText(CWnd& dialog, int id) {
+    const int index = SelectedIndex(dialog, id);
+    if (index == CB_ERR) {
+        return "";
+    }
+    CString text;
+    static_cast<CComboBox&>(Item(dialog, id)).GetLBText(index, text);
+    return text;
+}
+
+int SelectedIndex(CWnd& dialog, int id) {
+    return static_cast<int>(Item(dialog, id).SendMessage(CB_GETCURSEL));
+}
+
+std::vector<CString> ListItems(CWnd& dialog, int id) {
+    auto& list = static_cast<CComboBox&>(Item(dialog, id));
+    std::vector<CString> items;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        CString text;
+        list.GetLBText(i, text);
+        items.push_back(text);
+    }
+    return items;
+}
+
+void ChooseItem(CWnd& dialog, int id, int index) {
+    CWnd& list = Item(dialog, id);
+    list.SendMessage(CB_SETCURSEL, static_cast<WPARAM>(index));
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
+}
+
+void Click(CWnd& dialog, int id) {
+    Item(dialog, id).SendMessage(BM_CLICK);
+}
+
+} // namespace pages_test
