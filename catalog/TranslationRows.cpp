@@ -27,6 +27,13 @@ void HexRowsToBytes(const CStringArray& rows, std::span<BYTE> bytes) {
     }
 }
 
+void HexRowsToTableEnd(const CStringArray& rows, std::span<BYTE> table) {
+    const std::size_t groups = table.size() / kBytesPerRow;
+    const std::size_t placed = std::min(rows.size(), groups);
+    const CStringArray lastRows(rows.end() - static_cast<std::ptrdiff_t>(placed), rows.end());
+    HexRowsToBytes(lastRows, table.subspan((groups - placed) * kBytesPerRow));
+}
+
 void BytesToHexRows(std::span<const BYTE> bytes, CStringArray& rows) {
     rows.clear();
     for (std::size_t start = 0; start + kBytesPerRow <= bytes.size(); start += kBytesPerRow) {

@@ -23,6 +23,11 @@ void ParseHexBytes(const CString& text, std::span<BYTE> bytes);
 // Row i into bytes 16i to 16i+15, for the rows that fit into the buffer.
 void HexRowsToBytes(const CStringArray& rows, std::span<BYTE> bytes);
 
+// Places the rows so that they end at the end of the table: with n rows that
+// fit, row i fills the group (groups - n + i). Of more rows than the table has
+// groups only the last ones land inside it; nothing is written before its start.
+void HexRowsToTableEnd(const CStringArray& rows, std::span<BYTE> table);
+
 // One row for each complete group of sixteen bytes, without a trailing comma; a
 // shorter remainder is dropped.
 void BytesToHexRows(std::span<const BYTE> bytes, CStringArray& rows);

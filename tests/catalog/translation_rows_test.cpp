@@ -93,6 +93,43 @@ TEST(TranslationRowsTest, HexRowsToBytesWritesOnlyTheRowsThatFit) {
     EXPECT_TRUE(std::all_of(bytes.begin() + 16, bytes.end(), [](BYTE b) { return b == 0xEE; }));
 }
 
+CStringArray NumberedRows(int count) {
+    CStringArray rows;
+    for (int i = 0; i < count; ++i) {
+        char row[24];
+        std::snprintf(row, sizeof row, "%02X", i + 1);
+        rows.push_back(row); // sixteen times the row's number
+    }
+    return rows;
+}
+
+TEST(TranslationRowsTest, RowsPlacedAtTheTableEndStayInsideIt) {
+    struct Case {
+        int rows;
+        int firstEntry;  // entry where the first placed row starts
+        int firstNumber; // the number of the first placed row
+    };
+    const Case cases[] = {
+        {12, 0x40, 1}, {16, 0x00, 1}, {17, 0x00, 2}, {40, 0x00, 25}, {1, 0xF0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        std::vector<BYTE> buffer(16 + 256 + 16, 0xEE);
+        const std::span<BYTE> table = std::span<BYTE>(buffer).subspan(16, 256);
+        HexRowsToTableEnd(NumberedRows(c.rows), table);
+        for (int entry = 0; entry < 256; ++entry) {
+            const int expected =
+                entry < c.firstEntry ? 0xEE : c.firstNumber + (entry - c.firstEntry) / 16;
+            ASSERT_EQ(table[static_cast<std::size_t>(entry)], expected) << entry;
+        }
+        EXPECT_TRUE(
+            std::all_of(buffer.begin(), buffer.begin() + 16, [](BYTE b) { return b == 0xEE; }));
+        EXPECT_TRUE(std::all_of(buffer.end() - 16, buffer.end(), [](BYTE b) { return b == 0xEE; }));
+    }
+    std::vector<BYTE> untouched(256, 0xEE);
+    HexRowsToTableEnd({}, untouched);
+    EXPECT_TRUE(std::all_of(untouched.begin(), untouched.end(), [](BYTE b) { return b == 0xEE; }));
+}
+
 const char kRow0[] = "40,41,42,43,44,45,46,47,48,49,4A,4B,4C,4D,4E,4F,";
 const char kRow1[] = "50,51,52,53,54,55,56,57,58,59,5A,5B,5C,5D,5E,5F";
 
