@@ -5,6 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 namespace qorvel::host {
 
 namespace {
@@ -77,7 +80,7 @@ RegistryStore::RegistryStore(const std::string& path, int busyTimeoutMs)
         throw StoreError(StoreError::Kind::Other, "the store is read-only");
     }
     sqlite3_busy_timeout(m_db.Handle(), busyTimeoutMs);
-    EnsureSchema();
+    EnsureSchema(busyTimeoutMs);
     m_db.Exec("PRAGMA synchronous = FULL");
     m_statements = std::make_unique<Statements>(m_db.Handle());
     sqlite3_commit_hook(
@@ -98,43 +101,60 @@ int RegistryStore::ReadPragma(const char* sql) {
     return statement.Step() ? static_cast<int>(statement.Int(0)) : 0;
 }
 
-void RegistryStore::EnsureSchema() {
+void RegistryStore::EnsureSchema(int busyTimeoutMs) {
     // Reading the header first also tells a file that is no database at all.
-    const int version = ReadPragma("PRAGMA user_version");
-    const int application = ReadPragma("PRAGMA application_id");
-    if (version == kSchemaVersion && application == kApplicationId) {
-        SqliteStatement mode(m_db.Handle(), "PRAGMA journal_mode = WAL");
-        if (!mode.Step() || mode.Text(0) != "wal") {
-            throw StoreError(StoreError::Kind::Other, "cannot use a write-ahead log");
+    const auto isOurs = [&] {
+        const int version = ReadPragma("PRAGMA user_version");
+        const int application = ReadPragma("PRAGMA application_id");
+        if (version == kSchemaVersion && application == kApplicationId) {
+            return true;
         }
-        return;
-    }
-    if (version != 0 || application != 0) {
-        throw StoreError(StoreError::Kind::Other, "not a qorvel registry store");
-    }
-    {
-        SqliteStatement tables(m_db.Handle(), "SELECT count(*) FROM sqlite_schema");
-        if (tables.Step() && tables.Int(0) != 0) {
+        if (version != 0 || application != 0) {
             throw StoreError(StoreError::Kind::Other, "not a qorvel registry store");
         }
-    }
-    SqliteStatement mode(m_db.Handle(), "PRAGMA journal_mode = WAL");
-    if (!mode.Step() || mode.Text(0) != "wal") {
-        throw StoreError(StoreError::Kind::Other, "cannot use a write-ahead log");
-    }
-    mode.Reset();
-    m_db.Exec("BEGIN IMMEDIATE");
-    try {
-        // Another process may have made the store while this one waited for the lock.
-        if (ReadPragma("PRAGMA user_version") == 0) {
-            m_db.Exec(kSchema);
-            m_db.Exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
-            m_db.Exec("PRAGMA application_id = " + std::to_string(kApplicationId));
+        return false;
+    };
+    if (!isOurs()) {
+        m_db.Exec("BEGIN IMMEDIATE");
+        try {
+            // Another process may have made the store while this one waited for the lock.
+            if (!isOurs()) {
+                SqliteStatement tables(m_db.Handle(), "SELECT count(*) FROM sqlite_schema");
+                if (tables.Step() && tables.Int(0) != 0) {
+                    throw StoreError(StoreError::Kind::Other, "not a qorvel registry store");
+                }
+                tables.Reset();
+                m_db.Exec(kSchema);
+                m_db.Exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+                m_db.Exec("PRAGMA application_id = " + std::to_string(kApplicationId));
+            }
+            m_db.Exec("COMMIT");
+        } catch (...) {
+            RollBack(m_db.Handle());
+            throw;
         }
-        m_db.Exec("COMMIT");
-    } catch (...) {
-        RollBack(m_db.Handle());
-        throw;
+    }
+    // The journal mode stays with the file once set; switching a new store to it
+    // needs the file to itself, so another process starting at the same moment
+    // can make this wait.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeoutMs);
+    while (true) {
+        try {
+            SqliteStatement mode(m_db.Handle(), "PRAGMA journal_mode = WAL");
+            if (mode.Step() && mode.Text(0) == "wal") {
+                return;
+            }
+        } catch (const StoreError& error) {
+            if (error.GetKind() != StoreError::Kind::Busy) {
+                throw;
+            }
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            throw StoreError(StoreError::Kind::Busy,
+                             "cannot switch the store to a write-ahead log");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 

@@ -41,7 +41,7 @@ public:
 private:
     struct Statements;
 
-    void EnsureSchema();
+    void EnsureSchema(int busyTimeoutMs);
     int ReadPragma(const char* sql);
 
     std::string m_path;

@@ -1,0 +1,286 @@
+// Several processes on one store, through qorvel_fake_wizard (qorvel with a
+// stand-in wizard that saves a connection through the host callbacks): killed
+// in the middle, saving side by side, and blocked by a busy store.
+#include "host/ConnectionKeys.h"
+#include "host/RegistryStore.h"
+#include "host/Subprocess.h"
+#include "host/ValueText.h"
+#include "host/WriteSet.h"
+#include "host/fake/FakeSave.h"
+#include "support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+#include <thread>
+#include <unistd.h>
+
+namespace qorvel::host {
+namespace {
+
+using test::Subprocess;
+
+const std::string kFake = QORVEL_BINARY_DIR "/host/qorvel_fake_wizard";
+
+int CountValues(RegistryReader& reader, const RegistryPath& key, const std::string& connection,
+                std::string& problems) {
+    int count = 0;
+    for (const auto& value : reader.Values(key)) {
+        ++count;
+        const std::string text = ValueText(value);
+        if (value.name != "Local Port" && text != fake::FakeText(connection, value.name)) {
+            problems += key.Text() + "\\" + value.name + " holds " + text + "\n";
+        }
+    }
+    for (auto& name : reader.SubkeyNames(key)) {
+        count += CountValues(reader, key.Child(std::move(name)), connection, problems);
+    }
+    return count;
+}
+
+// The names of the stored connections; fails the test for one that is not whole.
+std::set<std::string> WholeConnections(const std::string& store) {
+    RegistryStore reader(store);
+    std::set<std::string> names;
+    for (const auto& parent : {SettingsKey(), RegistrationKey()}) {
+        for (const auto& name : reader.SubkeyNames(parent)) {
+            names.insert(name);
+        }
+    }
+    for (const auto& name : names) {
+        std::string problems;
+        const auto settings = SettingsKey().Child(name);
+        const auto registration = RegistrationKey().Child(name);
+        EXPECT_TRUE(reader.KeyExists(settings) && reader.KeyExists(registration)) << name;
+        EXPECT_EQ(CountValues(reader, registration, name, problems), fake::kRegistrationValues)
+            << name;
+        EXPECT_EQ(CountValues(reader, settings, name, problems), fake::kSettingsValues) << name;
+        EXPECT_EQ(problems, "") << name;
+    }
+    return names;
+}
+
+std::string IntegrityCheck(const std::string& store) {
+    sqlite3* db = nullptr;
+    sqlite3_open(store.c_str(), &db);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr);
+    std::string result;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        result += reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return result;
+}
+
+bool WaitForFile(const std::string& path, Subprocess& process) {
+    for (int i = 0; i < 3000; ++i) {
+        if (std::filesystem::exists(path)) {
+            return true;
+        }
+        if (process.Poll()) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class SharedStoreTest : public ::testing::Test {
+protected:
+    Subprocess Fake(const std::vector<std::string>& args, std::vector<std::string> environment = {},
+                    std::optional<uid_t> user = std::nullopt) {
+        std::vector<std::string> argv = {kFake, "--registry", m_store};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return Subprocess(argv, {std::move(environment), m_err, user});
+    }
+    // Saves a witness through a store of the test's own that waits for nobody.
+    void WriteWitness() {
+        RegistryStore store(m_store, 0);
+        WriteSet writes(store);
+        ASSERT_TRUE(writes.CreateKey(RegistryPath::Parse("HKEY_CURRENT_USER\\Witness").value()));
+        store.Apply(writes);
+    }
+    bool HasWitness() {
+        RegistryStore store(m_store);
+        return store.KeyExists(RegistryPath::Parse("HKEY_CURRENT_USER\\Witness").value());
+    }
+
+    qorvel::test::TempDirectory m_dir;
+    const std::string m_store = m_dir / "registry.sqlite";
+    const std::string m_err = m_dir / "stderr";
+};
+
+TEST_F(SharedStoreTest, TheWizardHoldsNoLockAndTheStoreSeesNothingUntilItReturns) {
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed" : "finished");
+        const std::string ready = m_dir / "ready";
+        const std::string go = m_dir / "go";
+        std::filesystem::remove(ready);
+        std::filesystem::remove(go);
+        auto fake = Fake({"edit", killed ? "Killed" : "Main"},
+                         {"QORVEL_FAKE_READY_FILE=" + ready, "QORVEL_FAKE_GO_FILE=" + go});
+        ASSERT_TRUE(WaitForFile(ready, fake)) << ReadFile(m_err);
+        // The registration is written by now, but only in the wizard's memory.
+        EXPECT_EQ(WholeConnections(m_store).count(killed ? "Killed" : "Main"), 0u);
+        WriteWitness();
+        if (killed) {
+            fake.Kill(SIGKILL);
+            EXPECT_EQ(fake.Wait(), 128 + SIGKILL);
+        } else {
+            std::ofstream(go).put('1');
+            EXPECT_EQ(fake.Wait(), 0) << ReadFile(m_err);
+        }
+        EXPECT_EQ(IntegrityCheck(m_store), "ok");
+        EXPECT_EQ(WholeConnections(m_store), (std::set<std::string>{"Main"}));
+        EXPECT_TRUE(HasWitness());
+    }
+}
+
+TEST_F(SharedStoreTest, KillingSavesAtRandomMomentsLeavesEachCallWholeOrAbsent) {
+    constexpr int kCopies = 30; // connections saved in one call, so one transaction
+    constexpr int kRounds = 30;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        auto first = Fake({"edit", "First"}, {"QORVEL_FAKE_COPIES=" + std::to_string(kCopies)});
+        ASSERT_EQ(first.Wait(), 0) << ReadFile(m_err);
+    }
+    const auto duration = std::chrono::steady_clock::now() - start;
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(duration).count();
+    std::mt19937 random(12345);
+    // Most kills land late in the call, where the transaction is written.
+    std::uniform_int_distribution<long> delay(micros / 2, micros * 2);
+    int interrupted = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        auto fake = Fake({"edit", "R" + std::to_string(round)},
+                         {"QORVEL_FAKE_COPIES=" + std::to_string(kCopies)});
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        fake.Kill(SIGKILL);
+        const int status = fake.Wait();
+        ASSERT_TRUE(status == 0 || status == 128 + SIGKILL) << status;
+        interrupted += status != 0;
+    }
+    RecordProperty("interrupted", interrupted);
+    EXPECT_EQ(IntegrityCheck(m_store), "ok");
+    const auto names = WholeConnections(m_store);
+    for (int round = -1; round < kRounds; ++round) {
+        const std::string prefix = round < 0 ? "First" : "R" + std::to_string(round);
+        int stored = 0;
+        for (int copy = 0; copy < kCopies; ++copy) {
+            stored += names.count(prefix + "." + std::to_string(copy)) ? 1 : 0;
+        }
+        EXPECT_TRUE(stored == 0 || stored == kCopies) << prefix << ": " << stored;
+    }
+}
+
+TEST_F(SharedStoreTest, TwoProcessesSavingSideBySideLoseNothing) {
+    constexpr int kSaves = 200;
+    struct Lane {
+        std::string prefix;
+        int next = 0;
+        std::optional<Subprocess> process;
+    };
+    std::array<Lane, 2> lanes;
+    lanes[0].prefix = "A";
+    lanes[1].prefix = "B";
+    const auto startNext = [&](Lane& lane) {
+        lane.process.reset();
+        if (lane.next < kSaves) {
+            lane.process.emplace(
+                std::vector<std::string>{kFake, "--registry", m_store, "edit",
+                                         lane.prefix + std::to_string(lane.next++)},
+                Subprocess::Options{{}, m_dir / ("stderr" + lane.prefix), {}});
+        }
+    };
+    for (auto& lane : lanes) {
+        startNext(lane);
+    }
+    int failures = 0;
+    while (lanes[0].process || lanes[1].process) {
+        bool progressed = false;
+        for (auto& lane : lanes) {
+            if (lane.process) {
+                if (const auto status = lane.process->Poll()) {
+                    failures += *status != 0;
+                    EXPECT_EQ(*status, 0) << ReadFile(m_dir / ("stderr" + lane.prefix));
+                    startNext(lane);
+                    progressed = true;
+                }
+            }
+        }
+        if (!progressed) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_LT(failures, 3);
+    }
+    const auto names = WholeConnections(m_store);
+    EXPECT_EQ(names.size(), 2u * kSaves);
+    for (int i = 0; i < kSaves; ++i) {
+        EXPECT_TRUE(names.count("A" + std::to_string(i)) && names.count("B" + std::to_string(i)))
+            << i;
+    }
+}
+
+TEST_F(SharedStoreTest, AStoreHeldBusyPastTheTimeoutGivesExit3AndChangesNothing) {
+    {
+        auto first = Fake({"edit", "Main"});
+        ASSERT_EQ(first.Wait(), 0);
+    }
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(m_store.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"edit", "Other"}, {"delete", "Main"}}) {
+        auto fake = Fake(args, {"QORVEL_BUSY_TIMEOUT_MS=200"});
+        EXPECT_EQ(fake.Wait(), 3);
+        const std::string err = ReadFile(m_err);
+        EXPECT_NE(err.find(args[0] == "edit" ? "not saved" : "not deleted"), std::string::npos)
+            << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(WholeConnections(m_store), (std::set<std::string>{"Main"}));
+}
+
+TEST_F(SharedStoreTest, AReadOnlyStoreGivesExit2NamingIt) {
+    {
+        auto first = Fake({"edit", "Main"});
+        ASSERT_EQ(first.Wait(), 0);
+    }
+    const std::string before = ReadFile(m_store);
+    std::filesystem::permissions(m_store, std::filesystem::perms::owner_read |
+                                              std::filesystem::perms::group_read |
+                                              std::filesystem::perms::others_read);
+    // Root may write any file, so the test takes a user who may not.
+    std::optional<uid_t> user;
+    if (geteuid() == 0) {
+        user = 65534;
+        std::filesystem::permissions(m_dir.Path(), std::filesystem::perms::all);
+    }
+    for (const auto& args : std::vector<std::vector<std::string>>{{"edit", "Other"}, {"list"}}) {
+        auto fake = Fake(args, {}, user);
+        EXPECT_EQ(fake.Wait(), 2);
+        const std::string err = ReadFile(m_err);
+        EXPECT_NE(err.find(m_store), std::string::npos) << err;
+        EXPECT_NE(err.find("read-only"), std::string::npos) << err;
+    }
+    EXPECT_EQ(ReadFile(m_store), before);
+}
+
+} // namespace
+} // namespace qorvel::host
