@@ -1,0 +1,150 @@
+// A TN5250 display connection end to end through QorvelWizard, the in-memory
+// host and the script back end: typed as a person would, from Connection
+// Information through Keyboard Settings and Host Settings to Printer
+// Settings, then Finish; and the same connection edited and finished again.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <qorvel/qorvel.h>
+
+#include "support/TempDirectory.h"
+#include "support/WizardPageTest.h"
+
+namespace pages_test {
+namespace {
+
+constexpr const char* kMain = "HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane\\Main";
+constexpr const char* kRegistration =
+    "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\WBT\\Clients\\Registration\\TAVEK\\Connections\\Main";
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct ScriptRun {
+    int result;
+    std::string dump;
+};
+
+ScriptRun RunScript(MemoryRegistryHost& host, const char* commandLine, const std::string& script) {
+    qorvel::test::TempDirectory dir;
+    const std::string scriptPath = dir / "events";
+    const std::string dumpPath = dir / "dump";
+    std::ofstream(scriptPath) << script;
+    const ScopedEnv ui("QORVEL_UI", "script:" + scriptPath);
+    const ScopedEnv dump("QORVEL_UI_DUMP", dumpPath);
+    const RegistryHostTable table = MemoryRegistryHost::Table();
+    host.Install();
+    const int result = QorvelWizard(commandLine, &table);
+    MemoryRegistryHost::Uninstall();
+    return {result, ReadFile(dumpPath)};
+}
+
+// The pages shown, in order, by the captions of the dumped screens.
+std::vector<std::string> PagesShown(const std::string& dump) {
+    static const char* const kPages[] = {"Connection Information", "Keyboard Settings",
+                                         "Host Settings", "Printer Settings"};
+    std::vector<std::string> shown;
+    std::size_t start = 0;
+    while (start < dump.size()) {
+        std::size_t end = dump.find("----\n", start);
+        if (end == std::string::npos) {
+            end = dump.size();
+        }
+        const std::string screen = dump.substr(start, end - start);
+        for (const char* page : kPages) {
+            if (screen.find(std::string("Terminal Setup Wizard - ") + page) != std::string::npos) {
+                shown.emplace_back(page);
+            }
+        }
+        start = end + 5;
+    }
+    return shown;
+}
+
+// Up to Printer Settings; the two Enters there finish the connection whether
+// Printer Settings offers Finish or Next to the LPD Settings page.
+constexpr const char* kNewConnection = "dump\n"
+                                       "type  Main \n"
+                                       "key Enter\n"
+                                       "dump\n"
+                                       "key Enter\n"
+                                       "dump\n"
+                                       "type as400.example.com\n"
+                                       "key Enter\n"
+                                       "dump\n"
+                                       "key Enter\n"
+                                       "key Enter\n";
+
+TEST(Tn5250DisplayScript, NewConnectionStoresWhatThePagesChose) {
+    const struct {
+        const char* keyboardType;
+        std::optional<std::string> keyboardId;
+        const char* language;
+        const char* keyboard;
+        const char* at4A; // the display table's byte for EBCDIC 0x4A
+    } cases[] = {
+        {"4", std::nullopt, "00,\"U.S. English\"", "101,\"Enhanced Keyboard\"", "A2"},
+        {"0", "0x86AB", "05,\"Belgian\"", "122,\"122-Key Keyboard\"", "5B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("KeyboardType ") + c.keyboardType);
+        const ScopedEnv keyboardType("QORVEL_WBT_KEYBOARD_TYPE", c.keyboardType);
+        const ScopedEnv keyboardId("QORVEL_WBT_KEYBOARD_ID", c.keyboardId);
+        MemoryRegistryHost host;
+        const ScriptRun run = RunScript(host, "", kNewConnection);
+        EXPECT_EQ(run.result, 0) << run.dump;
+        EXPECT_EQ(PagesShown(run.dump),
+                  (std::vector<std::string>{"Connection Information", "Keyboard Settings",
+                                            "Host Settings", "Printer Settings"}));
+
+        const std::string key = kMain;
+        EXPECT_TRUE(host.HasKey(kRegistration));
+        EXPECT_EQ(host.GetText(key + "\\Host Address"), "as400.example.com");
+        EXPECT_EQ(host.GetText(key + "\\Port Number"), "23");
+        EXPECT_EQ(host.GetText(key + "\\Device ID"), "07,\"3477-FC\"");
+        EXPECT_EQ(host.GetText(key + "\\Device Name"), "");
+        EXPECT_EQ(host.GetText(key + "\\Language"), c.language);
+        EXPECT_EQ(host.GetText(key + "\\Full Screen"), "0");
+        EXPECT_EQ(host.GetText(key + "\\Keyboard Setting\\Type"), c.keyboard);
+        EXPECT_FALSE(host.HasValue(key + "\\Echo"));
+        EXPECT_FALSE(host.HasValue(key + "\\Display Setting\\Numeric Lock"));
+        EXPECT_FALSE(host.HasValue(key + "\\Printer Setting\\Message Queue"));
+
+        const std::string codes = key + "\\Display Setting\\Convert Codes";
+        const std::vector<std::string> rows = host.ValueNames(codes);
+        ASSERT_EQ(rows.size(), 12U);
+        EXPECT_EQ(rows.front(), "00");
+        EXPECT_EQ(rows.back(), "0B");
+        const std::optional<std::string> row0 = host.GetText(codes + "\\00");
+        ASSERT_TRUE(row0);
+        EXPECT_EQ(row0->substr(3 * 0xA, 2), c.at4A) << *row0;
+    }
+}
+
+// Editing shows what was stored on every page, so that finishing without a
+// change stores the same values again.
+TEST(Tn5250DisplayScript, EditingAndFinishingStoresTheSameAgain) {
+    MemoryRegistryHost host;
+    ASSERT_EQ(RunScript(host, "", kNewConnection).result, 0);
+    const std::string stored = host.Dump(kMain);
+    ASSERT_NE(stored, "");
+
+    const ScriptRun run = RunScript(host, "/e\"Main\"",
+                                    "dump\nkey Enter\ndump\nkey Enter\ndump\nkey Enter\ndump\n"
+                                    "key Enter\nkey Enter\n");
+    EXPECT_EQ(run.result, 0) << run.dump;
+    EXPECT_EQ(PagesShown(run.dump),
+              (std::vector<std::string>{"Connection Information", "Keyboard Settings",
+                                        "Host Settings", "Printer Settings"}));
+    EXPECT_EQ(host.Dump(kMain), stored);
+}
+
+} // namespace
+} // namespace pages_test
