@@ -69,6 +69,8 @@ protected:
     CWnd* m_pParentWnd;
 
 private:
+    BOOL CreateFromTemplate(const DialogTemplate& dialogTemplate, CWnd* parent, bool child);
+
     int m_nModalResult = -1;
     bool m_bModal = false;
     bool m_bEnded = false;

@@ -111,6 +111,8 @@ public:
     void Invalidate(BOOL erase = TRUE);
     void InvalidateRect(const CRect* rect, BOOL erase = TRUE);
     void UpdateWindow();
+    // The bounds of the update region (client pixels); FALSE when nothing is invalid.
+    BOOL GetUpdateRect(CRect* rect, BOOL erase = FALSE);
     CDC* GetDC();
     int ReleaseDC(CDC* dc);
 

@@ -1,0 +1,418 @@
+#include "platform/DC.h"
+
+#include <utility>
+
+#include "platform/Desktop.h"
+#include "platform/ScreenComposer.h"
+#include "platform/Utf8Text.h"
+#include "platform/Wnd.h"
+
+// Where a DC draws: the screen cells of one window's client area, with its
+// clip (screen pixels) and the selected objects and colours.
+struct CDCState {
+    HWND hwnd = nullptr;
+    CPoint origin; // screen pixel of client (0, 0)
+    CRect clip;    // screen pixels
+    CFont* font = nullptr;
+    CPen* pen = nullptr;
+    CBrush* brush = nullptr;
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    CPoint position; // client pixels, for MoveTo / LineTo
+};
+
+namespace {
+constexpr int kTextHeight = 13;
+constexpr int kLineHeight = 14; // text height plus external leading
+
+int FloorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+CPoint CellCentre(int col, int row) {
+    return {col * kCellWidth + kCellWidth / 2, row * kCellHeight + kCellHeight / 2};
+}
+
+bool OwnsCell(const CDCState& s, int col, int row) {
+    HWND owner = composer::CellOwner(col, row);
+    if (owner == s.hwnd) {
+        return true;
+    }
+    return owner != nullptr && (s.hwnd->style & WS_CLIPCHILDREN) == 0 &&
+           owner->IsDescendantOf(s.hwnd);
+}
+bool CellDrawable(const CDCState& s, int col, int row) {
+    return s.clip.PtInRect(CellCentre(col, row)) && OwnsCell(s, col, row);
+}
+
+// The cells whose centre pixels lie in a client rectangle and that this DC may
+// draw: inside the clip, and showing this window (or, without WS_CLIPCHILDREN,
+// one of its children, which repaint after it).
+template <class F> void ForEachCell(const CDCState& s, const CRect& clientRect, F&& f) {
+    if (!Desktop::Get().IsLive(s.hwnd)) {
+        return;
+    }
+    CRect area = clientRect;
+    area.OffsetRect(s.origin.x, s.origin.y);
+    CRect target;
+    if (!target.IntersectRect(area, s.clip)) {
+        return;
+    }
+    Screen& screen = Desktop::Get().GetScreen();
+    const int col0 =
+        std::max(0, FloorDiv(target.left - kCellWidth / 2 + kCellWidth - 1, kCellWidth));
+    const int col1 =
+        std::min(screen.Cols(), FloorDiv(target.right - kCellWidth / 2 - 1, kCellWidth) + 1);
+    const int row0 =
+        std::max(0, FloorDiv(target.top - kCellHeight / 2 + kCellHeight - 1, kCellHeight));
+    const int row1 =
+        std::min(screen.Rows(), FloorDiv(target.bottom - kCellHeight / 2 - 1, kCellHeight) + 1);
+    for (int row = row0; row < row1; ++row) {
+        for (int col = col0; col < col1; ++col) {
+            if (CellDrawable(s, col, row)) {
+                f(screen.At(col, row), col, row);
+            }
+        }
+    }
+}
+
+// The cell that holds a client pixel, when the DC may draw it (and it lies in bounds, if given).
+Cell* CellAtPixel(const CDCState& s, int x, int y, const CRect* bounds) {
+    const int sx = s.origin.x + x;
+    const int sy = s.origin.y + y;
+    const int col = FloorDiv(sx, kCellWidth);
+    const int row = FloorDiv(sy, kCellHeight);
+    Screen& screen = Desktop::Get().GetScreen();
+    if (col < 0 || row < 0 || col >= screen.Cols() || row >= screen.Rows()) {
+        return nullptr;
+    }
+    if (bounds != nullptr) {
+        CRect b = *bounds;
+        b.OffsetRect(s.origin.x, s.origin.y);
+        if (!b.PtInRect(CellCentre(col, row))) {
+            return nullptr;
+        }
+    }
+    return CellDrawable(s, col, row) ? &screen.At(col, row) : nullptr;
+}
+
+void DrawLine(CDCState& s, CPoint from, CPoint to) {
+    const CPen* pen = s.pen;
+    if (pen != nullptr && pen->Style() == PS_NULL) {
+        return;
+    }
+    const COLORREF color = pen != nullptr ? pen->Color() : RGB(0, 0, 0);
+    const bool horizontal = from.y == to.y;
+    const bool vertical = from.x == to.x;
+    if (horizontal == vertical) {
+        return; // a point, or a slanted line, which character cells cannot show
+    }
+    // The pixels from the start up to, not including, the end.
+    const int step = horizontal ? (to.x > from.x ? 1 : -1) : (to.y > from.y ? 1 : -1);
+    const int length = horizontal ? std::abs(to.x - from.x) : std::abs(to.y - from.y);
+    Cell* last = nullptr;
+    for (int i = 0; i < length; ++i) {
+        const int x = horizontal ? from.x + i * step : from.x;
+        const int y = vertical ? from.y + i * step : from.y;
+        Cell* cell = CellAtPixel(s, x, y, nullptr);
+        if (cell == nullptr || cell == last) {
+            continue;
+        }
+        last = cell;
+        const char32_t other = horizontal ? U'│' : U'─';
+        cell->ch = (cell->ch == other || cell->ch == U'┼') ? U'┼' : (horizontal ? U'─' : U'│');
+        cell->fg = color;
+        cell->underline = false;
+    }
+}
+} // namespace
+
+CDC::CDC() : m_pState(new CDCState) {}
+
+CDC::~CDC() {
+    delete m_pState;
+}
+
+CFont* CDC::SelectObject(CFont* font) {
+    CFont* previous = m_pState->font;
+    m_pState->font = font;
+    return previous;
+}
+
+CPen* CDC::SelectObject(CPen* pen) {
+    CPen* previous = m_pState->pen;
+    m_pState->pen = pen;
+    return previous;
+}
+
+CBrush* CDC::SelectObject(CBrush* brush) {
+    CBrush* previous = m_pState->brush;
+    m_pState->brush = brush;
+    return previous;
+}
+
+COLORREF CDC::SetTextColor(COLORREF color) {
+    return std::exchange(m_pState->textColor, color);
+}
+
+COLORREF CDC::GetTextColor() const {
+    return m_pState->textColor;
+}
+
+COLORREF CDC::SetBkColor(COLORREF color) {
+    return std::exchange(m_pState->bkColor, color);
+}
+
+COLORREF CDC::GetBkColor() const {
+    return m_pState->bkColor;
+}
+
+int CDC::SetBkMode(int mode) {
+    return std::exchange(m_pState->bkMode, mode);
+}
+
+CSize CDC::GetTextExtent(const CString& text) const {
+    return {CodePointCount(text) * kCellWidth, kTextHeight};
+}
+
+BOOL CDC::GetTextExtentPoint32(const char* text, int length, CSize* size) const {
+    if (text == nullptr || size == nullptr || length < 0) {
+        return FALSE;
+    }
+    *size = GetTextExtent(CString(text, static_cast<size_t>(length)));
+    return TRUE;
+}
+
+BOOL CDC::GetTextMetrics(TEXTMETRIC* metrics) const {
+    if (metrics == nullptr) {
+        return FALSE;
+    }
+    metrics->tmHeight = kTextHeight;
+    metrics->tmAscent = 10;
+    metrics->tmDescent = 3;
+    metrics->tmInternalLeading = 0;
+    metrics->tmExternalLeading = kLineHeight - kTextHeight;
+    metrics->tmAveCharWidth = kCellWidth;
+    metrics->tmMaxCharWidth = kCellWidth;
+    return TRUE;
+}
+
+BOOL CDC::TextOut(int x, int y, const CString& text) {
+    return ExtTextOut(x, y, 0, nullptr, text);
+}
+
+BOOL CDC::ExtTextOut(int x, int y, UINT options, const CRect* rect, const CString& text,
+                     const int* dx) {
+    CDCState& s = *m_pState;
+    if ((options & ETO_OPAQUE) != 0 && rect != nullptr) {
+        const COLORREF bk = s.bkColor;
+        ForEachCell(s, *rect, [bk](Cell& cell, int, int) { cell = Cell{U' ', cell.fg, bk}; });
+    }
+    const CRect* bounds = (options & ETO_CLIPPED) != 0 ? rect : nullptr;
+    const bool bold = s.font != nullptr && s.font->IsBold();
+    int px = x;
+    const std::u32string chars = DecodeUtf8(text);
+    for (size_t i = 0; i < chars.size(); ++i) {
+        if (Cell* cell = CellAtPixel(s, px, y, bounds)) {
+            cell->ch = chars[i];
+            cell->fg = s.textColor;
+            if (s.bkMode == OPAQUE) {
+                cell->bg = s.bkColor;
+            }
+            cell->bold = bold;
+            cell->underline = false;
+            cell->reverse = false;
+        }
+        px += dx != nullptr ? dx[i] : kCellWidth;
+    }
+    return TRUE;
+}
+
+int CDC::DrawText(const CString& text, CRect* rect, UINT format) {
+    if (rect == nullptr) {
+        return 0;
+    }
+    const bool prefix = (format & DT_NOPREFIX) == 0;
+    std::vector<std::u32string> lines(1);
+    std::vector<int> underlined(1, -1); // per line, the index of the mnemonic character
+    const std::u32string chars = DecodeUtf8(text);
+    for (size_t i = 0; i < chars.size(); ++i) {
+        char32_t ch = chars[i];
+        if (ch == U'\n' && (format & DT_SINGLELINE) == 0) {
+            lines.emplace_back();
+            underlined.push_back(-1);
+            continue;
+        }
+        if (ch == U'\r') {
+            continue;
+        }
+        if (prefix && ch == U'&' && i + 1 < chars.size()) {
+            ch = chars[++i];
+            if (ch != U'&') {
+                underlined.back() = static_cast<int>(lines.back().size());
+            }
+        }
+        lines.back().push_back(ch);
+    }
+    CDCState& s = *m_pState;
+    const bool bold = s.font != nullptr && s.font->IsBold();
+    int y = rect->top;
+    if ((format & DT_SINGLELINE) != 0 && (format & DT_VCENTER) != 0) {
+        y = rect->top + (rect->Height() - kTextHeight) / 2;
+    }
+    for (size_t l = 0; l < lines.size(); ++l) {
+        const int width = static_cast<int>(lines[l].size()) * kCellWidth;
+        int x = rect->left;
+        if ((format & DT_CENTER) != 0) {
+            x = rect->left + (rect->Width() - width) / 2;
+        } else if ((format & DT_RIGHT) != 0) {
+            x = rect->right - width;
+        }
+        for (size_t i = 0; i < lines[l].size(); ++i) {
+            if (Cell* cell = CellAtPixel(s, x + static_cast<int>(i) * kCellWidth, y, rect)) {
+                cell->ch = lines[l][i];
+                cell->fg = s.textColor;
+                if (s.bkMode == OPAQUE) {
+                    cell->bg = s.bkColor;
+                }
+                cell->bold = bold;
+                cell->reverse = false;
+                cell->underline = static_cast<int>(i) == underlined[l];
+            }
+        }
+        y += kLineHeight;
+    }
+    return static_cast<int>(lines.size()) * kLineHeight;
+}
+
+void CDC::FillSolidRect(const CRect& rect, COLORREF color) {
+    // As the framework does it: the fill is drawn with the background colour.
+    m_pState->bkColor = color;
+    FillRect(rect, nullptr);
+}
+
+void CDC::FillRect(const CRect& rect, CBrush* brush) {
+    const COLORREF color = brush != nullptr ? brush->Color() : m_pState->bkColor;
+    const COLORREF fg = m_pState->textColor;
+    ForEachCell(*m_pState, rect, [color, fg](Cell& cell, int, int) {
+        cell = Cell{U' ', fg, color};
+    });
+}
+
+CPoint CDC::MoveTo(int x, int y) {
+    return std::exchange(m_pState->position, CPoint(x, y));
+}
+
+BOOL CDC::LineTo(int x, int y) {
+    DrawLine(*m_pState, m_pState->position, CPoint(x, y));
+    m_pState->position = CPoint(x, y);
+    return TRUE;
+}
+
+// The focus rectangle shows as reversed cells; drawn twice it is gone, like the XOR it stands for.
+void CDC::DrawFocusRect(const CRect& rect) {
+    ForEachCell(*m_pState, rect, [](Cell& cell, int, int) { cell.reverse = !cell.reverse; });
+}
+
+BOOL CDC::DrawEdge(CRect* rect, UINT edge, UINT flags) {
+    if (rect == nullptr) {
+        return FALSE;
+    }
+    CDCState& s = *m_pState;
+    int col0 = INT32_MAX, col1 = -1, row0 = INT32_MAX, row1 = -1;
+    ForEachCell(s, *rect, [&](Cell&, int col, int row) {
+        col0 = std::min(col0, col);
+        col1 = std::max(col1, col);
+        row0 = std::min(row0, row);
+        row1 = std::max(row1, row);
+    });
+    if (col1 < 0) {
+        return TRUE;
+    }
+    const COLORREF color = GetSysColor(
+        (edge & (BDR_SUNKENOUTER | BDR_SUNKENINNER)) != 0 ? COLOR_BTNSHADOW : COLOR_WINDOWFRAME);
+    ForEachCell(s, *rect, [&](Cell& cell, int col, int row) {
+        const bool left = (flags & BF_LEFT) != 0 && col == col0;
+        const bool right = (flags & BF_RIGHT) != 0 && col == col1;
+        const bool top = (flags & BF_TOP) != 0 && row == row0;
+        const bool bottom = (flags & BF_BOTTOM) != 0 && row == row1;
+        char32_t ch = 0;
+        if (top && left) {
+            ch = U'┌';
+        } else if (top && right) {
+            ch = U'┐';
+        } else if (bottom && left) {
+            ch = U'└';
+        } else if (bottom && right) {
+            ch = U'┘';
+        } else if (top || bottom) {
+            ch = U'─';
+        } else if (left || right) {
+            ch = U'│';
+        }
+        if (ch != 0) {
+            cell.ch = ch;
+            cell.fg = color;
+            cell.underline = false;
+        }
+    });
+    return TRUE;
+}
+
+int CDC::GetClipBox(CRect* rect) const {
+    constexpr int kNullRegion = 1;
+    constexpr int kSimpleRegion = 2;
+    if (rect == nullptr) {
+        return 0;
+    }
+    *rect = m_pState->clip;
+    rect->OffsetRect(-m_pState->origin.x, -m_pState->origin.y);
+    if (rect->IsRectEmpty()) {
+        *rect = CRect();
+        return kNullRegion;
+    }
+    return kSimpleRegion;
+}
+
+namespace {
+void Aim(CDCState& s, CWnd* wnd) {
+    if (wnd == nullptr || !Desktop::Get().IsLive(wnd->m_hWnd)) {
+        return;
+    }
+    s.hwnd = wnd->m_hWnd;
+    s.origin = s.hwnd->ClientScreenOrigin();
+    s.clip = s.hwnd->IsVisible() ? s.hwnd->VisibleClientScreenRect() : CRect();
+    s.font = s.hwnd->font != nullptr ? s.hwnd->font : GetDefaultGuiFont();
+    s.textColor = GetSysColor(COLOR_WINDOWTEXT);
+    s.bkColor = GetSysColor(COLOR_WINDOW);
+}
+} // namespace
+
+CPaintDC::CPaintDC(CWnd* wnd) : m_pWnd(wnd) {
+    Aim(*m_pState, wnd);
+    HWND hwnd = m_pState->hwnd;
+    if (hwnd == nullptr) {
+        return;
+    }
+    m_rcPaint = hwnd->update;
+    CRect update = hwnd->update;
+    update.OffsetRect(m_pState->origin.x, m_pState->origin.y);
+    CRect clip;
+    clip.IntersectRect(m_pState->clip, update);
+    m_pState->clip = clip;
+    const bool erase = hwnd->erase;
+    hwnd->update = CRect();
+    hwnd->erase = false;
+    if (erase && !clip.IsRectEmpty()) {
+        wnd->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(static_cast<CDC*>(this)), 0);
+    }
+}
+
+CPaintDC::~CPaintDC() = default;
+
+CClientDC::CClientDC(CWnd* wnd) : m_pWnd(wnd) {
+    Aim(*m_pState, wnd);
+}
+
+CClientDC::~CClientDC() = default;

@@ -1,0 +1,82 @@
+#pragma once
+
+// The desktop: every live window, the top-level windows in Z order, the
+// keyboard focus, the modifier keys of the current input message, the stack of
+// running modal dialogs, the posted-message queue, and the back end of the open
+// UI session with the screen the windows are composed onto. One per process;
+// everything runs on the caller's thread.
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/MessageQueue.h"
+#include "platform/WindowImpl.h"
+#include "platform/backends/Backend.h"
+
+struct KeyModifiers {
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+};
+
+class Desktop {
+public:
+    static Desktop& Get();
+
+    // Window bookkeeping. Adopt takes ownership; Release frees the window.
+    HWND Adopt(std::unique_ptr<WindowImpl> window);
+    void Release(HWND hwnd);
+    bool IsLive(HWND hwnd) const { return hwnd != nullptr && m_windows.count(hwnd) != 0; }
+    std::vector<HWND>& TopLevels() { return m_topLevels; } // bottom to top
+    HWND DesktopWindow();
+
+    // Keyboard focus; SetFocus sends WM_KILLFOCUS and WM_SETFOCUS.
+    HWND Focus() const { return m_focus; }
+    HWND SetFocus(HWND hwnd);
+    // The focused window is going away: the focus goes nowhere, quietly.
+    void DropFocus(HWND hwnd);
+
+    const KeyModifiers& Modifiers() const { return m_modifiers; }
+    void SetModifiers(const KeyModifiers& modifiers) { m_modifiers = modifiers; }
+
+    // Running modal dialogs, outermost first.
+    void PushModal(HWND dialog) { m_modal.push_back(dialog); }
+    void PopModal(HWND dialog);
+    HWND InnermostModal() const { return m_modal.empty() ? nullptr : m_modal.back(); }
+    // The events have run out: every modal dialog closes, innermost first.
+    bool EndOfInput() const { return m_bEndOfInput; }
+    void SetEndOfInput(bool ended) { m_bEndOfInput = ended; }
+
+    MessageQueue& Queue() { return m_queue; }
+
+    // The UI session's back end (null when no session is open).
+    Backend* GetBackend() const { return m_pBackend; }
+    void SetBackend(Backend* backend);
+    Screen& GetScreen() { return m_screen; }
+    // Cols and rows from the back end; 80 x 24 without one.
+    void SyncScreenSize();
+
+    // Geometry, visibility or Z order changed: the cell owners are worked out again.
+    void LayoutChanged() { ++m_nLayoutGeneration; }
+    unsigned LayoutGeneration() const { return m_nLayoutGeneration; }
+    // Something must be repainted before the screen is presented.
+    void ScreenDirty() { m_bScreenDirty = true; }
+    bool IsScreenDirty() const { return m_bScreenDirty; }
+    void ScreenClean() { m_bScreenDirty = false; }
+
+private:
+    Desktop();
+    std::unordered_map<HWND, std::unique_ptr<WindowImpl>> m_windows;
+    std::vector<HWND> m_topLevels;
+    std::unique_ptr<WindowImpl> m_desktopWindow;
+    HWND m_focus = nullptr;
+    KeyModifiers m_modifiers;
+    std::vector<HWND> m_modal;
+    bool m_bEndOfInput = false;
+    MessageQueue m_queue;
+    Backend* m_pBackend = nullptr;
+    Screen m_screen;
+    unsigned m_nLayoutGeneration = 1;
+    bool m_bScreenDirty = true;
+};

@@ -1,0 +1,142 @@
+#include "platform/ModalLoop.h"
+
+#include "platform/Desktop.h"
+#include "platform/Dialog.h"
+#include "platform/ScreenComposer.h"
+
+namespace {
+bool IsKeyMessage(UINT message) {
+    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR ||
+           message == WM_SYSKEYDOWN || message == WM_SYSKEYUP || message == WM_SYSCHAR;
+}
+
+bool InTree(HWND w, HWND modal) {
+    return w != nullptr && (w == modal || w->IsDescendantOf(modal));
+}
+
+// Keys go to the focus when it is inside the running dialog, else to the dialog itself.
+HWND KeyTarget(HWND modal) {
+    HWND focus = Desktop::Get().Focus();
+    return InTree(focus, modal) ? focus : modal;
+}
+
+// PreTranslateMessage of the target and of each ancestor up to the modal dialog.
+bool PreTranslate(MSG& msg, HWND target, HWND modal) {
+    Desktop& desktop = Desktop::Get();
+    for (HWND w = target; desktop.IsLive(w);) {
+        HWND next = w == modal ? nullptr : w->parent;
+        if (CWnd* wnd = w->attached) {
+            if (wnd->PreTranslateMessage(&msg)) {
+                return true;
+            }
+        }
+        w = next;
+    }
+    return false;
+}
+
+void Pump(HWND target, UINT message, WPARAM wParam, LPARAM lParam, HWND modal) {
+    Desktop& desktop = Desktop::Get();
+    if (!desktop.IsLive(target)) {
+        return;
+    }
+    try {
+        MSG msg{CWnd::FromHandle(target), message, wParam, lParam};
+        if (PreTranslate(msg, target, modal)) {
+            return;
+        }
+        // A pre-translation step that moved the focus moved the key with it.
+        HWND receiver = IsKeyMessage(message) && desktop.IsLive(modal) ? KeyTarget(modal) : target;
+        wintree::Send(receiver, message, wParam, lParam);
+    } catch (const std::exception& e) {
+        wintree::ReportException(e);
+    }
+}
+
+LPARAM KeyFlags(const InputEvent& event) {
+    return 1 | (event.alt ? KF_ALTDOWN_LPARAM : 0);
+}
+
+void Click(const InputEvent& event, HWND modal) {
+    const CPoint screen(event.col * kCellWidth + kCellWidth / 2,
+                        event.row * kCellHeight + kCellHeight / 2);
+    HWND target = composer::WindowFromPoint(screen, true);
+    // The windows below a modal dialog take no input.
+    if (!InTree(target, modal)) {
+        return;
+    }
+    const CPoint origin = target->ClientScreenOrigin();
+    const LPARAM where = MAKELPARAM(screen.x - origin.x, screen.y - origin.y);
+    const WPARAM keys = (event.shift ? MK_SHIFT : 0) | (event.ctrl ? MK_CONTROL : 0);
+    Pump(target, WM_LBUTTONDOWN, keys | MK_LBUTTON, where, modal);
+    Pump(target, WM_LBUTTONUP, keys, where, modal);
+}
+
+// Closes the dialog as its close box would, and ends it if that did not.
+void CloseAtEndOfInput(CDialog& dialog, const bool& ended) {
+    Desktop& desktop = Desktop::Get();
+    desktop.SetEndOfInput(true);
+    HWND hwnd = dialog.m_hWnd;
+    Pump(hwnd, WM_CLOSE, 0, 0, hwnd);
+    if (!ended && desktop.IsLive(hwnd) && dialog.m_hWnd == hwnd) {
+        dialog.EndDialog(IDCANCEL);
+    }
+}
+
+void HandleEvent(InputEvent& event, CDialog& dialog, const bool& ended) {
+    Desktop& desktop = Desktop::Get();
+    HWND modal = dialog.m_hWnd;
+    if (event.kind != InputEvent::Kind::Resize && event.kind != InputEvent::Kind::EndOfInput) {
+        desktop.SetModifiers({event.shift, event.ctrl, event.alt});
+    }
+    switch (event.kind) {
+    case InputEvent::Kind::Key:
+        Pump(KeyTarget(modal), WM_KEYDOWN, event.vk, KeyFlags(event), modal);
+        break;
+    case InputEvent::Kind::Char:
+        Pump(KeyTarget(modal), WM_CHAR, event.ch, KeyFlags(event), modal);
+        break;
+    case InputEvent::Kind::Click:
+        Click(event, modal);
+        break;
+    case InputEvent::Kind::Resize:
+        desktop.SyncScreenSize();
+        break;
+    case InputEvent::Kind::Close:
+        Pump(modal, WM_CLOSE, 0, 0, modal);
+        break;
+    case InputEvent::Kind::Call:
+        if (event.call) {
+            try {
+                event.call();
+            } catch (const std::exception& e) {
+                wintree::ReportException(e);
+            }
+        }
+        break;
+    case InputEvent::Kind::EndOfInput:
+        CloseAtEndOfInput(dialog, ended);
+        break;
+    }
+}
+} // namespace
+
+void RunModalLoop(CDialog& dialog, const bool& ended) {
+    Desktop& desktop = Desktop::Get();
+    HWND hwnd = dialog.m_hWnd;
+    ::PostMessage(hwnd, WM_NULL, 0, 0);
+    while (!ended && desktop.IsLive(hwnd) && dialog.m_hWnd == hwnd) {
+        if (std::optional<PostedMessage> posted = desktop.Queue().Take()) {
+            Pump(posted->hwnd, posted->message, posted->wParam, posted->lParam, hwnd);
+            continue;
+        }
+        Backend* backend = desktop.GetBackend();
+        if (desktop.EndOfInput() || backend == nullptr) {
+            CloseAtEndOfInput(dialog, ended);
+            continue;
+        }
+        composer::Present();
+        InputEvent event = backend->NextEvent();
+        HandleEvent(event, dialog, ended);
+    }
+}

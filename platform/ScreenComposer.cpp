@@ -1,0 +1,249 @@
+#include "platform/ScreenComposer.h"
+
+#include "platform/Caret.h"
+#include "platform/Cursor.h"
+#include "platform/Desktop.h"
+#include "platform/GdiObjects.h"
+#include "platform/Utf8Text.h"
+
+namespace composer {
+namespace {
+// The cells whose centre pixels a screen rectangle covers: [col0, col1) x [row0, row1).
+struct CellSpan {
+    int col0, col1, row0, row1;
+};
+
+int FloorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+CellSpan SpanOf(const CRect& r) {
+    // Cell c is covered when 7c + 3 lies in [left, right).
+    const auto first = [](int lo, int size) { return FloorDiv(lo - size / 2 + size - 1, size); };
+    const auto end = [](int hi, int size) { return FloorDiv(hi - size / 2 - 1, size) + 1; };
+    return {first(r.left, kCellWidth), end(r.right, kCellWidth), first(r.top, kCellHeight),
+            end(r.bottom, kCellHeight)};
+}
+
+struct OwnerMap {
+    unsigned generation = 0;
+    int cols = 0;
+    int rows = 0;
+    std::vector<HWND> owners;
+};
+
+OwnerMap& Owners() {
+    static OwnerMap map;
+    return map;
+}
+
+HWND Descend(HWND w, CPoint p, bool enabledOnly) {
+    if (!w->ClientScreenRect().PtInRect(p)) {
+        return w;
+    }
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+        HWND c = *it;
+        if ((c->style & WS_VISIBLE) == 0 || !c->WindowScreenRect().PtInRect(p)) {
+            continue;
+        }
+        if (enabledOnly && (c->style & WS_DISABLED) != 0) {
+            return w;
+        }
+        return Descend(c, p, enabledOnly);
+    }
+    return w;
+}
+
+void PutCell(Screen& screen, int col, int row, HWND owner, char32_t ch, COLORREF fg, COLORREF bg,
+             bool bold = false) {
+    if (col < 0 || row < 0 || col >= screen.Cols() || row >= screen.Rows() ||
+        CellOwner(col, row) != owner) {
+        return;
+    }
+    Cell& cell = screen.At(col, row);
+    cell = Cell{};
+    cell.ch = ch;
+    cell.fg = fg;
+    cell.bg = bg;
+    cell.bold = bold;
+}
+
+bool IsActive(HWND w) {
+    Desktop& desktop = Desktop::Get();
+    if (HWND modal = desktop.InnermostModal()) {
+        return w == modal;
+    }
+    return !desktop.TopLevels().empty() && desktop.TopLevels().back() == w;
+}
+
+void DrawCaptionAndBorder(Screen& screen, HWND w) {
+    const CellSpan span = SpanOf(w->WindowScreenRect());
+    if (span.col1 <= span.col0 || span.row1 <= span.row0) {
+        return;
+    }
+    const bool active = IsActive(w);
+    const COLORREF capBg = GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    const COLORREF capFg = GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
+    const std::u32string title = DecodeUtf8(" " + w->text);
+    for (int col = span.col0; col < span.col1; ++col) {
+        const auto i = static_cast<size_t>(col - span.col0);
+        const bool inText = i < title.size() && col < span.col1 - 1;
+        PutCell(screen, col, span.row0, w, inText ? title[i] : U' ', capFg, capBg, true);
+    }
+    const COLORREF frameFg = GetSysColor(COLOR_WINDOWFRAME);
+    const COLORREF frameBg = GetSysColor(COLOR_BTNFACE);
+    for (int row = span.row0 + 1; row < span.row1 - 1; ++row) {
+        PutCell(screen, span.col0, row, w, U'│', frameFg, frameBg);
+        PutCell(screen, span.col1 - 1, row, w, U'│', frameFg, frameBg);
+    }
+    if (span.row1 - 1 > span.row0) {
+        for (int col = span.col0; col < span.col1; ++col) {
+            const char32_t ch = col == span.col0 ? U'└' : col == span.col1 - 1 ? U'┘' : U'─';
+            PutCell(screen, col, span.row1 - 1, w, ch, frameFg, frameBg);
+        }
+    }
+}
+
+// The thumb's cell among n track cells.
+int ThumbIndex(const ScrollBarState& bar, int n) {
+    if (n <= 0 || bar.maxPos <= bar.minPos) {
+        return 0;
+    }
+    return static_cast<int>(static_cast<long long>(bar.pos - bar.minPos) * (n - 1) /
+                            (bar.maxPos - bar.minPos));
+}
+
+void DrawScrollBars(Screen& screen, HWND w) {
+    const CRect client = w->ClientScreenRect();
+    const COLORREF fg = GetSysColor(COLOR_BTNTEXT);
+    const COLORREF bg = GetSysColor(COLOR_SCROLLBAR);
+    if (w->vscroll.Shown()) {
+        const CellSpan span =
+            SpanOf(CRect(client.right, client.top, client.right + kCellWidth, client.bottom));
+        const int n = span.row1 - span.row0;
+        const int thumb = ThumbIndex(w->vscroll, n - 2);
+        for (int row = span.row0; row < span.row1; ++row) {
+            const int i = row - span.row0;
+            const char32_t ch = i == 0 ? U'▲' : i == n - 1 ? U'▼' : (i - 1 == thumb ? U'█' : U'░');
+            PutCell(screen, span.col0, row, w, ch, fg, bg);
+        }
+    }
+    if (w->hscroll.Shown()) {
+        const CellSpan span =
+            SpanOf(CRect(client.left, client.bottom, client.right, client.bottom + kCellHeight));
+        const int n = span.col1 - span.col0;
+        const int thumb = ThumbIndex(w->hscroll, n - 2);
+        for (int col = span.col0; col < span.col1; ++col) {
+            const int i = col - span.col0;
+            const char32_t ch = i == 0 ? U'◄' : i == n - 1 ? U'►' : (i - 1 == thumb ? U'█' : U'░');
+            PutCell(screen, col, span.row0, w, ch, fg, bg);
+        }
+    }
+}
+
+void PaintWindow(Screen& screen, HWND w) {
+    Desktop& desktop = Desktop::Get();
+    if (w->HasCaption()) {
+        DrawCaptionAndBorder(screen, w);
+    }
+    DrawScrollBars(screen, w);
+    const CSize size = w->ClientSize();
+    w->update = CRect(0, 0, size.cx, size.cy);
+    w->erase = true;
+    wintree::Send(w, WM_PAINT, 0, 0);
+    if (!desktop.IsLive(w)) {
+        return;
+    }
+    w->update = CRect();
+    w->erase = false;
+    const std::vector<HWND> children = w->children;
+    for (HWND child : children) {
+        if (desktop.IsLive(child) && (child->style & WS_VISIBLE) != 0) {
+            PaintWindow(screen, child);
+        }
+    }
+}
+
+void PaintAll() {
+    Desktop& desktop = Desktop::Get();
+    Screen& screen = desktop.GetScreen();
+    Cell blank;
+    blank.bg = GetSysColor(COLOR_BACKGROUND);
+    for (int row = 0; row < screen.Rows(); ++row) {
+        for (int col = 0; col < screen.Cols(); ++col) {
+            screen.At(col, row) = blank;
+        }
+    }
+    const std::vector<HWND> topLevels = desktop.TopLevels();
+    for (HWND w : topLevels) {
+        if (desktop.IsLive(w) && (w->style & WS_VISIBLE) != 0) {
+            PaintWindow(screen, w);
+        }
+    }
+}
+} // namespace
+
+HWND CellOwner(int col, int row) {
+    Desktop& desktop = Desktop::Get();
+    const Screen& screen = desktop.GetScreen();
+    OwnerMap& map = Owners();
+    if (map.generation != desktop.LayoutGeneration() || map.cols != screen.Cols() ||
+        map.rows != screen.Rows()) {
+        map.generation = desktop.LayoutGeneration();
+        map.cols = screen.Cols();
+        map.rows = screen.Rows();
+        map.owners.assign(static_cast<size_t>(map.cols * map.rows), nullptr);
+        for (int r = 0; r < map.rows; ++r) {
+            for (int c = 0; c < map.cols; ++c) {
+                const CPoint centre(c * kCellWidth + kCellWidth / 2,
+                                    r * kCellHeight + kCellHeight / 2);
+                map.owners[static_cast<size_t>(r * map.cols + c)] = WindowFromPoint(centre, false);
+            }
+        }
+    }
+    if (col < 0 || row < 0 || col >= map.cols || row >= map.rows) {
+        return nullptr;
+    }
+    return map.owners[static_cast<size_t>(row * map.cols + col)];
+}
+
+HWND WindowFromPoint(CPoint screen, bool enabledOnly) {
+    const std::vector<HWND>& topLevels = Desktop::Get().TopLevels();
+    for (auto it = topLevels.rbegin(); it != topLevels.rend(); ++it) {
+        HWND w = *it;
+        if ((w->style & WS_VISIBLE) == 0 || !w->WindowScreenRect().PtInRect(screen)) {
+            continue;
+        }
+        if (enabledOnly && (w->style & WS_DISABLED) != 0) {
+            return nullptr;
+        }
+        return Descend(w, screen, enabledOnly);
+    }
+    return nullptr;
+}
+
+void Compose() {
+    Desktop& desktop = Desktop::Get();
+    // A paint handler may invalidate again; a few passes settle it.
+    for (int pass = 0; pass < 3 && desktop.IsScreenDirty(); ++pass) {
+        desktop.ScreenClean();
+        PaintAll();
+    }
+    desktop.ScreenClean();
+}
+
+void Present() {
+    Desktop& desktop = Desktop::Get();
+    Compose();
+    Backend* backend = desktop.GetBackend();
+    if (backend == nullptr) {
+        return;
+    }
+    std::optional<CPoint> caret = CaretScreenCell();
+    // A caret under another window is not shown.
+    if (caret && CellOwner(caret->x, caret->y) != GetCaretOwner()) {
+        caret.reset();
+    }
+    backend->Present(desktop.GetScreen(), caret, GetCursor());
+}
+} // namespace composer
