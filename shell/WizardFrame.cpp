@@ -56,6 +56,8 @@ BOOL CWizardFrame::OnInitDialog() {
         page->ModifyStyleEx(kPageExStyleRemoved, 0);
         page->SetWindowPos(nullptr, 1, 0, area.Width() - 2, area.Height() - kPageAreaBottomGap,
                            SWP_NOZORDER | SWP_NOACTIVATE);
+        // Only the current page is ever enabled; ShowPage enables the one it shows.
+        page->EnableWindow(FALSE);
     }
 
     if (!m_pages.empty()) {

@@ -6,6 +6,7 @@
 // page; Finish and Cancel end the dialog.
 
 #include <array>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,13 @@ constexpr UINT kCheckLastPage = 132;
 constexpr int kCheckLastPageFirst = 1012;
 constexpr int kCheckLastPageLast = 1045;
 
-class FixtureFrame;
+// A control that the test expects to exist (windows are gone after DoModal).
+inline CWnd& Existing(CWnd* wnd, int id) {
+    if (wnd == nullptr) {
+        throw std::runtime_error("no control " + std::to_string(id));
+    }
+    return *wnd;
+}
 
 class FixturePage : public CWizardPage {
 public:

@@ -114,6 +114,10 @@ TEST(FrameKeyboard, EnterInAnEditRunsTheDefaultButton) {
         for (InputEvent& e : Type("abc")) {
             events.push_back(e);
         }
+        events.push_back(Call([&] {
+            // The characters went to the focused edit of the page.
+            EXPECT_EQ(frame.PageItem(0, kEditFirstPageFirst).GetWindowText(), "abc");
+        }));
         events.push_back(Key(VK_RETURN));
         events.push_back(Call([&] {
             if (!c.final) {
@@ -125,7 +129,6 @@ TEST(FrameKeyboard, EnterInAnEditRunsTheDefaultButton) {
         EXPECT_EQ(result, c.result) << c.expected;
         ASSERT_FALSE(frame.log.empty());
         EXPECT_TRUE(frame.Has(c.expected));
-        EXPECT_EQ(frame.PageItem(0, kEditFirstPageFirst).GetWindowText(), "abc");
     }
 }
 

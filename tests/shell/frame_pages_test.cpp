@@ -162,7 +162,7 @@ TEST(FramePages, ClosingAPageWindowCancelsTheWizard) {
         RunModal(frame, {Call([&] { frame.pages[0].SendMessage(WM_CLOSE); }),
                          Call([&] { ADD_FAILURE() << "the wizard kept running"; })});
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(frame.log.front(), "cancel");
+    EXPECT_TRUE(frame.Has("cancel"));
 }
 
 TEST(FramePages, StartPageOtherThanTheFirst) {

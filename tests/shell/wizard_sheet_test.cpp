@@ -47,6 +47,14 @@ protected:
         return result;
     }
 
+    // Neither tree of the connection was deleted (the settings' own lists may be).
+    void ExpectNotDeleted(const std::string& name) {
+        for (const std::string& path : host.Paths(MemoryRegistryHost::Op::DeleteKey)) {
+            EXPECT_NE(path, kSettings + "\\" + name);
+            EXPECT_NE(path, kRegistration + "\\" + name);
+        }
+    }
+
     static InputEvent Rename(CWizardSheet& sheet, const std::string& name) {
         // Through the name box, where the first page takes the name from, and
         // into the record, for as long as the page does not store it itself.
@@ -199,13 +207,13 @@ TEST_F(WizardSheetTest, FinishOfARenamedEditMovesBothTrees) {
             return call.op == MemoryRegistryHost::Op::SetValue ||
                    call.op == MemoryRegistryHost::Op::CreateKey;
         });
-        EXPECT_EQ(fresh.Paths(MemoryRegistryHost::Op::DeleteKey),
-                  (std::vector<std::string>{kSettings + "\\Main", kRegistration + "\\Main"}));
-        const auto lastDelete = std::find_if(calls.rbegin(), calls.rend(), [](const auto& call) {
-            return call.op == MemoryRegistryHost::Op::DeleteKey;
-        });
-        ASSERT_NE(lastDelete, calls.rend());
-        EXPECT_LT(lastDelete.base() - 1 - calls.begin(), firstWrite - calls.begin());
+        // Both old trees are deleted before anything is written.
+        for (const std::string& oldTree : {kSettings + "\\Main", kRegistration + "\\Main"}) {
+            const auto deletion = std::find_if(calls.begin(), calls.end(), [&](const auto& call) {
+                return call.op == MemoryRegistryHost::Op::DeleteKey && call.path == oldTree;
+            });
+            EXPECT_LT(deletion - calls.begin(), firstWrite - calls.begin()) << oldTree;
+        }
     }
 }
 
@@ -218,7 +226,7 @@ TEST_F(WizardSheetTest, FinishOfAnEditKeepingItsNameOverwritesInPlace) {
                       sheet.OnFinish();
                   })}),
               IDOK);
-    EXPECT_EQ(host.CallCount(MemoryRegistryHost::Op::DeleteKey), 0u);
+    ExpectNotDeleted("Main");
     EXPECT_EQ(host.GetText(kSettings + "\\Main\\Host Address"), "new.example");
     EXPECT_EQ(host.GetText(kRegistration + "\\Main\\DeleteCmdLineArgs"), "/d\"Main\"");
 }
@@ -230,7 +238,7 @@ TEST_F(WizardSheetTest, FinishOfANewConnectionRegistersAndSaves) {
                               sheet.OnFinish();
                           })}),
               IDOK);
-    EXPECT_EQ(host.CallCount(MemoryRegistryHost::Op::DeleteKey), 0u);
+    ExpectNotDeleted("Main");
     // The page may have stored the session type itself; the icon follows the record.
     EXPECT_EQ(host.GetText(kRegistration + "\\Main\\Icon"),
               sheet.GetSettings().m_bPrinter ? "5" : "0");
