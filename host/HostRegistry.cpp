@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
 
 namespace qorvel::host {
 
@@ -64,8 +65,17 @@ template <typename Body> int32_t HostRegistry::Guarded(Body body) {
     if (!g_active) {
         return 0;
     }
+    // Only a data query right after the size query may use the value it found.
+    std::optional<RegistryValue> sized = std::move(g_active->m_sizedValue);
+    std::string sizedPath = std::move(g_active->m_sizedPath);
+    g_active->m_sizedValue.reset();
     try {
-        return body(*g_active) ? 1 : 0;
+        if constexpr (std::is_invocable_v<Body, HostRegistry&, std::optional<RegistryValue>&,
+                                          const std::string&>) {
+            return body(*g_active, sized, sizedPath) ? 1 : 0;
+        } else {
+            return body(*g_active) ? 1 : 0;
+        }
     } catch (const StoreError& error) {
         if (!g_active->m_storeFailure) {
             g_active->m_storeFailure = error.what();
@@ -209,31 +219,39 @@ int32_t HostRegistry::SetValue(const char* itemPath, uint32_t type, const void* 
 
 int32_t HostRegistry::QueryValue(const char* itemPath, uint32_t* type, void* buffer,
                                  uint32_t* byteCount) {
-    return Guarded([&](HostRegistry& self) {
-        const auto item = itemPath ? RegistryPath::ParseItem(itemPath) : std::nullopt;
-        if (!item || !byteCount) {
-            return false;
-        }
-        const auto value = self.m_writes.FindValue(item->first, item->second);
-        if (!value) {
-            return false;
-        }
-        if (type) {
-            *type = value->type;
-        }
-        const std::size_t capacity = *byteCount;
-        *byteCount = static_cast<uint32_t>(value->data.size());
-        if (!buffer) {
+    return Guarded(
+        [&](HostRegistry& self, std::optional<RegistryValue>& sized, const std::string& sizedPath) {
+            const auto item = itemPath ? RegistryPath::ParseItem(itemPath) : std::nullopt;
+            if (!item || !byteCount) {
+                return false;
+            }
+            // The wizard asks for the size and then for the data; one lookup serves both.
+            auto value = sized && buffer && sizedPath == itemPath
+                             ? std::move(sized)
+                             : self.m_writes.FindValue(item->first, item->second);
+            if (!value) {
+                return false;
+            }
+            if (!buffer) {
+                self.m_sizedPath = itemPath;
+                self.m_sizedValue = value;
+            }
+            if (type) {
+                *type = value->type;
+            }
+            const std::size_t capacity = *byteCount;
+            *byteCount = static_cast<uint32_t>(value->data.size());
+            if (!buffer) {
+                return true;
+            }
+            if (capacity < value->data.size()) {
+                return false;
+            }
+            if (!value->data.empty()) {
+                std::memcpy(buffer, value->data.data(), value->data.size());
+            }
             return true;
-        }
-        if (capacity < value->data.size()) {
-            return false;
-        }
-        if (!value->data.empty()) {
-            std::memcpy(buffer, value->data.data(), value->data.size());
-        }
-        return true;
-    });
+        });
 }
 
 } // namespace qorvel::host

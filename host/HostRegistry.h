@@ -44,6 +44,9 @@ private:
     int32_t Refuse(const char* path);
 
     WriteSet& m_writes;
+    // The value found by a size query, for the data query that follows it.
+    std::string m_sizedPath;
+    std::optional<RegistryValue> m_sizedValue;
     int m_refusedWrites = 0;
     std::string m_firstRefusedPath;
     std::optional<std::string> m_storeFailure;

@@ -23,6 +23,15 @@ std::optional<std::string> CanonicalRoot(std::string_view name) {
 
 } // namespace
 
+RegistryPath::RegistryPath(std::string root, std::vector<std::string> names)
+    : m_root(std::move(root)), m_names(std::move(names)), m_text(m_root) {
+    for (const auto& name : m_names) {
+        m_text += '\\';
+        m_text += name;
+    }
+    m_folded = Fold(m_text);
+}
+
 std::optional<RegistryPath> RegistryPath::Parse(std::string_view text) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -81,15 +90,6 @@ std::string RegistryPath::Fold(std::string_view text) {
 
 const std::string& RegistryPath::Leaf() const {
     return m_names.empty() ? m_root : m_names.back();
-}
-
-std::string RegistryPath::Text() const {
-    std::string text = m_root;
-    for (const auto& name : m_names) {
-        text += '\\';
-        text += name;
-    }
-    return text;
 }
 
 RegistryPath RegistryPath::Parent() const {

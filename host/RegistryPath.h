@@ -28,8 +28,9 @@ public:
     bool IsRoot() const { return m_names.empty(); }
     const std::string& Leaf() const;
 
-    std::string Text() const;
-    std::string FoldedText() const { return Fold(Text()); }
+    const std::string& Text() const { return m_text; }
+    // The text with letters folded: the same for every spelling of the path.
+    const std::string& FoldedText() const { return m_folded; }
     RegistryPath Parent() const;
     RegistryPath Child(std::string name) const;
     // The path made of the root and the first depth names.
@@ -42,11 +43,13 @@ public:
     }
 
 private:
-    RegistryPath(std::string root, std::vector<std::string> names)
-        : m_root(std::move(root)), m_names(std::move(names)) {}
+    RegistryPath(std::string root, std::vector<std::string> names);
 
     std::string m_root;
     std::vector<std::string> m_names;
+    // Paths are looked up far more often than made, so both forms are kept.
+    std::string m_text;
+    std::string m_folded;
 };
 
 } // namespace qorvel::host

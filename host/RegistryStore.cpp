@@ -232,7 +232,7 @@ void RegistryStore::Apply(const WriteSet& changes) {
                 s.insertKey.Bind(1, folded).Bind(2, ParentOf(folded)).Bind(3, key.name).Run();
             }
             for (const auto& pending : key.values) {
-                const std::string foldedName = RegistryPath::Fold(pending.value.name);
+                const std::string& foldedName = pending.folded;
                 if (pending.deleted) {
                     s.deleteValue.Bind(1, folded).Bind(2, foldedName).Run();
                 } else {

@@ -12,9 +12,8 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 
 std::vector<WriteSet::PendingValue>::iterator
 FindPending(std::vector<WriteSet::PendingValue>& values, const std::string& folded) {
-    return std::find_if(values.begin(), values.end(), [&](const WriteSet::PendingValue& v) {
-        return RegistryPath::Fold(v.value.name) == folded;
-    });
+    return std::find_if(values.begin(), values.end(),
+                        [&](const WriteSet::PendingValue& v) { return v.folded == folded; });
 }
 
 } // namespace
@@ -36,7 +35,7 @@ std::optional<std::string> WriteSet::FindKey(const RegistryPath& key) {
     if (key.IsRoot()) {
         return key.Root();
     }
-    const std::string folded = key.FoldedText();
+    const std::string& folded = key.FoldedText();
     if (const auto it = m_keys.find(folded); it != m_keys.end()) {
         return it->second.name;
     }
@@ -47,7 +46,7 @@ std::optional<std::string> WriteSet::FindKey(const RegistryPath& key) {
 }
 
 std::vector<std::string> WriteSet::SubkeyNames(const RegistryPath& key) {
-    const std::string folded = key.FoldedText();
+    const std::string& folded = key.FoldedText();
     std::map<std::string, std::string> names; // folded name -> name
     if (!IsHidden(folded)) {
         for (auto& name : m_base.SubkeyNames(key)) {
@@ -67,16 +66,21 @@ std::vector<std::string> WriteSet::SubkeyNames(const RegistryPath& key) {
     }
     std::vector<std::string> result;
     result.reserve(names.size());
-    for (auto& [folded_name, name] : names) {
-        result.push_back(std::move(name));
+    for (auto& entry : names) {
+        result.push_back(std::move(entry.second));
     }
     return result;
 }
 
+bool WriteSet::StoreMayHold(const std::string& folded) const {
+    const auto it = m_keys.find(folded);
+    return it != m_keys.end() ? it->second.stored : !IsHidden(folded);
+}
+
 std::vector<RegistryValue> WriteSet::Values(const RegistryPath& key) {
-    const std::string folded = key.FoldedText();
+    const std::string& folded = key.FoldedText();
     std::vector<RegistryValue> values;
-    if (!IsHidden(folded)) {
+    if (StoreMayHold(folded)) {
         values = m_base.Values(key);
     }
     const auto it = m_keys.find(folded);
@@ -84,9 +88,8 @@ std::vector<RegistryValue> WriteSet::Values(const RegistryPath& key) {
         return values;
     }
     for (const auto& pending : it->second.values) {
-        const std::string foldedName = RegistryPath::Fold(pending.value.name);
         const auto existing = std::find_if(values.begin(), values.end(), [&](const auto& v) {
-            return RegistryPath::Fold(v.name) == foldedName;
+            return RegistryPath::Fold(v.name) == pending.folded;
         });
         if (pending.deleted) {
             if (existing != values.end()) {
@@ -103,7 +106,7 @@ std::vector<RegistryValue> WriteSet::Values(const RegistryPath& key) {
 }
 
 std::optional<RegistryValue> WriteSet::FindValue(const RegistryPath& key, std::string_view name) {
-    const std::string folded = key.FoldedText();
+    const std::string& folded = key.FoldedText();
     if (const auto it = m_keys.find(folded); it != m_keys.end()) {
         const auto pending = FindPending(it->second.values, RegistryPath::Fold(name));
         if (pending != it->second.values.end()) {
@@ -113,25 +116,28 @@ std::optional<RegistryValue> WriteSet::FindValue(const RegistryPath& key, std::s
             return pending->value;
         }
     }
-    if (IsHidden(folded)) {
+    if (!StoreMayHold(folded)) {
         return std::nullopt;
     }
     return m_base.FindValue(key, name);
 }
 
 WriteSet::PendingKey& WriteSet::Ensure(const RegistryPath& key) {
+    if (const auto it = m_keys.find(key.FoldedText()); it != m_keys.end()) {
+        return it->second; // the keys above it have their entries already
+    }
     if (key.IsRoot()) {
         // Only holds the root's own values; roots always exist.
-        return m_keys.try_emplace(key.FoldedText(), PendingKey{key.Root(), {}}).first->second;
+        return m_keys.try_emplace(key.FoldedText(), PendingKey{key.Root(), {}, true}).first->second;
     }
     PendingKey* entry = nullptr;
     for (std::size_t depth = 1; depth <= key.Names().size(); ++depth) {
         const RegistryPath path = key.Ancestor(depth);
-        const std::string folded = path.FoldedText();
-        auto it = m_keys.find(folded);
+        auto it = m_keys.find(path.FoldedText());
         if (it == m_keys.end()) {
-            auto existing = FindKey(path);
-            it = m_keys.emplace(folded, PendingKey{existing ? *existing : path.Leaf(), {}}).first;
+            auto stored = IsHidden(path.FoldedText()) ? std::nullopt : m_base.FindKey(path);
+            PendingKey pending{stored ? *stored : path.Leaf(), {}, stored.has_value()};
+            it = m_keys.emplace(path.FoldedText(), std::move(pending)).first;
         }
         entry = &it->second;
     }
@@ -150,13 +156,12 @@ bool WriteSet::DeleteKey(const RegistryPath& key) {
     if (key.IsRoot() || !KeyExists(key)) {
         return false;
     }
-    const std::string folded = key.FoldedText();
+    const std::string& folded = key.FoldedText();
+    const std::string prefix = folded + '\\';
     if (!IsHidden(folded) && m_base.KeyExists(key)) {
-        const std::string prefix = folded + '\\';
         std::erase_if(m_deletedTrees, [&](const std::string& d) { return StartsWith(d, prefix); });
         m_deletedTrees.insert(folded);
     }
-    const std::string prefix = folded + '\\';
     m_keys.erase(folded);
     for (auto it = m_keys.lower_bound(prefix);
          it != m_keys.end() && StartsWith(it->first, prefix);) {
@@ -174,12 +179,13 @@ bool WriteSet::SetValue(const RegistryPath& key, RegistryValue value) {
         value.name = std::move(existing->name);
     }
     auto& values = Ensure(key).values;
-    const auto pending = FindPending(values, RegistryPath::Fold(value.name));
+    std::string folded = RegistryPath::Fold(value.name);
+    const auto pending = FindPending(values, folded);
     if (pending != values.end()) {
         pending->value = std::move(value);
         pending->deleted = false;
     } else {
-        values.push_back(PendingValue{std::move(value), false});
+        values.push_back(PendingValue{std::move(value), std::move(folded), false});
     }
     return true;
 }
@@ -190,11 +196,12 @@ bool WriteSet::DeleteValue(const RegistryPath& key, std::string_view name) {
         return false;
     }
     auto& values = Ensure(key).values;
-    const auto pending = FindPending(values, RegistryPath::Fold(name));
+    std::string folded = RegistryPath::Fold(name);
+    const auto pending = FindPending(values, folded);
     if (pending != values.end()) {
         pending->deleted = true;
     } else {
-        values.push_back(PendingValue{std::move(*existing), true});
+        values.push_back(PendingValue{std::move(*existing), std::move(folded), true});
     }
     return true;
 }

@@ -17,11 +17,13 @@ class WriteSet : public RegistryReader {
 public:
     struct PendingValue {
         RegistryValue value;
+        std::string folded; // the folded name
         bool deleted = false;
     };
     struct PendingKey {
         std::string name;                 // the key's own name, in its case
         std::vector<PendingValue> values; // in the order first written
+        bool stored = false;              // the store holds the key and it is not deleted
     };
 
     explicit WriteSet(RegistryReader& base) : m_base(base) {}
@@ -49,6 +51,8 @@ public:
 
 private:
     bool IsHidden(const std::string& folded) const;
+    // Whether the store may hold values of the key that this set has not replaced.
+    bool StoreMayHold(const std::string& folded) const;
     // The pending entry of an existing key, made with entries for the keys above it.
     PendingKey& Ensure(const RegistryPath& key);
 
