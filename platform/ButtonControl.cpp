@@ -151,9 +151,10 @@ void PaintCheckOrRadio(CDC& dc, const CellBox& box, CWnd* wnd, const ButtonState
 }
 
 void PaintGroupBox(CDC& dc, const CellBox& box, CWnd* wnd) {
-    // Only the frame: the controls inside the group stay visible whatever
-    // their order.
+    // The cells inside belong to the group box only where no control lies
+    // above it, so filling them hides nothing.
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    FillCells(dc, box, 0, 0, box.cols, box.rows, face);
     const COLORREF line =
         wnd->IsWindowEnabled() ? GetSysColor(COLOR_BTNSHADOW) : GetSysColor(COLOR_GRAYTEXT);
     const CString text = wnd->GetWindowText();

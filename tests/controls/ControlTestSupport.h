@@ -1,0 +1,107 @@
+#pragma once
+
+// Test support for the standard controls: a scripted back end of the tests'
+// own (queued input events, the last presented screen and caret), a modal test
+// dialog built from a run-time template that records every WM_COMMAND it gets,
+// and screen helpers that read the cells a control covers.
+//
+// Dialog units: one cell is 4 units across and 8 down, so templates written in
+// multiples of those put every control on whole cells.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/ControlPaint.h"
+#include "platform/Dialog.h"
+#include "platform/DialogTemplate.h"
+#include "platform/UiSession.h"
+#include "platform/backends/Backend.h"
+
+namespace controls_test {
+
+constexpr int kCol = 4; // dialog units a cell across
+constexpr int kRow = 8; // dialog units a cell down
+
+class ScriptedBackend : public Backend {
+public:
+    int Cols() const override { return m_nCols; }
+    int Rows() const override { return m_nRows; }
+    void Present(const Screen& screen, std::optional<CPoint> caret, Cursor cursor) override;
+    InputEvent NextEvent() override;
+
+    // A key-down; keys that type a character in a terminal (Space, Enter,
+    // Tab, Backspace) are followed by that character, as the back ends do.
+    void Press(UINT vk, bool shift = false, bool ctrl = false, bool alt = false);
+    void Char(char32_t ch);
+    void Type(const std::string& utf8);
+    void Click(int col, int row);
+    void Call(std::function<void()> call);
+
+    const Screen& LastScreen() const { return m_screen; }
+    // Queued events other than characters (the character of a key that closed
+    // a dialog may be left over).
+    size_t Pending() const;
+    std::optional<CPoint> LastCaret() const { return m_caret; }
+
+    int m_nCols = 80;
+    int m_nRows = 24;
+
+private:
+    std::deque<InputEvent> m_events;
+    Screen m_screen;
+    std::optional<CPoint> m_caret;
+};
+
+struct Notification {
+    int id;
+    UINT code;
+    bool operator==(const Notification&) const = default;
+};
+
+// A modal dialog on a template of the test's own.
+class CControlTestDialog : public CDialog {
+public:
+    explicit CControlTestDialog(std::vector<DialogControlTemplate> controls, int cols = 60,
+                                int rows = 16);
+    intptr_t Run();
+
+    std::function<void(CControlTestDialog&)> onInit;
+    std::vector<Notification> notifications;
+    // Notifications of one control, codes only.
+    std::vector<UINT> CodesOf(int id) const;
+    int Count(int id, UINT code) const;
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    std::vector<DialogControlTemplate> m_controls;
+    DialogTemplate m_template{};
+};
+
+class ControlTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The characters of cells (col, row) .. (col + n - 1, row), as UTF-8.
+    std::string CellsText(int col, int row, int n) const;
+    // The characters of a control's row (its middle row by default).
+    std::string ControlRow(const CWnd* wnd, int row = -1) const;
+    const Cell& ControlCell(const CWnd* wnd, int col, int row = -1) const;
+    // Queues a click on a control's cell (col, row of its covered cells).
+    void ClickControl(const CWnd* wnd, int col = 0, int row = -1);
+
+    ScriptedBackend* backend = nullptr;
+    std::unique_ptr<CUiSession> session;
+};
+
+} // namespace controls_test

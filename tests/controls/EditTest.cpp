@@ -1,0 +1,289 @@
+// The single-line edit: UTF-8 editing by code point, selection, styles,
+// horizontal scrolling, the caret cell handed to the back end, notifications.
+
+#include <cctype>
+
+#include "ControlTestSupport.h"
+
+#include "platform/Edit.h"
+
+namespace controls_test {
+namespace {
+
+constexpr int kEdit = 100;
+constexpr int kOther = 101;
+constexpr int kWidth = 10; // cells
+
+std::vector<DialogControlTemplate> EditControls(DWORD extra = 0) {
+    return {
+        {kEdit, "Edit", "", dlg::kVisibleChild | WS_TABSTOP | extra, 2 * kCol, 2 * kRow,
+         kWidth * kCol, kRow},
+        dlg::Edit(kOther, 2 * kCol, 4 * kRow, kWidth * kCol, kRow),
+    };
+}
+
+// One step of an editing script.
+struct Step {
+    enum Kind { Type, Key, ShiftKey, Text } kind;
+    std::string text; // Type: what to type; Text: the window text to set
+    UINT vk = 0;
+};
+
+struct EditCase {
+    const char* name;
+    std::vector<Step> steps;
+    std::string expected;
+    int caret; // code points
+};
+
+Step T(std::string text) {
+    return {Step::Type, std::move(text)};
+}
+Step K(UINT vk) {
+    return {Step::Key, "", vk};
+}
+Step S(UINT vk) {
+    return {Step::ShiftKey, "", vk};
+}
+Step Set(std::string text) {
+    return {Step::Text, std::move(text)};
+}
+
+class EditTest : public ControlTest, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(EditTest, EditsByCodePoint) {
+    const EditCase& c = GetParam();
+    CControlTestDialog dlg(EditControls(ES_AUTOHSCROLL));
+    backend->Call([&] {
+        CWnd* edit = dlg.GetDlgItem(kEdit);
+        edit->SetFocus();
+        for (const Step& step : c.steps) {
+            switch (step.kind) {
+            case Step::Type:
+                backend->Type(step.text);
+                break;
+            case Step::Key:
+                backend->Press(step.vk);
+                break;
+            case Step::ShiftKey:
+                backend->Press(step.vk, true);
+                break;
+            case Step::Text:
+                backend->Call([edit, text = step.text] { edit->SetWindowText(text); });
+                break;
+            }
+        }
+        backend->Call([&, edit] {
+            EXPECT_EQ(edit->GetWindowText(), c.expected);
+            int start = -1;
+            int end = -1;
+            static_cast<CEdit*>(edit)->GetSel(start, end);
+            EXPECT_EQ(start, c.caret);
+            EXPECT_EQ(end, c.caret);
+        });
+    });
+    dlg.Run();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, EditTest,
+    ::testing::Values(
+        EditCase{"typing", {T("héllo")}, "héllo", 5},
+        EditCase{"backspace removes a whole code point", {T("aé€"), K(VK_BACK)}, "aé", 2},
+        EditCase{"insert in the middle", {T("ac"), K(VK_LEFT), T("ö")}, "aöc", 2},
+        EditCase{"delete at the caret", {T("abc"), K(VK_HOME), K(VK_DELETE)}, "bc", 0},
+        EditCase{"delete at the end does nothing", {T("ab"), K(VK_DELETE)}, "ab", 2},
+        EditCase{"backspace at the start does nothing", {T("ab"), K(VK_HOME), K(VK_BACK)}, "ab", 0},
+        EditCase{
+            "end after home", {T("xyz"), K(VK_HOME), K(VK_RIGHT), K(VK_END), T("!")}, "xyz!", 4},
+        EditCase{"left stops at the start", {T("a"), K(VK_LEFT), K(VK_LEFT), T("b")}, "ba", 1},
+        EditCase{"shift selection is replaced by typing",
+                 {T("abcd"), K(VK_LEFT), S(VK_LEFT), S(VK_LEFT), T("X")},
+                 "aXd",
+                 2},
+        EditCase{"shift+home and backspace", {T("abc"), S(VK_HOME), K(VK_BACK)}, "", 0},
+        EditCase{"control characters are not text", {T("a\tb\x1b")}, "ab", 2},
+        EditCase{"set text puts the caret at the start", {T("abc"), Set("xy"), T("1")}, "1xy", 1},
+        EditCase{"invalid bytes survive editing",
+                 {Set("a\xff"
+                      "b"),
+                  K(VK_END), K(VK_BACK)},
+                 "a\xff",
+                 2},
+        EditCase{"astral code points", {T("a😀b"), K(VK_LEFT), K(VK_BACK)}, "ab", 1}),
+    [](const ::testing::TestParamInfo<EditCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) {
+                ch = '_';
+            }
+        }
+        return name;
+    });
+
+class EditBehaviourTest : public ControlTest {};
+
+TEST_F(EditBehaviourTest, StylesFilterWhatIsTyped) {
+    struct Case {
+        DWORD style;
+        const char* typed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {ES_NUMBER | ES_AUTOHSCROLL, "a1b2", "12"},
+        {ES_UPPERCASE | ES_AUTOHSCROLL, "abç1", "ABç1"},
+        {ES_READONLY | ES_AUTOHSCROLL, "abc", ""},
+        {0, "abcdefghijklmnop", "abcdefghij"}, // without scrolling it stops at the box's width
+    };
+    for (const Case& c : cases) {
+        CControlTestDialog dlg(EditControls(c.style));
+        backend->Call([&] {
+            dlg.GetDlgItem(kEdit)->SetFocus();
+            backend->Type(c.typed);
+            backend->Call(
+                [&] { EXPECT_EQ(dlg.GetDlgItemText(kEdit), c.expected) << "style " << c.style; });
+        });
+        dlg.Run();
+    }
+}
+
+TEST_F(EditBehaviourTest, LimitTextCountsCodePoints) {
+    CControlTestDialog dlg(EditControls(ES_AUTOHSCROLL));
+    backend->Call([&] {
+        auto* edit = static_cast<CEdit*>(dlg.GetDlgItem(kEdit));
+        edit->SetLimitText(3);
+        EXPECT_EQ(edit->GetLimitText(), 3U);
+        edit->SetFocus();
+        backend->Type("éàüö");
+        backend->Call([edit] { EXPECT_EQ(edit->GetWindowText(), "éàü"); });
+    });
+    dlg.Run();
+}
+
+TEST_F(EditBehaviourTest, LongTextScrollsToKeepTheCaretInView) {
+    CControlTestDialog dlg(EditControls(ES_AUTOHSCROLL));
+    backend->Call([&] {
+        CWnd* edit = dlg.GetDlgItem(kEdit);
+        edit->SetFocus();
+        const CellBox box = CellBoxOf(edit);
+        ASSERT_EQ(box.cols, kWidth);
+        backend->Type("abcdefghijklmnö");
+        backend->Call([&, edit, box] {
+            // 15 characters: the last 9 show, and the caret sits after them.
+            EXPECT_EQ(ControlRow(edit), "ghijklmnö ");
+            ASSERT_TRUE(backend->LastCaret().has_value());
+            EXPECT_EQ(*backend->LastCaret(), CPoint(box.col0 + 9, box.row0));
+        });
+        backend->Press(VK_HOME);
+        backend->Call([&, edit, box] {
+            EXPECT_EQ(ControlRow(edit), "abcdefghij");
+            EXPECT_EQ(*backend->LastCaret(), CPoint(box.col0, box.row0));
+        });
+        backend->Press(VK_END);
+        backend->Press(VK_LEFT);
+        backend->Press(VK_LEFT);
+        backend->Call([&, edit, box] {
+            EXPECT_EQ(ControlRow(edit), "ghijklmnö ") << "moving inside the view does not scroll";
+            EXPECT_EQ(*backend->LastCaret(), CPoint(box.col0 + 7, box.row0));
+        });
+    });
+    dlg.Run();
+}
+
+TEST_F(EditBehaviourTest, CaretFollowsTheFocusAndDrawsOnWindowColour) {
+    CControlTestDialog dlg(EditControls(ES_AUTOHSCROLL));
+    backend->Call([&] {
+        CWnd* edit = dlg.GetDlgItem(kEdit);
+        CWnd* other = dlg.GetDlgItem(kOther);
+        edit->SetWindowText("hi");
+        other->SetFocus();
+        backend->Call([&, edit, other] {
+            const CellBox box = CellBoxOf(other);
+            ASSERT_TRUE(backend->LastCaret().has_value());
+            EXPECT_EQ(*backend->LastCaret(), CPoint(box.col0, box.row0));
+            EXPECT_EQ(ControlCell(edit, 0).bg, GetSysColor(COLOR_WINDOW));
+            EXPECT_EQ(ControlCell(edit, 0).fg, GetSysColor(COLOR_WINDOWTEXT));
+            other->ShowWindow(SW_HIDE);
+        });
+        backend->Call([&, edit] {
+            EXPECT_FALSE(backend->LastCaret().has_value()) << "a hidden edit shows no caret";
+            edit->EnableWindow(FALSE);
+        });
+        backend->Call(
+            [&, edit] { EXPECT_EQ(ControlCell(edit, 0).fg, GetSysColor(COLOR_GRAYTEXT)); });
+    });
+    dlg.Run();
+}
+
+TEST_F(EditBehaviourTest, ClickPlacesTheCaretAtTheCell) {
+    CControlTestDialog dlg(EditControls(ES_AUTOHSCROLL));
+    backend->Call([&] {
+        CWnd* edit = dlg.GetDlgItem(kEdit);
+        edit->SetWindowText("abcdef");
+        ClickControl(edit, 2);
+        backend->Type("X");
+        ClickControl(edit, 9); // past the end: the caret goes to the end
+        backend->Type("Y");
+        backend->Call([edit] {
+            EXPECT_EQ(CWnd::GetFocus(), edit);
+            EXPECT_EQ(edit->GetWindowText(), "abXcdefY");
+        });
+    });
+    dlg.Run();
+}
+
+TEST_F(EditBehaviourTest, SelectAllThenTypeReplacesAndSelectionShows) {
+    CControlTestDialog dlg(EditControls(ES_AUTOHSCROLL));
+    backend->Call([&] {
+        auto* edit = static_cast<CEdit*>(dlg.GetDlgItem(kEdit));
+        edit->SetWindowText("old");
+        edit->SetFocus();
+        edit->SetSel(0, -1);
+        int start = 0;
+        int end = 0;
+        edit->GetSel(start, end);
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(end, 3);
+        backend->Call([&, edit] {
+            EXPECT_EQ(ControlCell(edit, 1).bg, GetSysColor(COLOR_HIGHLIGHT));
+            EXPECT_EQ(ControlCell(edit, 3).bg, GetSysColor(COLOR_WINDOW));
+        });
+        backend->Type("new");
+        backend->Call([edit] { EXPECT_EQ(edit->GetWindowText(), "new"); });
+    });
+    dlg.Run();
+}
+
+TEST_F(EditBehaviourTest, EveryChangeNotifiesEnChangeAndMovesDoNot) {
+    CControlTestDialog dlg(EditControls(ES_AUTOHSCROLL));
+    backend->Call([&] {
+        dlg.GetDlgItem(kEdit)->SetFocus();
+        dlg.notifications.clear();
+        backend->Type("ab");
+        backend->Press(VK_LEFT);
+        backend->Press(VK_HOME);
+        backend->Press(VK_BACK); // nothing to delete
+        backend->Press(VK_DELETE);
+        backend->Call([&] {
+            EXPECT_EQ(dlg.Count(kEdit, EN_CHANGE), 3);
+            EXPECT_EQ(dlg.GetDlgItemText(kEdit), "b");
+        });
+        backend->Call([&] { dlg.GetDlgItem(kOther)->SetFocus(); });
+        backend->Call([&] { EXPECT_EQ(dlg.Count(kEdit, EN_KILLFOCUS), 1); });
+    });
+    dlg.Run();
+}
+
+TEST_F(EditBehaviourTest, WantsCharsAndArrowsFromTheDialogManager) {
+    CControlTestDialog dlg(EditControls(ES_AUTOHSCROLL));
+    backend->Call([&] {
+        const auto code = static_cast<UINT>(dlg.GetDlgItem(kEdit)->SendMessage(WM_GETDLGCODE));
+        EXPECT_EQ(code & (DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL),
+                  DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL);
+        EXPECT_EQ(code & DLGC_WANTALLKEYS, 0U) << "Tab, Enter and Escape stay with the dialog";
+    });
+    dlg.Run();
+}
+
+} // namespace
+} // namespace controls_test
