@@ -10,6 +10,16 @@ namespace {
 
 MemoryRegistryHost* g_current = nullptr;
 
+std::string Folded(const std::string& name) {
+    std::string folded = name;
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return folded;
+}
+
 bool SameName(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                const auto fold = [](char c) {
@@ -102,13 +112,11 @@ MemoryRegistryHost::Key* MemoryRegistryHost::Find(const std::vector<std::string>
                                                   std::size_t count) const {
     const Key* key = &m_top;
     for (std::size_t i = 0; i < count; ++i) {
-        const auto it =
-            std::find_if(key->children.begin(), key->children.end(),
-                         [&](const auto& child) { return SameName(child->name, parts[i]); });
-        if (it == key->children.end()) {
+        const auto it = key->index.find(Folded(parts[i]));
+        if (it == key->index.end()) {
             return nullptr;
         }
-        key = it->get();
+        key = it->second;
     }
     return const_cast<Key*>(key);
 }
@@ -122,16 +130,18 @@ MemoryRegistryHost::Key* MemoryRegistryHost::MakeKey(const std::vector<std::stri
                                                      std::size_t count) {
     Key* key = &m_top;
     for (std::size_t i = 0; i < count; ++i) {
-        auto it = std::find_if(key->children.begin(), key->children.end(),
-                               [&](const auto& child) { return SameName(child->name, parts[i]); });
-        if (it == key->children.end()) {
-            auto child = std::make_unique<Key>();
-            child->name = parts[i];
-            key->children.push_back(std::move(child));
-            key = key->children.back().get();
-        } else {
-            key = it->get();
+        const std::string folded = Folded(parts[i]);
+        const auto it = key->index.find(folded);
+        if (it != key->index.end()) {
+            key = it->second;
+            continue;
         }
+        auto child = std::make_unique<Key>();
+        child->name = parts[i];
+        Key* raw = child.get();
+        key->children.push_back(std::move(child));
+        key->index.emplace(folded, raw);
+        key = raw;
     }
     return key;
 }
@@ -238,13 +248,13 @@ int32_t MemoryRegistryHost::DoDeleteKey(const char* itemPath) {
     if (parent == nullptr) {
         return 0;
     }
-    const auto it =
-        std::find_if(parent->children.begin(), parent->children.end(),
-                     [&](const auto& child) { return SameName(child->name, parts->back()); });
-    if (it == parent->children.end()) {
+    const auto found = parent->index.find(Folded(parts->back()));
+    if (found == parent->index.end()) {
         return 0;
     }
-    parent->children.erase(it);
+    const Key* gone = found->second;
+    parent->index.erase(found);
+    std::erase_if(parent->children, [&](const auto& child) { return child.get() == gone; });
     return 1;
 }
 

@@ -81,7 +81,8 @@ private:
     };
     struct Key {
         std::string name;
-        std::vector<std::unique_ptr<Key>> children;
+        std::vector<std::unique_ptr<Key>> children; // in creation order
+        std::map<std::string, Key*> index;          // by case-folded name
         std::vector<Value> values;
     };
 
