@@ -1,0 +1,303 @@
+// The terminal back end on a real terminal: a tmux session runs this test
+// program as a child that opens the back end, shows a screen and writes every
+// event it gets to a log; the test types with tmux send-keys, reads the screen
+// with capture-pane, resizes the window, interrupts and kills the child, and
+// checks afterwards that the terminal was given back (stty). Skipped when tmux
+// is missing.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "EventText.h"
+#include "platform/backends/TerminalBackend.h"
+#include "support/TempDirectory.h"
+
+namespace {
+
+constexpr const char* kChildVariable = "QORVEL_TERMINAL_TEST_LOG";
+constexpr const char* kChildMode = "QORVEL_TERMINAL_TEST_MODE";
+
+void Log(const std::string& path, const std::string& line) {
+    std::ofstream(path, std::ios::app) << line << "\n";
+}
+
+void PresentTestScreen(TerminalBackend& backend) {
+    Screen screen(backend.Cols(), backend.Rows());
+    const std::u32string title = U"QORVEL-TERMINAL-TEST \u2502[x] (*) \u2588";
+    for (size_t i = 0; i < title.size(); ++i) {
+        Cell& cell = screen.At(static_cast<int>(i), 0);
+        cell.ch = title[i];
+        cell.bg = RGB(0, 0, 128);
+        cell.fg = RGB(255, 255, 255);
+    }
+    const std::u32string corner = U"END";
+    for (size_t i = 0; i < corner.size(); ++i) {
+        screen.At(screen.Cols() - 3 + static_cast<int>(i), screen.Rows() - 1).ch = corner[i];
+    }
+    backend.Present(screen, CPoint{3, 2}, Cursor::Arrow);
+}
+
+// The child: runs before the tests when the test starts it inside tmux.
+int RunChild(const std::string& log) {
+    std::string error;
+    const std::unique_ptr<TerminalBackend> backend = TerminalBackend::Open(error);
+    if (!backend) {
+        Log(log, "error " + error);
+        return 2;
+    }
+    const char* mode = std::getenv(kChildMode);
+    PresentTestScreen(*backend);
+    Log(log, "ready " + std::to_string(backend->Cols()) + "x" + std::to_string(backend->Rows()) +
+                 " " + std::to_string(getpid()));
+    for (;;) {
+        const InputEvent event = backend->NextEvent();
+        Log(log, EventText(event));
+        if (mode != nullptr && std::string(mode) == "crash") {
+            std::raise(SIGSEGV);
+        }
+        if (event.kind == InputEvent::Kind::Resize) {
+            PresentTestScreen(*backend);
+            Log(log,
+                "size " + std::to_string(backend->Cols()) + "x" + std::to_string(backend->Rows()));
+        }
+        const bool escape = event.kind == InputEvent::Kind::Key && event.vk == VK_ESCAPE &&
+                            !event.alt && !event.ctrl && !event.shift;
+        if (escape || event.kind == InputEvent::Kind::Close ||
+            event.kind == InputEvent::Kind::EndOfInput) {
+            break;
+        }
+    }
+    return 0;
+}
+
+const bool g_childRan = [] {
+    if (const char* log = std::getenv(kChildVariable)) {
+        std::exit(RunChild(log));
+    }
+    return false;
+}();
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+std::string SelfPath() {
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+class TerminalTmuxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        (void)g_childRan;
+        if (std::system("tmux -V > /dev/null 2>&1") != 0) {
+            GTEST_SKIP() << "tmux is not installed";
+        }
+    }
+
+    void TearDown() override {
+        if (m_bStarted) {
+            Tmux("kill-server");
+        }
+    }
+
+    int Tmux(const std::string& args) {
+        const std::string command =
+            "LC_ALL=C.UTF-8 tmux -S " + Quote(socket) + " " + args + " > /dev/null 2>&1";
+        return std::system(command.c_str());
+    }
+
+    // Starts the child in a new tmux session of cols x rows.
+    void Start(int cols, int rows, const std::string& mode = "") {
+        const std::string child =
+            "LC_ALL=C.UTF-8 TERM=tmux-256color QORVEL_UI= " + std::string(kChildVariable) + "=" +
+            Quote(log) + " " + kChildMode + "=" + Quote(mode) + " " + Quote(SelfPath()) +
+            "; echo $? > " + Quote(status) + "; stty -a > " + Quote(stty) + "; sleep 30";
+        const std::string args = "-f /dev/null new-session -d -x " + std::to_string(cols) + " -y " +
+                                 std::to_string(rows) + " " + Quote(child);
+        ASSERT_EQ(Tmux(args), 0);
+        m_bStarted = true;
+        ASSERT_TRUE(WaitFor(log, "ready")) << ReadFile(log);
+    }
+
+    // Waits until the file holds the text (up to ten seconds).
+    static bool WaitFor(const std::string& path, const std::string& text) {
+        for (int i = 0; i < 200; ++i) {
+            if (ReadFile(path).find(text) != std::string::npos) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    std::string Capture() {
+        const std::string file = dir / "capture";
+        const std::string command = "LC_ALL=C.UTF-8 tmux -S " + Quote(socket) +
+                                    " capture-pane -p > " + Quote(file) + " 2>/dev/null";
+        std::system(command.c_str());
+        return ReadFile(file);
+    }
+
+    // The child's process id, from its "ready" line.
+    int ChildPid() {
+        const std::string text = ReadFile(log);
+        const size_t end = text.find('\n');
+        const size_t space = text.rfind(' ', end);
+        return std::atoi(text.substr(space + 1, end - space - 1).c_str());
+    }
+
+    // The child's events after its "ready" line.
+    std::string Events() {
+        std::string text = ReadFile(log);
+        const size_t ready = text.find('\n');
+        return ready == std::string::npos ? std::string() : text.substr(ready + 1);
+    }
+
+    // Checks that the child ended with the status and gave the terminal back.
+    void ExpectEndedAndRestored(const std::string& expectedStatus) {
+        ASSERT_TRUE(WaitFor(stty, "speed")) << ReadFile(log);
+        EXPECT_EQ(ReadFile(status), expectedStatus + "\n");
+        const std::string modes = " " + ReadFile(stty);
+        EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
+        EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
+        EXPECT_EQ(modes.find("-icanon"), std::string::npos) << modes;
+    }
+
+    qorvel::test::TempDirectory dir;
+    std::string socket = dir / "tmux";
+    const std::string log = dir / "log";
+    const std::string status = dir / "status";
+    const std::string stty = dir / "stty";
+
+private:
+    bool m_bStarted = false;
+};
+
+TEST_F(TerminalTmuxTest, ShowsTheScreenAndTurnsKeysIntoTheSameEventsAsTheScript) {
+    ASSERT_NO_FATAL_FAILURE(Start(90, 30));
+    EXPECT_NE(ReadFile(log).find("ready 90x30"), std::string::npos);
+    const std::string screen = Capture();
+    EXPECT_NE(screen.find("QORVEL-TERMINAL-TEST \u2502[x] (*) \u2588"), std::string::npos)
+        << screen;
+    ASSERT_EQ(Tmux("send-keys Tab BTab Enter BSpace DC Home End Up Down Left Right PPage NPage "
+                   "F1 F4 F12 M-Down M-n C-a a Z 7 Space"),
+              0);
+    ASSERT_EQ(Tmux("send-keys -l 'é-'"), 0);
+    ASSERT_TRUE(WaitFor(log, "char '-'")) << Events();
+    ASSERT_EQ(Tmux("send-keys Escape"), 0);
+    ASSERT_TRUE(WaitFor(log, "key 1B\n")) << Events();
+    EXPECT_EQ(Events(), "key 09\nchar U+0009\n"
+                        "key 09 S\nchar U+0009\n"
+                        "key 0D\nchar U+000D\n"
+                        "key 08\nchar U+0008\n"
+                        "key 2E\nkey 24\nkey 23\nkey 26\nkey 28\nkey 25\nkey 27\nkey 21\nkey 22\n"
+                        "key 70\nkey 73\nkey 7B\n"
+                        "key 28 A\nkey 4E A\nkey 41 C\n"
+                        "key 41\nchar 'a'\nkey 5A S\nchar 'Z'\nkey 37\nchar '7'\n"
+                        "key 20\nchar ' '\n"
+                        "key E7\nchar 'é'\nkey BD\nchar '-'\n"
+                        "key 1B\n");
+    ExpectEndedAndRestored("0");
+}
+
+TEST_F(TerminalTmuxTest, ClicksArriveOnTheirCell) {
+    ASSERT_NO_FATAL_FAILURE(Start(80, 24));
+    // What a terminal in mouse mode sends for a press and a release of the
+    // first button at column 11, row 6 (1-based, offset by 32).
+    ASSERT_EQ(Tmux("send-keys -l \"$(printf '\\033[M +&\\033[M#+&')\""), 0);
+    ASSERT_TRUE(WaitFor(log, "click")) << Events();
+    EXPECT_EQ(Events(), "click 10 5\n");
+    ASSERT_EQ(Tmux("send-keys Escape"), 0);
+    ExpectEndedAndRestored("0");
+}
+
+TEST_F(TerminalTmuxTest, ATooSmallTerminalShowsWhatFitsAndSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(Start(80, 24));
+    ASSERT_EQ(Tmux("resize-window -x 60 -y 20"), 0);
+    ASSERT_TRUE(WaitFor(log, "size 80x24")) << Events();
+    // The desktop keeps the size the wizard needs; the bottom line explains.
+    EXPECT_NE(Events().find("resize\nsize 80x24\n"), std::string::npos) << Events();
+    const std::string screen = Capture();
+    EXPECT_NE(screen.find("QORVEL-TERMINAL-TEST"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Terminal too small"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("END"), std::string::npos) << screen;
+    ASSERT_EQ(Tmux("resize-window -x 100 -y 30"), 0);
+    ASSERT_TRUE(WaitFor(log, "size 100x30")) << Events();
+    const std::string bigger = Capture();
+    EXPECT_EQ(bigger.find("Terminal too small"), std::string::npos) << bigger;
+    EXPECT_NE(bigger.find("END"), std::string::npos) << bigger;
+    ASSERT_EQ(Tmux("send-keys Escape"), 0);
+    ExpectEndedAndRestored("0");
+}
+
+TEST_F(TerminalTmuxTest, CtrlCIsACloseAndTheTerminalComesBack) {
+    ASSERT_NO_FATAL_FAILURE(Start(80, 24));
+    ASSERT_EQ(Tmux("send-keys C-c"), 0);
+    ASSERT_TRUE(WaitFor(log, "close")) << Events();
+    ExpectEndedAndRestored("0");
+}
+
+TEST_F(TerminalTmuxTest, TheTerminalComesBackWhenTheProcessIsKilledOrCrashes) {
+    struct Case {
+        const char* mode;
+        const char* signal; // sent from outside, or nullptr
+        std::string status;
+    };
+    const Case cases[] = {
+        {"", "TERM", std::to_string(128 + SIGTERM)},
+        {"", "HUP", std::to_string(128 + SIGHUP)},
+        {"crash", nullptr, ""},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signal != nullptr ? c.signal : c.mode);
+        TearDown();
+        socket = dir / ("tmux" + std::to_string(++run));
+        std::remove(log.c_str());
+        std::remove(status.c_str());
+        std::remove(stty.c_str());
+        ASSERT_NO_FATAL_FAILURE(Start(80, 24, c.mode));
+        if (c.signal != nullptr) {
+            const std::string command =
+                "kill -" + std::string(c.signal) + " " + std::to_string(ChildPid());
+            ASSERT_EQ(std::system(command.c_str()), 0);
+        } else {
+            ASSERT_EQ(Tmux("send-keys x"), 0);
+        }
+        ASSERT_TRUE(WaitFor(stty, "speed")) << ReadFile(log);
+        const std::string code = ReadFile(status);
+        if (!c.status.empty()) {
+            EXPECT_EQ(code, c.status + "\n");
+        } else {
+            EXPECT_NE(code, "0\n");
+        }
+        const std::string modes = " " + ReadFile(stty);
+        EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
+        EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
+    }
+}
+
+} // namespace
