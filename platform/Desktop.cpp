@@ -90,6 +90,8 @@ void Desktop::PopModal(HWND dialog) {
 void Desktop::SetBackend(Backend* backend) {
     m_pBackend = backend;
     m_bEndOfInput = false;
+    m_pushedBack.reset();
+    m_keystroke = {};
     SyncScreenSize();
 }
 

@@ -7,12 +7,20 @@
 // everything runs on the caller's thread.
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/MessageQueue.h"
 #include "platform/WindowImpl.h"
 #include "platform/backends/Backend.h"
+
+// The key-down of a key that types a character, until its character arrives.
+struct OpenKeystroke {
+    bool open = false;
+    char32_t ch = 0;
+    HWND loop = nullptr; // the modal dialog whose loop took the key-down
+};
 
 struct KeyModifiers {
     bool shift = false;
@@ -49,6 +57,9 @@ public:
     void SetEndOfInput(bool ended) { m_bEndOfInput = ended; }
 
     MessageQueue& Queue() { return m_queue; }
+    // An input event read ahead by a loop that ended, for the next loop to take.
+    std::optional<InputEvent>& PushedBackEvent() { return m_pushedBack; }
+    OpenKeystroke& LastKeystroke() { return m_keystroke; }
 
     // The UI session's back end (null when no session is open).
     Backend* GetBackend() const { return m_pBackend; }
@@ -75,6 +86,8 @@ private:
     std::vector<HWND> m_modal;
     bool m_bEndOfInput = false;
     MessageQueue m_queue;
+    std::optional<InputEvent> m_pushedBack;
+    OpenKeystroke m_keystroke;
     Backend* m_pBackend = nullptr;
     Screen m_screen;
     unsigned m_nLayoutGeneration = 1;
