@@ -6,7 +6,6 @@
 
 #include "frame_fixture.h"
 #include "platform/Button.h"
-#include "platform/ComboBox.h"
 #include "wizard_ui_events.h"
 
 namespace wizard_test {
@@ -119,12 +118,9 @@ TEST(FrameKeyboard, EnterInAnEditRunsTheDefaultButton) {
             EXPECT_EQ(frame.PageItem(0, kEditFirstPageFirst).GetWindowText(), "abc");
         }));
         events.push_back(Key(VK_RETURN));
-        events.push_back(Call([&] {
-            if (!c.final) {
-                EXPECT_EQ(frame.GetCurrentPage(), 1);
-                frame.Item(kNext).SendMessage(BM_CLICK);
-            }
-        }));
+        if (!c.final) { // Finish ends the dialog; nothing may follow it
+            events.push_back(Call([&] { EXPECT_EQ(frame.GetCurrentPage(), 1); }));
+        }
         const intptr_t result = RunModal(frame, std::move(events));
         EXPECT_EQ(result, c.result) << c.expected;
         ASSERT_FALSE(frame.log.empty());
@@ -142,20 +138,24 @@ TEST(FrameKeyboard, EnterOnAFocusedBackButtonGoesBack) {
 // The first Escape closes the open list and the wizard goes on; the second cancels it.
 TEST(FrameKeyboard, EscapeClosesAnOpenListThenCancels) {
     FixtureFrame frame;
-    CComboBox* list = nullptr;
+    CWnd* list = nullptr;
+    bool droppedByF4 = false;
+    bool runningAfterFirstEscape = false;
     const intptr_t result = RunModal(
         frame,
         {Focus(frame, 1, kListFirstPageList), Call([&] {
-             list = static_cast<CComboBox*>(&frame.PageItem(1, kListFirstPageList));
+             list = &frame.PageItem(1, kListFirstPageList);
              list->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("101 keys"));
              list->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("102 keys"));
          }),
-         Key(VK_F4), Call([&] { ASSERT_NE(list->SendMessage(CB_GETDROPPEDSTATE), 0); }),
+         Key(VK_F4), Call([&] { droppedByF4 = list->SendMessage(CB_GETDROPPEDSTATE) != 0; }),
          Key(VK_ESCAPE), Call([&] {
              EXPECT_EQ(list->SendMessage(CB_GETDROPPEDSTATE), 0);
-             EXPECT_FALSE(frame.Has("cancel"));
+             runningAfterFirstEscape = true;
          }),
          Key(VK_ESCAPE), Call([&] { ADD_FAILURE() << "the second Escape did not cancel"; })});
+    EXPECT_TRUE(droppedByF4);
+    EXPECT_TRUE(runningAfterFirstEscape);
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(frame.log.back(), "cancel");
 }
