@@ -13,38 +13,38 @@
 
 class CHostSettingsPage : public CSettingsPage {
 public:
-  CHostSettingsPage();
+    CHostSettingsPage();
 
-  BOOL OnInitDialog() override;
-  BOOL OnActivatePage() override;
-  BOOL OnLeavePage() override;
-  void LoadFromSettings(CConnectionSettings &settings) override;
+    BOOL OnInitDialog() override;
+    BOOL OnActivatePage() override;
+    BOOL OnLeavePage() override;
+    void LoadFromSettings(CConnectionSettings& settings) override;
 
 protected:
-  void DoDataExchange(CDataExchange *dx) override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
-  void OnHostPrintTransformClicked();
-  void OnDefault();
-  void SetInitialTexts();
+    void OnHostPrintTransformClicked();
+    void OnDefault();
+    void SetInitialTexts();
 
-  CStatic m_stcHost;
-  CEdit m_editHost;
-  CStatic m_stcPort;
-  CEdit m_editPort;
-  CStatic m_stcDeviceName;
-  CStatic m_stcTerminalId;
-  CEdit m_editDeviceName;
-  CStatic m_stcMessageQueue;
-  CEdit m_editMessageQueue;
-  CStatic m_stcLibrary;
-  CEdit m_editLibrary;
-  CStatic m_stcFont;
-  CEdit m_editFont;
-  CStatic m_stcFormFeed;
-  CComboBox m_cboFormFeed;
-  CButton m_chkEcho;
-  CButton m_chkHostPrintTransform;
-  CButton m_btnDefault;
+    CStatic m_stcHost;
+    CEdit m_editHost;
+    CStatic m_stcPort;
+    CEdit m_editPort;
+    CStatic m_stcDeviceName;
+    CStatic m_stcTerminalId;
+    CEdit m_editDeviceName;
+    CStatic m_stcMessageQueue;
+    CEdit m_editMessageQueue;
+    CStatic m_stcLibrary;
+    CEdit m_editLibrary;
+    CStatic m_stcFont;
+    CEdit m_editFont;
+    CStatic m_stcFormFeed;
+    CComboBox m_cboFormFeed;
+    CButton m_chkEcho;
+    CButton m_chkHostPrintTransform;
+    CButton m_btnDefault;
 };

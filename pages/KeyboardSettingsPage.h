@@ -10,20 +10,20 @@
 
 class CKeyboardSettingsPage : public CSettingsPage {
 public:
-  CKeyboardSettingsPage();
+    CKeyboardSettingsPage();
 
-  BOOL OnInitDialog() override;
-  BOOL OnLeavePage() override;
-  void LoadFromSettings(CConnectionSettings &settings) override;
+    BOOL OnInitDialog() override;
+    BOOL OnLeavePage() override;
+    void LoadFromSettings(CConnectionSettings& settings) override;
 
 protected:
-  void DoDataExchange(CDataExchange *dx) override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
-  void OnAdvanced();
+    void OnAdvanced();
 
-  CStatic m_stcKeyboardType;
-  CComboBox m_cboKeyboardType;
-  CButton m_btnAdvanced;
+    CStatic m_stcKeyboardType;
+    CComboBox m_cboKeyboardType;
+    CButton m_btnAdvanced;
 };

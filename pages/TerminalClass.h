@@ -5,4 +5,4 @@
 
 #include "platform/WinTypes.h"
 
-int TerminalClassOf(int sessionType, const CString &deviceId);
+int TerminalClassOf(int sessionType, const CString& deviceId);

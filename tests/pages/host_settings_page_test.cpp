@@ -32,7 +32,7 @@ enum : int {
     kFormFeedLabel = 1044,
     kFormFeed = 1010,
     kEcho = 1009,
-    kHostPrintTransform = 1045,
+    kHostPrintTransformBox = 1045,
     kDefault = 1088,
 };
 
@@ -48,14 +48,16 @@ constexpr int kSessionControls[] = {kDeviceNameLabel,
                                     kFormFeedLabel,
                                     kFormFeed,
                                     kEcho,
-                                    kHostPrintTransform};
+                                    kHostPrintTransformBox};
 
 class HostSettingsPageTest : public WizardPageTest {
 protected:
     void OnHostPage(const std::function<void(CWizardSheet&, CHostSettingsPage&)>& body) {
         sheet = MakeSheet();
-        Run(*sheet,
-            {Call([&] { body(*sheet, PageOf<CHostSettingsPage>(*sheet, kHostSettings)); })});
+        Run(*sheet, {Call([&] {
+            ASSERT_TRUE(GoToPage(*sheet, kHostSettings));
+            body(*sheet, PageOf<CHostSettingsPage>(*sheet, kHostSettings));
+        })});
     }
 
     std::unique_ptr<CWizardSheet> sheet;
@@ -102,7 +104,7 @@ TEST_F(HostSettingsPageTest, EachSessionShowsItsOwnControls) {
         {"TN5250 printer",
          {true, 0, false},
          {kDeviceNameLabel, kMessageQueueLabel, kMessageQueue, kLibraryLabel, kLibrary, kFontLabel,
-          kFont, kFormFeedLabel, kFormFeed, kHostPrintTransform}},
+          kFont, kFormFeedLabel, kFormFeed, kHostPrintTransformBox}},
         {"TN3270 printer", {true, 1, false}, {kDeviceNameLabel}},
         {"ASCII display", {false, 2, false}, {kTerminalIdLabel, kEcho}},
         {"double-byte TN5250 printer",
@@ -139,7 +141,7 @@ TEST_F(HostSettingsPageTest, HostPrintTransformFlagOnActivateAndLeave) {
     };
     for (const auto& c : cases) {
         OnHostPage([&](CWizardSheet& sheet, CHostSettingsPage& page) {
-            static_cast<CButton&>(Item(page, kHostPrintTransform))
+            static_cast<CButton&>(Item(page, kHostPrintTransformBox))
                 .SetCheck(c.checked ? BST_CHECKED : BST_UNCHECKED);
             sheet.GetSettings().m_bHostPrintTransform = !c.afterActivate;
             Activate(sheet, page, c.session);
@@ -232,9 +234,9 @@ TEST_F(HostSettingsPageTest, EchoIsStoredForAsciiSessionsOnly) {
 TEST_F(HostSettingsPageTest, ClickingHostPrintTransformStoresTheFlagAtOnce) {
     OnHostPage([](CWizardSheet& sheet, CHostSettingsPage& page) {
         Activate(sheet, page, {true, 0, false});
-        Click(page, kHostPrintTransform);
+        Click(page, kHostPrintTransformBox);
         EXPECT_TRUE(sheet.GetSettings().m_bHostPrintTransform);
-        Click(page, kHostPrintTransform);
+        Click(page, kHostPrintTransformBox);
         EXPECT_FALSE(sheet.GetSettings().m_bHostPrintTransform);
     });
 }
@@ -270,7 +272,7 @@ TEST_F(HostSettingsPageTest, LoadFillsTheControls) {
             EXPECT_EQ(TextOf(page, kMessageQueue), "QPRINT");
             EXPECT_EQ(TextOf(page, kFont), "222");
             EXPECT_EQ(SelectedText(page, kFormFeed), c.selected) << c.formFeed;
-            EXPECT_TRUE(IsChecked(page, kHostPrintTransform));
+            EXPECT_TRUE(IsChecked(page, kHostPrintTransformBox));
         });
     }
 }
@@ -297,7 +299,7 @@ TEST_F(HostSettingsPageTest, DefaultRestoresInitialTexts) {
         SetText(page, kFont, "222");
         ChooseItem(page, kFormFeed, 2);
         Click(page, kEcho);
-        Click(page, kHostPrintTransform);
+        Click(page, kHostPrintTransformBox);
         Click(page, kDefault);
         EXPECT_EQ(TextOf(page, kHost), "");
         EXPECT_EQ(TextOf(page, kPort), "23");
@@ -308,7 +310,7 @@ TEST_F(HostSettingsPageTest, DefaultRestoresInitialTexts) {
         EXPECT_EQ(SelectedIndex(page, kFormFeed), 0);
         EXPECT_FALSE(IsChecked(page, kEcho));
         EXPECT_FALSE(IsEnabled(page, kEcho));
-        EXPECT_FALSE(IsChecked(page, kHostPrintTransform));
+        EXPECT_FALSE(IsChecked(page, kHostPrintTransformBox));
     });
 }
 
@@ -318,7 +320,7 @@ TEST_F(HostSettingsPageTest, HostPrintTransformChoosesTheNextPage) {
     const struct {
         int clicks;
         int nextPage;
-    } cases[] = {{0, kPrinterSettings}, {1, kHostPrintTransform}, {2, kPrinterSettings}};
+    } cases[] = {{0, kPrinterSettings}, {1, PageIndex::kHostPrintTransform}, {2, kPrinterSettings}};
     for (const auto& c : cases) {
         sheet = MakeSheet();
         Run(*sheet, {Call([&] {
@@ -328,9 +330,9 @@ TEST_F(HostSettingsPageTest, HostPrintTransformChoosesTheNextPage) {
             sheet->OnNext();
             ASSERT_EQ(sheet->GetCurrentPage(), kHostSettings);
             CWnd& page = sheet->GetSettingsPage(kHostSettings);
-            EXPECT_TRUE(IsShown(page, kHostPrintTransform));
+            EXPECT_TRUE(IsShown(page, kHostPrintTransformBox));
             for (int i = 0; i < c.clicks; ++i) {
-                Click(page, kHostPrintTransform);
+                Click(page, kHostPrintTransformBox);
             }
             SetText(page, kHost, "host1");
             sheet->OnNext();

@@ -23,6 +23,7 @@ protected:
                         WizardMode mode = WizardMode::New, const CString& name = "") {
         sheet = MakeSheet(mode, name);
         Run(*sheet, {Call([&] {
+            ASSERT_TRUE(GoToPage(*sheet, kKeyboardSettings));
             body(*sheet, PageOf<CKeyboardSettingsPage>(*sheet, kKeyboardSettings));
         })});
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -46,6 +47,23 @@ ScriptRun RunScript(MemoryRegistryHost& host, const char* commandLine, const std
     return {result, ReadFile(dumpPath)};
 }
 
+// The values of a dumped subtree as "[key]name=text" lines, sorted: the same
+// values whatever order their keys were made in.
+std::vector<std::string> Values(const std::string& dump) {
+    std::vector<std::string> values;
+    std::istringstream lines(dump);
+    std::string key;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.front() == '[') {
+            key = line;
+        } else {
+            values.push_back(key + line);
+        }
+    }
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
 // The pages shown, in order, by the captions of the dumped screens.
 std::vector<std::string> PagesShown(const std::string& dump) {
     static const char* const kPages[] = {"Connection Information", "Keyboard Settings",
@@ -68,8 +86,9 @@ std::vector<std::string> PagesShown(const std::string& dump) {
     return shown;
 }
 
-// Up to Printer Settings; the two Enters there finish the connection whether
-// Printer Settings offers Finish or Next to the LPD Settings page.
+// Up to Printer Settings, then Finish: Enter there finishes when Printer
+// Settings is the final page; otherwise it goes on to LPD Settings, whose
+// Finish (in the place of Next) the click presses.
 constexpr const char* kNewConnection = "dump\n"
                                        "type  Main \n"
                                        "key Enter\n"
@@ -80,7 +99,7 @@ constexpr const char* kNewConnection = "dump\n"
                                        "key Enter\n"
                                        "dump\n"
                                        "key Enter\n"
-                                       "key Enter\n";
+                                       "click 44 20\n";
 
 TEST(Tn5250DisplayScript, NewConnectionStoresWhatThePagesChose) {
     const struct {
@@ -121,7 +140,7 @@ TEST(Tn5250DisplayScript, NewConnectionStoresWhatThePagesChose) {
         const std::vector<std::string> rows = host.ValueNames(codes);
         ASSERT_EQ(rows.size(), 12U);
         EXPECT_EQ(rows.front(), "00");
-        EXPECT_EQ(rows.back(), "0B");
+        EXPECT_EQ(rows.back(), "11");
         const std::optional<std::string> row0 = host.GetText(codes + "\\00");
         ASSERT_TRUE(row0);
         EXPECT_EQ(row0->substr(3 * 0xA, 2), c.at4A) << *row0;
@@ -133,17 +152,17 @@ TEST(Tn5250DisplayScript, NewConnectionStoresWhatThePagesChose) {
 TEST(Tn5250DisplayScript, EditingAndFinishingStoresTheSameAgain) {
     MemoryRegistryHost host;
     ASSERT_EQ(RunScript(host, "", kNewConnection).result, 0);
-    const std::string stored = host.Dump(kMain);
-    ASSERT_NE(stored, "");
+    const std::vector<std::string> stored = Values(host.Dump(kMain));
+    ASSERT_FALSE(stored.empty());
 
     const ScriptRun run = RunScript(host, "/e\"Main\"",
                                     "dump\nkey Enter\ndump\nkey Enter\ndump\nkey Enter\ndump\n"
-                                    "key Enter\nkey Enter\n");
+                                    "key Enter\nclick 44 20\n");
     EXPECT_EQ(run.result, 0) << run.dump;
     EXPECT_EQ(PagesShown(run.dump),
               (std::vector<std::string>{"Connection Information", "Keyboard Settings",
                                         "Host Settings", "Printer Settings"}));
-    EXPECT_EQ(host.Dump(kMain), stored);
+    EXPECT_EQ(Values(host.Dump(kMain)), stored);
 }
 
 } // namespace

@@ -1,11 +1,17 @@
 #include "support/WizardPageTest.h"
 
+#include <utility>
+
 #include "platform/Button.h"
 #include "platform/ComboBox.h"
 #include "platform/MessageBox.h"
 #include "store/HostTable.h"
 
 namespace pages_test {
+
+namespace {
+constexpr int kConnectionNameEdit = 1013;
+} // namespace
 
 InputEvent Key(UINT vk, bool shift, bool alt) {
     InputEvent e;
@@ -70,16 +76,16 @@ ScopedEnv::~ScopedEnv() {
 }
 
 void WizardPageTest::SetUp() {
+    // As the entry point does on every call: no double-byte catalogs.
+    m_dbcsCatalogs = std::exchange(g_bDbcsCatalogs, 0);
     m_scopedHost = std::make_unique<ScopedRegistryHost>(host);
-    SetMessageBoxPresenter([this](CWnd*, const CString& text, const CString& caption, UINT) {
-        messages.push_back({caption, text});
-        return IDOK;
-    });
+    CaptureMessageBoxes();
 }
 
 void WizardPageTest::TearDown() {
     SetMessageBoxPresenter({});
     m_scopedHost.reset();
+    g_bDbcsCatalogs = m_dbcsCatalogs;
 }
 
 std::unique_ptr<CWizardSheet> WizardPageTest::MakeSheet(WizardMode mode, const CString& name) {
@@ -90,11 +96,28 @@ std::unique_ptr<CWizardSheet> WizardPageTest::MakeSheet(WizardMode mode, const C
 
 intptr_t WizardPageTest::Run(CWizardSheet& sheet, std::vector<InputEvent> events) {
     const CUiSession session(std::make_unique<PlayedBackend>(std::move(events)));
+    // The session brings its own message boxes; the test reads them instead.
+    CaptureMessageBoxes();
     return sheet.DoModal();
+}
+
+void WizardPageTest::CaptureMessageBoxes() {
+    SetMessageBoxPresenter([this](CWnd*, const CString& text, const CString& caption, UINT) {
+        messages.push_back({caption, text});
+        return IDOK;
+    });
 }
 
 void WizardPageTest::StoreConnectionName(const std::string& name) {
     host.CreateKeyPath("HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane\\" + name);
+}
+
+bool GoToPage(CWizardSheet& sheet, int index) {
+    CWnd& first = sheet.GetSettingsPage(kConnectionInfo);
+    if (TextOf(first, kConnectionNameEdit).empty()) {
+        SetText(first, kConnectionNameEdit, "Main");
+    }
+    return sheet.ShowPage(index);
 }
 
 CWnd& Item(CWnd& dialog, int id) {

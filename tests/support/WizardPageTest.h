@@ -94,8 +94,15 @@ protected:
     std::vector<ShownMessage> messages;
 
 private:
+    void CaptureMessageBoxes();
+
     std::unique_ptr<ScopedRegistryHost> m_scopedHost;
+    DWORD m_dbcsCatalogs = 0;
 };
+
+// Makes the page current (controls of the other pages take no input), after
+// giving the first page a name so that it may be left.
+bool GoToPage(CWizardSheet& sheet, int index);
 
 template <class Page> Page& PageOf(CWizardSheet& sheet, int index) {
     return static_cast<Page&>(sheet.GetSettingsPage(index));
