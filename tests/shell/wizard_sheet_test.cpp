@@ -143,6 +143,44 @@ TEST_F(WizardSheetTest, EditOfAMissingNameStartsFromDefaults) {
         })});
 }
 
+// Through the first page: the name is stored when the page is left, so Cancel
+// removes what was written under it; a name only typed, not yet stored, is not
+// the wizard's to delete, even when a stored connection carries it.
+TEST_F(WizardSheetTest, CancelDeletesOnlyTheNameTheFirstPageStored) {
+    struct Case {
+        const char* what;
+        bool leaveFirstPage;
+        std::string typed;
+    };
+    const Case cases[] = {
+        {"left with a new name", true, "Main"},
+        {"typed over a stored name, not left", false, "Other"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryRegistryHost fresh;
+        ScopedRegistryHost scope(fresh);
+        fresh.CreateKeyPath(kSettings + "\\Other");
+        fresh.SetText(kSettings + "\\Other\\Host Address", "b");
+        CWizardSheet sheet(0, WizardMode::New, "", nullptr);
+        std::vector<InputEvent> events = Type(c.typed);
+        if (c.leaveFirstPage) {
+            events.push_back(Key(VK_RETURN));
+            events.push_back(Call([&] {
+                EXPECT_NE(sheet.GetCurrentPage(), kPageConnectionInfo);
+                // What the keyboard-layout library may write under the name.
+                fresh.CreateKeyPath(kSettings + "\\Main\\Keyboard");
+                fresh.SetText(kSettings + "\\Main\\Keyboard\\Map", "x");
+            }));
+        }
+        events.push_back(Key(VK_ESCAPE));
+        EXPECT_EQ(Run(sheet, std::move(events)), IDCANCEL);
+        EXPECT_FALSE(fresh.HasKey(kSettings + "\\Main"));
+        EXPECT_EQ(fresh.GetText(kSettings + "\\Other\\Host Address"), "b");
+        EXPECT_TRUE(messages.empty()) << messages.front();
+    }
+}
+
 TEST_F(WizardSheetTest, CancelOfANewConnectionRemovesWhatWasStoredUnderItsName) {
     Store("Other", "b");
     CWizardSheet sheet(0, WizardMode::New, "", nullptr);
