@@ -386,7 +386,15 @@ void MemoryRegistryHost::DumpKey(const Key& key, const std::string& prefix,
     for (const Value& value : key.values) {
         out += value.name + "=" + FromUtf16Le(value.data) + "\n";
     }
+    // Subkeys by name, so that two trees with the same content dump the same
+    // whatever order their keys were created in.
+    std::vector<const Key*> children;
     for (const auto& child : key.children) {
+        children.push_back(child.get());
+    }
+    std::sort(children.begin(), children.end(),
+              [](const Key* a, const Key* b) { return Folded(a->name) < Folded(b->name); });
+    for (const Key* child : children) {
         const std::string path = prefix.empty() ? child->name : prefix + "\\" + child->name;
         out += "[" + path + "]\n";
         DumpKey(*child, path, out);

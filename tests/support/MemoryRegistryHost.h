@@ -51,7 +51,8 @@ public:
     bool HasValue(const std::string& itemPath) const;
     std::vector<std::string> SubKeyNames(const std::string& keyPath) const;
     std::vector<std::string> ValueNames(const std::string& keyPath) const;
-    // The subtree as lines: "[relative key]" and "name=text", in creation order.
+    // The subtree as lines: "[relative key]" and "name=text"; values in creation
+    // order, subkeys sorted by name (ASCII case ignored).
     std::string Dump(const std::string& keyPath) const;
     bool Empty() const;
 
