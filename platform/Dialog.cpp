@@ -23,7 +23,8 @@ bool Live(HWND hwnd) {
 // The first enabled, visible tab stop of a dialog, or null.
 HWND FirstTabStop(HWND dialog) {
     HWND first = dlgmgr::NextTabItem(dialog, nullptr, false);
-    if (first == nullptr || first == dialog || !first->IsVisible() || !first->IsEnabled()) {
+    if (first == nullptr || first == dialog || (first->style & WS_TABSTOP) == 0 ||
+        (first->style & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE) {
         return nullptr;
     }
     return first;

@@ -35,8 +35,10 @@ bool IsClickable(HWND hwnd) {
     return type <= BS_AUTO3STATE || type == BS_AUTORADIOBUTTON;
 }
 
+// A control's own bits count, not its dialog's: a dialog is still hidden while
+// WM_INITDIALOG picks the first tab stop.
 bool Usable(HWND hwnd) {
-    return hwnd->IsVisible() && hwnd->IsEnabled();
+    return (hwnd->style & WS_VISIBLE) != 0 && (hwnd->style & WS_DISABLED) == 0;
 }
 
 // The dialog's own control that holds w (w itself, or the child on the way up).

@@ -48,7 +48,8 @@ std::vector<std::string>& KeySinkLog() {
 }
 
 BOOL RecordingWnd::PreTranslateMessage(MSG* msg) {
-    if (msg->message == WM_KEYDOWN || msg->message == WM_CHAR || msg->message == WM_NULL) {
+    if (msg->message == WM_KEYDOWN || msg->message == WM_CHAR || msg->message == WM_NULL ||
+        msg->message >= WM_USER) {
         Log("pretranslate " + std::to_string(msg->message));
     }
     return preTranslate ? preTranslate(msg) : FALSE;
