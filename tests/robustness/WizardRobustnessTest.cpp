@@ -1,0 +1,184 @@
+// Random key and click sequences through the script back end on the whole
+// wizard: every run must end the call with 0 or 1, without a crash and without
+// hanging, whatever the events, the screen size or the command line. Each run
+// is a child process, so that a crash or a hang names its seed and its script.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include <qorvel/qorvel.h>
+
+#include "RandomScript.h"
+#include "support/MemoryRegistryHost.h"
+#include "support/TempDirectory.h"
+
+namespace {
+
+constexpr const char* kConnectionKey = "HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane\\Main";
+// Generous: a sanitizer build is many times slower than a plain one.
+constexpr auto kRunTimeLimit = std::chrono::seconds(120);
+
+struct Outcome {
+    bool ended = false; // the process ended by itself
+    int exitCode = -1;  // its exit status when it exited
+    int signal = 0;     // the signal that ended it, if one did
+};
+
+void StoreMain(MemoryRegistryHost& host) {
+    host.CreateKeyPath(kConnectionKey);
+    host.SetText(std::string(kConnectionKey) + "\\Host Address", "as400.example.com");
+    host.SetText(std::string(kConnectionKey) + "\\Device Model", "07,\"3477-FC\"");
+}
+
+// Runs QorvelWizard in a child process on the script; the child exits with the result.
+Outcome RunWizard(const std::string& commandLine, const std::string& scriptPath,
+                  const std::string& dumpPath, const std::string& size) {
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("QORVEL_UI", ("script:" + scriptPath).c_str(), 1);
+        setenv("QORVEL_UI_DUMP", dumpPath.c_str(), 1);
+        setenv("QORVEL_UI_SIZE", size.c_str(), 1);
+        setenv("QORVEL_WBT_KEYBOARD_TYPE", "4", 1);
+        // The diagnostics of bad lines are expected; keep the test's output readable.
+        std::freopen("/dev/null", "w", stderr);
+        MemoryRegistryHost host;
+        StoreMain(host);
+        host.Install();
+        const RegistryHostTable table = MemoryRegistryHost::Table();
+        const int result = QorvelWizard(commandLine.c_str(), &table);
+        _exit(result == 0 || result == 1 ? result : 100);
+    }
+    Outcome outcome;
+    const auto deadline = std::chrono::steady_clock::now() + kRunTimeLimit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            outcome.ended = true;
+            if (WIFEXITED(status)) {
+                outcome.exitCode = WEXITSTATUS(status);
+            } else if (WIFSIGNALED(status)) {
+                outcome.signal = WTERMSIG(status);
+            }
+            return outcome;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return outcome;
+}
+
+// Openings that bring a new connection to later pages and other session kinds
+// before the random part starts, since a random walk soon finds Cancel.
+constexpr const char* kOpenings[] = {
+    "",
+    "type R1\nkey Enter\n",
+    "type R1\nkey Enter\nkey Enter\n",
+    "type R1\nkey Enter\nkey Enter\ntype host.example.com\nkey Enter\n",
+    "type R1\nkey Tab\nkey Down\nkey Enter\n",
+    "type R1\nkey Tab\nkey End\nkey Enter\n",
+    "type R1\nkey Tab\nkey End\nkey Enter\nkey Enter\n",
+    "type R1\nkey Tab\nkey Tab\nkey Right\nkey Enter\n",
+    "type R1\nkey Tab\nkey Tab\nkey Right\nkey Enter\nkey Enter\n",
+    "type R1\nkey Tab\nkey Down\nkey Tab\nkey Right\nkey Enter\nkey Enter\n",
+};
+
+struct RunSet {
+    const char* name;
+    const char* commandLine;
+    const char* size;
+    std::uint32_t firstSeed;
+    int runs;
+    RandomScriptOptions options;
+    bool openings = false; // start each run with one of kOpenings, by seed
+};
+
+void RunAll(const RunSet& set) {
+    qorvel::test::TempDirectory dir;
+    const std::string scriptPath = dir / "events";
+    const std::string dumpPath = dir / "dump";
+    for (int i = 0; i < set.runs; ++i) {
+        const std::uint32_t seed = set.firstSeed + static_cast<std::uint32_t>(i);
+        const std::string opening =
+            set.openings ? kOpenings[seed % std::size(kOpenings)] : std::string();
+        const std::string script = opening + RandomScript(seed, set.options);
+        std::ofstream(scriptPath, std::ios::trunc) << script;
+        std::remove(dumpPath.c_str());
+        const Outcome outcome = RunWizard(set.commandLine, scriptPath, dumpPath, set.size);
+        const std::string what = std::string(set.name) + ", seed " + std::to_string(seed) +
+                                 ", screen " + set.size + ", command line [" + set.commandLine +
+                                 "]; the script:\n" + script;
+        if (std::getenv("QORVEL_ROBUSTNESS_PROGRESS") != nullptr) {
+            std::ifstream dump(dumpPath);
+            int seen = 0;
+            for (std::string line; std::getline(dump, line);) {
+                seen += line == "----" ? 1 : 0;
+            }
+            int written = 0;
+            for (size_t at = script.find("\ndump\n"); at != std::string::npos;
+                 at = script.find("\ndump\n", at + 1)) {
+                ++written;
+            }
+            std::printf("%s seed %u: result %d, %d of %d dumps\n", set.name, seed, outcome.exitCode,
+                        seen, written);
+        }
+        ASSERT_TRUE(outcome.ended) << "did not end within the time limit: " << what;
+        ASSERT_EQ(outcome.signal, 0) << "ended by signal " << outcome.signal << ": " << what;
+        ASSERT_TRUE(outcome.exitCode == 0 || outcome.exitCode == 1)
+            << "ended with " << outcome.exitCode << ": " << what;
+    }
+}
+
+// Options for a set: events a run, screen size, bad lines.
+RandomScriptOptions Options(int events, int cols, int rows, int badLinePerMille = 0) {
+    RandomScriptOptions options;
+    options.events = events;
+    options.cols = cols;
+    options.rows = rows;
+    options.badLinePerMille = badLinePerMille;
+    return options;
+}
+
+TEST(WizardRobustness, NewConnection) {
+    RunAll({"new connection", "", "80x24", 1000, 200, Options(250, 80, 24), true});
+}
+
+TEST(WizardRobustness, EditConnection) {
+    RunAll({"edit", "/e\"Main\"", "80x24", 2000, 100, Options(250, 80, 24)});
+}
+
+TEST(WizardRobustness, LongRuns) {
+    RunAll({"long runs", "", "80x24", 3000, 20, Options(1500, 80, 24), true});
+}
+
+// Screens smaller and larger than the frame, down to a single cell.
+TEST(WizardRobustness, OddScreenSizes) {
+    const struct {
+        const char* size;
+        int cols;
+        int rows;
+    } sizes[] = {{"40x12", 40, 12}, {"1x1", 1, 1}, {"81x25", 81, 25}, {"200x60", 200, 60}};
+    std::uint32_t seed = 4000;
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(s.size);
+        RunAll({"odd size", "", s.size, seed, 10, Options(250, s.cols, s.rows), true});
+        seed += 100;
+    }
+}
+
+// Scripts that stop at a line the reader cannot read still end the call.
+TEST(WizardRobustness, BadLinesStopTheRun) {
+    RunAll({"bad lines", "", "80x24", 5000, 20, Options(250, 80, 24, 10), true});
+}
+
+} // namespace
