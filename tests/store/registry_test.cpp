@@ -78,6 +78,14 @@ TEST_F(RegistryTest, SetStringCreatesKeyAndStoresUtf16Text) {
     EXPECT_EQ(m_reg.GetKeyPath(), "Software\\TAVEK\\Corvane");
 }
 
+TEST_F(RegistryTest, MalformedUtf8IsStoredAsReplacementCharacters) {
+    m_reg.SetString("Main", "v", "a\xFF\xC3");
+    // 'a', U+FFFD, U+FFFD, NUL.
+    EXPECT_EQ(m_host.GetRaw(std::string(kBase) + "\\Main\\v"),
+              std::string("a\0\xFD\xFF\xFD\xFF\0\0", 8));
+    EXPECT_EQ(m_reg.GetString("Main", "v", ""), "a\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
 TEST_F(RegistryTest, NumbersAndFlagsAreDecimalText) {
     m_reg.SetInt("Main", "n", -20);
     m_reg.SetBool("Main", "on", 5);
