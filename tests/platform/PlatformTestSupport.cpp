@@ -110,6 +110,12 @@ BOOL TestDialog::OnInitDialog() {
 }
 
 BOOL TestDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // Focus notifications of the controls are not what these tests look at.
+    const UINT code = HIWORD(wParam);
+    if (code == EN_SETFOCUS || code == EN_KILLFOCUS || code == BN_SETFOCUS ||
+        code == BN_KILLFOCUS || code == CBN_SETFOCUS || code == CBN_KILLFOCUS) {
+        return CDialog::OnCommand(wParam, lParam);
+    }
     log.push_back(std::to_string(static_cast<short>(LOWORD(wParam))) + " " +
                   std::to_string(HIWORD(wParam)));
     return CDialog::OnCommand(wParam, lParam);

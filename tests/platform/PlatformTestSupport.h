@@ -62,7 +62,8 @@ private:
 };
 
 // A modal dialog on a run-time template: WS_CAPTION frame of cols x rows
-// cells, recording every WM_COMMAND as "id code" and every WM_CLOSE.
+// cells, recording every WM_COMMAND but the focus notifications as "id code",
+// and every WM_CLOSE.
 class TestDialog : public CDialog {
 public:
     explicit TestDialog(std::vector<DialogControlTemplate> controls, int cols = 40, int rows = 10,
