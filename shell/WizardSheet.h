@@ -13,6 +13,7 @@
 #include "pages/SerialSettingsPage.h"
 #include "printer/PrinterSettingsPage.h"
 #include "shell/CommandLine.h"
+#include "shell/PageSequence.h"
 #include "shell/WizardContext.h"
 #include "shell/WizardFrame.h"
 #include "store/ConnectionSettings.h"
@@ -41,6 +42,7 @@ public:
     void OnFinish() override;
     void OnCancel() override;
 
+    // The page at that index of the page list (WizardPageIndex).
     CSettingsPage& GetSettingsPage(int index) const;
 
 private:
@@ -61,5 +63,5 @@ private:
     CPrinterSettingsPage m_pagePrinterSettings;
     CLpdSettingsPage m_pageLpdSettings;
     // The pages in page-list order.
-    std::array<CSettingsPage*, 8> m_settingsPages;
+    std::array<CSettingsPage*, kWizardPageCount> m_settingsPages;
 };
