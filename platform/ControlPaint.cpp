@@ -111,13 +111,11 @@ std::vector<CString> DisplayUnits(const CString& word, bool prefix) {
     std::vector<CString> units;
     const std::u32string cps = DecodeUtf8(word);
     for (size_t i = 0; i < cps.size(); ++i) {
-        CString unit;
-        if (prefix && cps[i] == U'&' && i + 1 < cps.size()) {
-            unit = "&";
+        const bool marked = prefix && cps[i] == U'&' && i + 1 < cps.size();
+        if (marked) {
             ++i;
         }
-        unit += EncodeUtf8(cps[i]);
-        units.push_back(unit);
+        units.push_back(EncodeUtf8(marked ? std::u32string{U'&', cps[i]} : std::u32string{cps[i]}));
     }
     return units;
 }

@@ -30,9 +30,7 @@ std::vector<DialogControlTemplate> ButtonControls() {
 
 class ButtonTest : public ControlTest {
 protected:
-    CButton& Button(CControlTestDialog& dlg, int id) {
-        return *static_cast<CButton*>(dlg.GetDlgItem(id));
-    }
+    CButton& Button(CControlTestDialog& dlg, int id) { return Control<CButton>(dlg, id); }
 };
 
 TEST_F(ButtonTest, EachKindShowsItsStateInCharacters) {
@@ -103,7 +101,7 @@ TEST_F(ButtonTest, MouseClickTogglesCheckBoxAndNotifiesOnce) {
         ClickControl(check, 5);
         backend->Call([&, check] {
             EXPECT_EQ(Button(dlg, kCheck).GetCheck(), BST_CHECKED);
-            EXPECT_EQ(CWnd::GetFocus(), check) << "a click focuses the box";
+            EXPECT_EQ(CWnd::GetFocus()->m_hWnd, check->m_hWnd) << "a click focuses the box";
             EXPECT_EQ(dlg.Count(kCheck, BN_CLICKED), 1);
         });
         ClickControl(check, 0);

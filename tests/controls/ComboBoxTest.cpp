@@ -33,7 +33,7 @@ void Fill(CComboBox& combo) {
 class ComboBoxTest : public ControlTest {
 protected:
     CComboBox& Combo(CControlTestDialog& dlg, int id = kCombo) {
-        return *static_cast<CComboBox*>(dlg.GetDlgItem(id));
+        return Control<CComboBox>(dlg, id);
     }
     // Runs body inside a dialog whose list kCombo holds kItems.
     void WithCombo(const std::function<void(CControlTestDialog&, CComboBox&)>& body,
@@ -177,6 +177,7 @@ TEST_F(ComboBoxTest, KeysChangeTheSelectionAndNotify) {
 TEST_F(ComboBoxTest, ClosedBoxShowsTheSelectionAndItsArrow) {
     WithCombo([&](CControlTestDialog& dlg, CComboBox& combo) {
         combo.SetCurSel(2);
+        dlg.GetDlgItem(kEdit)->SetFocus();
         backend->Call([&] {
             EXPECT_EQ(ControlRow(&combo), "Bravo          v");
             EXPECT_EQ(ControlCell(&combo, 0).bg, GetSysColor(COLOR_WINDOW));
@@ -187,7 +188,6 @@ TEST_F(ComboBoxTest, ClosedBoxShowsTheSelectionAndItsArrow) {
             combo.EnableWindow(FALSE);
         });
         backend->Call([&] { EXPECT_EQ(ControlCell(&combo, 0).fg, GetSysColor(COLOR_GRAYTEXT)); });
-        (void)dlg;
     });
 }
 
@@ -264,7 +264,7 @@ TEST_F(ComboBoxTest, MouseOpensTheListAndPicksAnItem) {
         ClickControl(&combo, 15);
         backend->Call([&] {
             ASSERT_TRUE(combo.GetDroppedState());
-            EXPECT_EQ(CWnd::GetFocus(), &combo);
+            EXPECT_EQ(CWnd::GetFocus()->m_hWnd, combo.m_hWnd);
             const CellBox box = CellBoxOf(&combo);
             backend->Click(box.col0 + 4, box.row0 + 5); // the fourth item, "alpine"
             backend->Call([&] {

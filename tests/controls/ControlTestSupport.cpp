@@ -124,6 +124,7 @@ void ControlTest::SetUp() {
 void ControlTest::TearDown() {
     // Every queued event was taken: no dialog ended before its script did.
     EXPECT_EQ(backend->Pending(), 0U);
+    m_attached.clear();
     session.reset();
     backend = nullptr;
 }

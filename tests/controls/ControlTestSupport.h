@@ -100,8 +100,25 @@ protected:
     // Queues a click on a control's cell (col, row of its covered cells).
     void ClickControl(const CWnd* wnd, int col = 0, int row = -1);
 
+    // The control with that ID as a wrapper object of type T (CButton,
+    // CEdit, CComboBox), attached on first use.
+    template <class T> T& Control(CWnd& dialog, int id) {
+        CWnd* item = dialog.GetDlgItem(id);
+        if (auto* attached = dynamic_cast<T*>(CWnd::FromHandlePermanent(item->m_hWnd))) {
+            return *attached;
+        }
+        auto wrapper = std::make_unique<T>();
+        wrapper->SubclassWindow(item->m_hWnd);
+        T& result = *wrapper;
+        m_attached.push_back(std::move(wrapper));
+        return result;
+    }
+
     ScriptedBackend* backend = nullptr;
     std::unique_ptr<CUiSession> session;
+
+private:
+    std::vector<std::unique_ptr<CWnd>> m_attached;
 };
 
 } // namespace controls_test

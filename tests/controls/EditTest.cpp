@@ -77,7 +77,7 @@ TEST_P(EditTest, EditsByCodePoint) {
             EXPECT_EQ(edit->GetWindowText(), c.expected);
             int start = -1;
             int end = -1;
-            static_cast<CEdit*>(edit)->GetSel(start, end);
+            Control<CEdit>(dlg, kEdit).GetSel(start, end);
             EXPECT_EQ(start, c.caret);
             EXPECT_EQ(end, c.caret);
         });
@@ -150,7 +150,7 @@ TEST_F(EditBehaviourTest, StylesFilterWhatIsTyped) {
 TEST_F(EditBehaviourTest, LimitTextCountsCodePoints) {
     CControlTestDialog dlg(EditControls(ES_AUTOHSCROLL));
     backend->Call([&] {
-        auto* edit = static_cast<CEdit*>(dlg.GetDlgItem(kEdit));
+        CEdit* edit = &Control<CEdit>(dlg, kEdit);
         edit->SetLimitText(3);
         EXPECT_EQ(edit->GetLimitText(), 3U);
         edit->SetFocus();
@@ -225,7 +225,7 @@ TEST_F(EditBehaviourTest, ClickPlacesTheCaretAtTheCell) {
         ClickControl(edit, 9); // past the end: the caret goes to the end
         backend->Type("Y");
         backend->Call([edit] {
-            EXPECT_EQ(CWnd::GetFocus(), edit);
+            EXPECT_EQ(CWnd::GetFocus()->m_hWnd, edit->m_hWnd);
             EXPECT_EQ(edit->GetWindowText(), "abXcdefY");
         });
     });
@@ -235,7 +235,7 @@ TEST_F(EditBehaviourTest, ClickPlacesTheCaretAtTheCell) {
 TEST_F(EditBehaviourTest, SelectAllThenTypeReplacesAndSelectionShows) {
     CControlTestDialog dlg(EditControls(ES_AUTOHSCROLL));
     backend->Call([&] {
-        auto* edit = static_cast<CEdit*>(dlg.GetDlgItem(kEdit));
+        CEdit* edit = &Control<CEdit>(dlg, kEdit);
         edit->SetWindowText("old");
         edit->SetFocus();
         edit->SetSel(0, -1);
