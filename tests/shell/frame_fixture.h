@@ -73,9 +73,9 @@ private:
 
 class FixtureFrame : public CWizardFrame {
 public:
-    explicit FixtureFrame(int startPage = 0)
+    explicit FixtureFrame(int startPage = 0, UINT middleTemplate = kListFirstPage)
         : CWizardFrame(148, startPage, nullptr), pages{FixturePage(kEditFirstPage, 0, log),
-                                                       FixturePage(kListFirstPage, 1, log),
+                                                       FixturePage(middleTemplate, 1, log),
                                                        FixturePage(kCheckLastPage, 2, log)} {
         for (FixturePage& page : pages) {
             AddPage(&page);

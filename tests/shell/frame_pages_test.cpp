@@ -174,5 +174,26 @@ TEST(FramePages, StartPageOtherThanTheFirst) {
              })});
 }
 
+// A page whose template cannot be found has no window: the frame goes on
+// without a report, and the page's title part is left out.
+TEST(FramePages, PageWithoutAWindowIsPassedOver) {
+    constexpr UINT kNoSuchTemplate = 9999;
+    FixtureFrame frame(0, kNoSuchTemplate);
+    const intptr_t result = RunModal(
+        frame, {Call([&] {
+                    EXPECT_FALSE(frame.pages[1].IsWindow());
+                    frame.Item(kNext).SendMessage(BM_CLICK);
+                    EXPECT_EQ(frame.GetCurrentPage(), 1);
+                    EXPECT_EQ(frame.GetWindowText(), "Terminal Setup Wizard");
+                    EXPECT_FALSE(frame.pages[0].IsWindowVisible());
+                    frame.Item(kNext).SendMessage(BM_CLICK);
+                    EXPECT_EQ(frame.GetCurrentPage(), 2);
+                    EXPECT_TRUE(frame.pages[2].IsWindowVisible());
+                    EXPECT_EQ(frame.GetWindowText(), "Terminal Setup Wizard - Host Settings");
+                }),
+                Key(VK_RETURN)});
+    EXPECT_EQ(result, IDOK); // Enter on the last page: Finish
+}
+
 } // namespace
 } // namespace wizard_test
