@@ -226,7 +226,9 @@ void OpenList(HWND hwnd) {
         Lists().Get(state->list).combo = hwnd;
     }
     CWnd* list = CWnd::FromHandle(state->list);
-    list->MoveWindow(place, FALSE);
+    // On top of every sibling, also those created after the list.
+    list->SetWindowPos(nullptr, place.left, place.top, place.Width(), place.Height(),
+                       SWP_NOACTIVATE | SWP_NOREDRAW);
     state->dropped = true;
     list->ShowWindow(SW_SHOWNA);
     list->Invalidate(FALSE);

@@ -4,6 +4,7 @@
 #include "ControlTestSupport.h"
 
 #include "platform/ComboBox.h"
+#include "platform/Static.h"
 
 namespace controls_test {
 namespace {
@@ -218,6 +219,24 @@ TEST_F(ComboBoxTest, OpenKeysDropAListOverTheControlsBelow) {
             });
         });
     }
+}
+
+TEST_F(ComboBoxTest, ListStaysOnTopOfWindowsMadeAfterItsFirstDrop) {
+    CStatic late;
+    WithCombo([&](CControlTestDialog& dlg, CComboBox& combo) {
+        combo.SetFocus();
+        combo.ShowDropDown(TRUE);
+        combo.ShowDropDown(FALSE);
+        const CellBox box = CellBoxOf(&combo);
+        CRect area(2 * kCellWidth, 2 * kCellHeight, 20 * kCellWidth, 6 * kCellHeight);
+        ASSERT_TRUE(
+            late.Create("Static", "covering label", WS_CHILD | WS_VISIBLE, area, &dlg, 200));
+        combo.ShowDropDown(TRUE);
+        backend->Call([&, box] {
+            EXPECT_EQ(CellsText(box.col0, box.row0 + 2, 16), "│ Alpha        │");
+            late.DestroyWindow();
+        });
+    });
 }
 
 TEST_F(ComboBoxTest, DroppedListTakesArrowsAndClosesOnEnterOrEscapeWithoutEndingTheDialog) {
