@@ -1,5 +1,7 @@
 #include "platform/ScreenComposer.h"
 
+#include <strings.h>
+
 #include "platform/Caret.h"
 #include "platform/Cursor.h"
 #include "platform/Desktop.h"
@@ -37,19 +39,33 @@ OwnerMap& Owners() {
     return map;
 }
 
+// A group box frames the controls below it in the Z order and lets points through to them.
+bool IsGroupBox(HWND w) {
+    return strcasecmp(w->className.c_str(), "Button") == 0 &&
+           (w->style & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
 HWND Descend(HWND w, CPoint p, bool enabledOnly) {
     if (!w->ClientScreenRect().PtInRect(p)) {
         return w;
     }
+    HWND frame = nullptr;
     for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
         HWND c = *it;
         if ((c->style & WS_VISIBLE) == 0 || !c->WindowScreenRect().PtInRect(p)) {
+            continue;
+        }
+        if (IsGroupBox(c)) {
+            frame = frame != nullptr ? frame : c;
             continue;
         }
         if (enabledOnly && (c->style & WS_DISABLED) != 0) {
             return w;
         }
         return Descend(c, p, enabledOnly);
+    }
+    if (frame != nullptr) {
+        return enabledOnly && (frame->style & WS_DISABLED) != 0 ? w : frame;
     }
     return w;
 }

@@ -191,6 +191,26 @@ TEST_F(ButtonTest, GroupBoxDrawsAFrameAroundWhatItHolds) {
     dlg.Run();
 }
 
+TEST_F(ButtonTest, GroupBoxAfterItsButtonsLeavesThemVisibleAndClickable) {
+    // Templates may list a group box after the controls it frames.
+    CControlTestDialog dlg({
+        dlg::RadioButton(kOne, "&One", 2 * kCol, 2 * kRow, 12 * kCol, kRow, WS_GROUP | WS_TABSTOP),
+        dlg::RadioButton(kTwo, "&Two", 2 * kCol, 3 * kRow, 12 * kCol, kRow),
+        dlg::GroupBox(kGroup, "Group", 1 * kCol, 1 * kRow, 30 * kCol, 4 * kRow, WS_GROUP),
+    });
+    backend->Call([&] {
+        ClickControl(dlg.GetDlgItem(kTwo), 1);
+        backend->Call([&] {
+            EXPECT_EQ(dlg.IsDlgButtonChecked(kTwo), 1U);
+            EXPECT_NE(ControlRow(dlg.GetDlgItem(kTwo)).find("(*) Two"), std::string::npos);
+            EXPECT_NE(ControlRow(dlg.GetDlgItem(kOne)).find("( ) One"), std::string::npos);
+            const CellBox box = CellBoxOf(dlg.GetDlgItem(kGroup));
+            EXPECT_EQ(CellsText(box.col0, box.row0 + 1, 1), "│");
+        });
+    });
+    dlg.Run();
+}
+
 TEST_F(ButtonTest, DialogCodesTellTheDialogManagerWhatEachButtonIs) {
     CControlTestDialog dlg(ButtonControls());
     backend->Call([&] {
