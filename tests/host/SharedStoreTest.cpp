@@ -282,5 +282,36 @@ TEST_F(SharedStoreTest, AReadOnlyStoreGivesExit2NamingIt) {
     EXPECT_EQ(ReadFile(m_store), before);
 }
 
+TEST_F(SharedStoreTest, TheDefaultStoreIsMadeInTheUsersDataFolder) {
+    // {environment, where the store must appear}
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"XDG_DATA_HOME=" + m_dir / "xdg", "HOME=" + m_dir / "home"},
+         m_dir / "xdg/qorvel/registry.sqlite"},
+        {{"XDG_DATA_HOME=", "HOME=" + m_dir / "home"},
+         m_dir / "home/.local/share/qorvel/registry.sqlite"},
+        // A relative data folder does not count.
+        {{"XDG_DATA_HOME=xdg", "HOME=" + m_dir / "home2"},
+         m_dir / "home2/.local/share/qorvel/registry.sqlite"},
+        {{"QORVEL_REGISTRY=" + m_dir / "env/r.sqlite", "HOME=" + m_dir / "home3"},
+         m_dir / "env/r.sqlite"},
+    };
+    // Root has a store of its own, so the test takes another user.
+    std::optional<uid_t> user;
+    if (geteuid() == 0) {
+        user = 65534;
+        std::filesystem::permissions(m_dir.Path(), std::filesystem::perms::all);
+    }
+    for (const auto& [environment, path] : cases) {
+        SCOPED_TRACE(path);
+        std::vector<std::string> env = environment;
+        if (environment.front().rfind("QORVEL_REGISTRY", 0) != 0) {
+            env.push_back("QORVEL_REGISTRY=");
+        }
+        Subprocess fake({kFake, "list"}, {env, m_err, user});
+        EXPECT_EQ(fake.Wait(), 0) << ReadFile(m_err);
+        EXPECT_TRUE(std::filesystem::is_regular_file(path));
+    }
+}
+
 } // namespace
 } // namespace qorvel::host

@@ -1,5 +1,6 @@
 #include "host/Subprocess.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -13,11 +14,17 @@ namespace qorvel::host::test {
 
 Subprocess::Subprocess(const std::vector<std::string>& argv, const Options& options) {
     // Everything the child needs is prepared before the fork.
-    std::vector<std::string> environment;
+    // The added variables replace this process's variables of the same names.
+    const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> environment = options.environment;
     for (char** e = environ; *e; ++e) {
-        environment.emplace_back(*e);
+        const std::string entry = *e;
+        if (std::none_of(
+                options.environment.begin(), options.environment.end(),
+                [&](const std::string& added) { return nameOf(added) == nameOf(entry); })) {
+            environment.push_back(entry);
+        }
     }
-    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
     std::vector<char*> envp;
     for (auto& e : environment) {
         envp.push_back(e.data());

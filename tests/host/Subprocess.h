@@ -11,7 +11,7 @@ namespace qorvel::host::test {
 class Subprocess {
 public:
     struct Options {
-        std::vector<std::string> environment; // NAME=VALUE added to this process's
+        std::vector<std::string> environment; // NAME=VALUE over this process's
         std::string stderrPath;               // empty: /dev/null
         std::optional<uid_t> user;            // run as this user (the test runs as root)
     };
