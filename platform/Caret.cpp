@@ -1,5 +1,6 @@
 #include "platform/Caret.h"
 
+#include "platform/Desktop.h"
 #include "platform/backends/Backend.h"
 
 namespace {
@@ -60,12 +61,16 @@ BOOL HideCaret(HWND owner) {
 }
 
 HWND GetCaretOwner() {
+    // A caret whose owner went away without giving it up goes with it.
+    if (Caret().owner != nullptr && !Desktop::Get().IsLive(Caret().owner)) {
+        Caret() = CaretState{};
+    }
     return Caret().owner;
 }
 
 std::optional<CPoint> CaretScreenCell() {
     const CaretState& caret = Caret();
-    if (caret.owner == nullptr || !caret.shown) {
+    if (GetCaretOwner() == nullptr || !caret.shown) {
         return std::nullopt;
     }
     const CWnd* owner = CWnd::FromHandle(caret.owner);

@@ -8,6 +8,7 @@
 // above or below. The focus stays on the combo box the whole time.
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/ControlPaint.h"
 #include "platform/ControlProcs.h"
@@ -53,8 +54,15 @@ ControlStateTable<ListState>& Lists() {
 // framework's self-owning windows do; the window lives until the combo box's
 // top-level window is destroyed.
 class CComboDropList : public CWnd {
+public:
+    bool m_bOwnedByWindow = false; // set once the window exists
+
 protected:
-    void PostNcDestroy() override { delete this; }
+    void PostNcDestroy() override {
+        if (m_bOwnedByWindow) {
+            delete this;
+        }
+    }
 };
 
 int Count(const ComboState& state) {
@@ -217,12 +225,12 @@ void OpenList(HWND hwnd) {
     }
     const CRect place = ListPlacement(hwnd, *state, topLevel);
     if (state->list == nullptr) {
-        auto* list = new CComboDropList;
+        auto list = std::make_unique<CComboDropList>();
         if (!list->CreateEx(0, "ComboLBox", "", WS_CHILD | WS_CLIPSIBLINGS, place, topLevel, 0)) {
-            delete list;
             return;
         }
-        state->list = list->m_hWnd;
+        list->m_bOwnedByWindow = true;
+        state->list = list.release()->m_hWnd;
         Lists().Get(state->list).combo = hwnd;
     }
     CWnd* list = CWnd::FromHandle(state->list);
