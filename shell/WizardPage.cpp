@@ -7,15 +7,8 @@
 namespace {
 // Escape belongs to a combo box while its list is dropped down: it closes the list.
 bool IsDroppedComboBox(CWnd* wnd) {
-    for (CWnd* w = wnd; w != nullptr; w = w->GetParent()) {
-        if (w->GetClassName() == "ComboBox") {
-            return w->SendMessage(CB_GETDROPPEDSTATE) != 0;
-        }
-        if (w->GetClassName() != "ComboLBox") {
-            return false;
-        }
-    }
-    return false;
+    return wnd != nullptr && wnd->GetClassName() == "ComboBox" &&
+           wnd->SendMessage(CB_GETDROPPEDSTATE) != 0;
 }
 } // namespace
 
