@@ -251,6 +251,12 @@ void PaintList(HWND listHwnd) {
     if (state == nullptr) {
         return;
     }
+    // A combo box hidden or disabled with its parent takes its list along.
+    const CWnd* combo = CWnd::FromHandle(link->combo);
+    if (!combo->IsWindowVisible() || !combo->IsWindowEnabled()) {
+        CloseList(link->combo, false);
+        return;
+    }
     const CellBox box = CellBoxOf(list);
     const COLORREF bg = GetSysColor(COLOR_WINDOW);
     const COLORREF fg = GetSysColor(COLOR_WINDOWTEXT);

@@ -308,6 +308,33 @@ TEST_F(ComboBoxTest, LosingTheFocusClosesTheList) {
     });
 }
 
+TEST_F(ComboBoxTest, HidingTheParentOfAnOpenListClosesIt) {
+    CStatic panel;
+    CComboBox inner;
+    WithCombo([&](CControlTestDialog& dlg, CComboBox&) {
+        ASSERT_TRUE(panel.Create("Static", "", WS_CHILD | WS_VISIBLE,
+                                 CRect(0, 5 * kCellHeight, 30 * kCellWidth, 7 * kCellHeight), &dlg,
+                                 201));
+        ASSERT_TRUE(inner.Create("ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST,
+                                 CRect(0, 0, 16 * kCellWidth, kCellHeight), &panel, 202));
+        inner.AddString("one");
+        inner.AddString("two");
+        inner.SetFocus();
+        inner.ShowDropDown(TRUE);
+        backend->Call([&] {
+            ASSERT_TRUE(inner.GetDroppedState());
+            panel.ShowWindow(SW_HIDE);
+        });
+        backend->Call([&] {
+            EXPECT_FALSE(inner.GetDroppedState());
+            const CellBox box = CellBoxOf(&inner);
+            EXPECT_EQ(CellsText(box.col0, box.row0 + 2, 5).find("one"), std::string::npos);
+            inner.DestroyWindow();
+            panel.DestroyWindow();
+        });
+    });
+}
+
 TEST_F(ComboBoxTest, DroppedWidthWidensTheListAndNeverNarrowsIt) {
     WithCombo([&](CControlTestDialog&, CComboBox& combo) {
         CRect client;
