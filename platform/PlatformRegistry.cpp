@@ -87,7 +87,8 @@ std::optional<DWORD> KeyboardTypeOfLayout(std::string_view layout, std::string_v
         return variant.starts_with("fr") ? 12u : 13u;
     }
     if (layout == "ca") {
-        if (variant == "multix") {
+        // "multix", and "multi" and "multi-2gr", its two halves.
+        if (variant.starts_with("multi")) {
             return 21u;
         }
         if (variant.empty() || variant.starts_with("fr")) {

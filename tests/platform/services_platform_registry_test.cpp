@@ -101,6 +101,7 @@ TEST_F(PlatformRegistryTest, WithoutEnvironmentTheIdIsMissingAndTheTypeComesFrom
         {"XKBLAYOUT=\"ca\"\nXKBVARIANT=\"fr\"", 18},
         {"XKBLAYOUT=\"ie\"", 20},
         {"XKBLAYOUT=\"ca\"\nXKBVARIANT=\"multix\"", 21},
+        {"XKBLAYOUT=\"ca\"\nXKBVARIANT=\"multi-2gr\"", 21},
         {"# comment\nXKBLAYOUT=\"de,us\"\nXKBVARIANT=\",\"", 7},
         {"XKBLAYOUT=\"ca\"\nXKBVARIANT=\"eng\"", std::nullopt},
         {"XKBLAYOUT=\"ru\"", std::nullopt},

@@ -485,6 +485,41 @@ TEST_F(LocalPortTest, WorstOrderForTheScanStillGivesTheNextPort) {
     EXPECT_EQ(Allocate(), 35900);
 }
 
+// The scan that restarts at every match, as a reference for the result.
+std::uint16_t ScanAndRestart(const std::vector<int>& ports) {
+    int p = kFirstLocalPort;
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        if (ports[i] != 0 && ports[i] == p) {
+            ++p;
+            i = static_cast<std::size_t>(-1);
+        }
+    }
+    return static_cast<std::uint16_t>(p);
+}
+
+TEST_F(LocalPortTest, GivesWhatTheRestartingScanGivesForAnyOrder) {
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int round = 0; round < 50; ++round) {
+        MemoryRegistryHost host;
+        ScopedRegistryHost scope(host);
+        std::vector<int> ports;
+        const int count = static_cast<int>(next() % 12);
+        for (int i = 0; i < count; ++i) {
+            // Near the first port, with repeats and unassigned ones.
+            const int port = next() % 4 == 0 ? 0 : kFirstLocalPort + static_cast<int>(next() % 10);
+            ports.push_back(port);
+            host.SetText(Item("C" + std::to_string(i), "Local Port"), std::to_string(port));
+        }
+        CConnectionSettings s;
+        s.m_strName = "Main";
+        EXPECT_EQ(s.AllocateLocalPort(), ScanAndRestart(ports)) << round;
+    }
+}
+
 // A stored port outside 1..65535 is not assigned: keeping its low 16 bits
 // could collide with another connection's port.
 TEST_F(LocalPortTest, StoredPortOutOfRangeCountsAsUnassigned) {
