@@ -8,22 +8,36 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <sstream>
 
 namespace {
 
 const std::string kLibrary = QORVEL_BINARY_DIR "/libqorvel.so";
 
-TEST(SharedLibrary, ExportsQorvelWizardOnly) {
-    const std::string command = "nm -D --defined-only '" + kLibrary + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    ASSERT_TRUE(pipe);
+// The output of a shell command, and its exit status.
+std::pair<std::string, int> RunShell(const std::string& command) {
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        return {"popen failed", -1};
+    }
     std::string output;
     char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) {
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
         output += buffer;
     }
+    return {output, pclose(pipe)};
+}
+
+TEST(SharedLibrary, PublicHeaderIsPlainC) {
+    const auto [output, status] = RunShell(
+        "cc -std=c99 -Wall -Wextra -Wpedantic -Werror -fsyntax-only -x c '" QORVEL_SOURCE_DIR
+        "/include/qorvel/qorvel.h'");
+    EXPECT_EQ(status, 0) << output;
+}
+
+TEST(SharedLibrary, ExportsQorvelWizardOnly) {
+    const auto [output, status] = RunShell("nm -D --defined-only '" + kLibrary + "'");
+    ASSERT_EQ(status, 0) << output;
     std::istringstream lines(output);
     std::string address;
     std::string type;
