@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -32,7 +33,16 @@ struct Outcome {
     bool ended = false; // the process ended by itself
     int exitCode = -1;  // its exit status when it exited
     int signal = 0;     // the signal that ended it, if one did
+    std::string result; // what the child wrote after QorvelWizard returned
+    std::string errors; // its standard error (bad lines, sanitizer reports)
 };
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 void StoreMain(MemoryRegistryHost& host) {
     host.CreateKeyPath(kConnectionKey);
@@ -41,22 +51,28 @@ void StoreMain(MemoryRegistryHost& host) {
 }
 
 // Runs QorvelWizard in a child process on the script; the child exits with the result.
+// A sanitizer report ends the child with status 1 too, so the child writes the
+// result to a file of its own once QorvelWizard has returned.
 Outcome RunWizard(const std::string& commandLine, const std::string& scriptPath,
-                  const std::string& dumpPath, const std::string& size) {
+                  const std::string& dumpPath, const std::string& size,
+                  const std::string& resultPath, const std::string& errorsPath) {
+    std::remove(resultPath.c_str());
     const pid_t child = fork();
     if (child == 0) {
         setenv("QORVEL_UI", ("script:" + scriptPath).c_str(), 1);
         setenv("QORVEL_UI_DUMP", dumpPath.c_str(), 1);
         setenv("QORVEL_UI_SIZE", size.c_str(), 1);
         setenv("QORVEL_WBT_KEYBOARD_TYPE", "4", 1);
-        // The diagnostics of bad lines are expected; keep the test's output readable.
-        std::freopen("/dev/null", "w", stderr);
+        if (std::freopen(errorsPath.c_str(), "w", stderr) == nullptr) {
+            _exit(101);
+        }
         MemoryRegistryHost host;
         StoreMain(host);
         host.Install();
         const RegistryHostTable table = MemoryRegistryHost::Table();
         const int result = QorvelWizard(commandLine.c_str(), &table);
-        _exit(result == 0 || result == 1 ? result : 100);
+        std::ofstream(resultPath) << "result " << result << "\n";
+        _exit(0);
     }
     Outcome outcome;
     const auto deadline = std::chrono::steady_clock::now() + kRunTimeLimit;
@@ -69,6 +85,8 @@ Outcome RunWizard(const std::string& commandLine, const std::string& scriptPath,
             } else if (WIFSIGNALED(status)) {
                 outcome.signal = WTERMSIG(status);
             }
+            outcome.result = ReadFile(resultPath);
+            outcome.errors = ReadFile(errorsPath);
             return outcome;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -107,6 +125,8 @@ void RunAll(const RunSet& set) {
     qorvel::test::TempDirectory dir;
     const std::string scriptPath = dir / "events";
     const std::string dumpPath = dir / "dump";
+    const std::string resultPath = dir / "result";
+    const std::string errorsPath = dir / "errors";
     for (int i = 0; i < set.runs; ++i) {
         const std::uint32_t seed = set.firstSeed + static_cast<std::uint32_t>(i);
         const std::string opening =
@@ -114,7 +134,8 @@ void RunAll(const RunSet& set) {
         const std::string script = opening + RandomScript(seed, set.options);
         std::ofstream(scriptPath, std::ios::trunc) << script;
         std::remove(dumpPath.c_str());
-        const Outcome outcome = RunWizard(set.commandLine, scriptPath, dumpPath, set.size);
+        const Outcome outcome =
+            RunWizard(set.commandLine, scriptPath, dumpPath, set.size, resultPath, errorsPath);
         const std::string what = std::string(set.name) + ", seed " + std::to_string(seed) +
                                  ", screen " + set.size + ", command line [" + set.commandLine +
                                  "]; the script:\n" + script;
@@ -133,9 +154,19 @@ void RunAll(const RunSet& set) {
                         seen, written);
         }
         ASSERT_TRUE(outcome.ended) << "did not end within the time limit: " << what;
-        ASSERT_EQ(outcome.signal, 0) << "ended by signal " << outcome.signal << ": " << what;
-        ASSERT_TRUE(outcome.exitCode == 0 || outcome.exitCode == 1)
-            << "ended with " << outcome.exitCode << ": " << what;
+        ASSERT_EQ(outcome.signal, 0)
+            << "ended by signal " << outcome.signal << ", standard error:\n"
+            << outcome.errors << what;
+        ASSERT_EQ(outcome.exitCode, 0)
+            << "exited with " << outcome.exitCode << ", standard error:\n"
+            << outcome.errors << what;
+        ASSERT_TRUE(outcome.result == "result 0\n" || outcome.result == "result 1\n")
+            << "QorvelWizard gave [" << outcome.result << "], standard error:\n"
+            << outcome.errors << what;
+        // Only a line that stops the run may have something to say.
+        if (set.options.badLinePerMille == 0) {
+            ASSERT_EQ(outcome.errors, "") << what;
+        }
     }
 }
 
