@@ -155,25 +155,22 @@ bool HandleMnemonic(HWND dialog, HWND focus, UINT vk) {
     for (int k = 1; k <= n; ++k) {
         const int i = ((start < 0 ? -1 : start) + k) % n;
         HWND c = children[static_cast<size_t>(i)];
-        if (!Usable(c) || Mnemonic(c->text) != letter) {
+        // Labels and buttons carry mnemonics; an edit's or a list's text is content.
+        const bool label = IsClass(c, "Static") && (c->style & SS_NOPREFIX) == 0;
+        const bool button = IsClass(c, "Button");
+        if (!Usable(c) || (!label && !button) || Mnemonic(c->text) != letter) {
             continue;
         }
-        const bool label = IsClass(c, "Static") || ButtonType(c) == BS_GROUPBOX;
-        if (label) {
-            if ((c->style & SS_NOPREFIX) != 0 && IsClass(c, "Static")) {
-                continue;
-            }
+        if (label || ButtonType(c) == BS_GROUPBOX) {
             HWND next = dlgmgr::NextTabItem(dialog, c, false);
             if (next != nullptr && next != c) {
                 dlgmgr::GotoControl(next);
             }
         } else if (IsPushButton(c)) {
             Command(dialog, static_cast<int>(c->id), c);
-        } else if (IsClickable(c)) {
-            dlgmgr::GotoControl(c);
-            wintree::Send(c, BM_CLICK, 0, 0);
         } else {
             dlgmgr::GotoControl(c);
+            wintree::Send(c, BM_CLICK, 0, 0);
         }
         return true;
     }

@@ -228,9 +228,11 @@ TEST_F(DialogManagerTest, AltAndTheMnemonicLetter) {
         {"a check box is focused and clicked", 'C', kCheck, "13 0"},
         {"a radio button is focused and checked", 'H', kThree, "16 0"},
         {"no control has the letter", 'Z', kCheck, nullptr},
+        {"an edit's own text is no label", 'X', kCheck, nullptr},
     };
     for (const Case& c : cases) {
         TestDialog d(Controls());
+        ui.QueueCall([&] { d.SetDlgItemText(kEdit, "a&x"); });
         FocusLater(d, kCheck);
         ui.QueueCall([&] { d.log.clear(); });
         ui.QueueKey(c.letter, {.alt = true});
@@ -240,7 +242,7 @@ TEST_F(DialogManagerTest, AltAndTheMnemonicLetter) {
             EXPECT_EQ(d.FocusId(), c.focus);
             EXPECT_EQ(d.log, c.command != nullptr ? std::vector<std::string>{c.command}
                                                   : std::vector<std::string>{});
-            EXPECT_EQ(d.GetDlgItemText(kEdit), "") << "Alt+letter types nothing";
+            EXPECT_EQ(d.GetDlgItemText(kEdit), "a&x") << "Alt+letter types nothing";
         });
         d.Run();
     }
