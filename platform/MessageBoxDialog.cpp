@@ -6,6 +6,7 @@
 #include "platform/ControlPaint.h"
 #include "platform/MessageBox.h"
 #include "platform/StandardControls.h"
+#include "platform/Utf8Text.h"
 #include "platform/backends/Backend.h"
 
 namespace {
@@ -93,6 +94,7 @@ void CMessageBoxDialog::Build() {
     m_nDefault = def == kDefButton3 ? 2 : def == kDefButton2 ? 1 : 0;
     m_nDefault = std::min(m_nDefault, static_cast<int>(buttons.size()) - 1);
     m_buttonIds.clear();
+    m_mnemonics.clear();
     int col = (cols - buttonsCols) / 2;
     for (size_t i = 0; i < buttons.size(); ++i) {
         const bool isDefault = static_cast<int>(i) == m_nDefault;
@@ -105,6 +107,11 @@ void CMessageBoxDialog::Build() {
                                                    buttonRow * kDuPerRow, kButtonCols * kDuPerCol,
                                                    kDuPerRow, first));
         m_buttonIds.push_back(buttons[i].id);
+        const CString label = buttons[i].label;
+        const size_t mark = label.find('&');
+        m_mnemonics.push_back(mark != CString::npos && mark + 1 < label.size()
+                                  ? FoldAsciiCase(static_cast<unsigned char>(label[mark + 1]))
+                                  : 0);
         col += kButtonCols + kButtonGap;
     }
     m_template =
@@ -132,6 +139,21 @@ BOOL CMessageBoxDialog::OnInitDialog() {
         GotoDlgCtrl(button);
     }
     return FALSE; // the focus is on the default button
+}
+
+BOOL CMessageBoxDialog::PreTranslateMessage(MSG* msg) {
+    if (msg->message == WM_CHAR && (msg->lParam & KF_ALTDOWN_LPARAM) == 0) {
+        const char32_t typed = FoldAsciiCase(static_cast<char32_t>(msg->wParam));
+        for (size_t i = 0; i < m_mnemonics.size(); ++i) {
+            if (m_mnemonics[i] != 0 && m_mnemonics[i] == typed) {
+                if (CWnd* button = GetDlgItem(m_buttonIds[i])) {
+                    button->SendMessage(BM_CLICK);
+                }
+                return TRUE;
+            }
+        }
+    }
+    return CDialog::PreTranslateMessage(msg);
 }
 
 BOOL CMessageBoxDialog::OnCommand(WPARAM wParam, LPARAM lParam) {

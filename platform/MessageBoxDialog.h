@@ -24,6 +24,9 @@ public:
     // The template Run shows (valid while the object lives).
     const DialogTemplate& Template() const { return m_template; }
 
+    // A letter typed without Alt answers with the button it marks ("&Yes": y).
+    BOOL PreTranslateMessage(MSG* msg) override;
+
 protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -38,6 +41,7 @@ private:
     CString m_strShownText; // the text as wrapped for the box
     UINT m_nType;
     std::vector<int> m_buttonIds;
+    std::vector<char32_t> m_mnemonics; // the marked letter of each button, lower case, or 0
     std::vector<DialogControlTemplate> m_controls;
     DialogTemplate m_template{};
     int m_nDefault = 0;

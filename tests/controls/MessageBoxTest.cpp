@@ -59,6 +59,7 @@ TEST_F(MessageBoxTest, KeysGiveTheAnswersOfEachKind) {
         UINT type;
         std::vector<UINT> keys;
         int answer;
+        const char* typed = "";
     };
     const Case cases[] = {
         {"Enter on OK", MB_OK, {VK_RETURN}, IDOK},
@@ -69,6 +70,8 @@ TEST_F(MessageBoxTest, KeysGiveTheAnswersOfEachKind) {
         {"Enter on Yes", MB_YESNO, {VK_RETURN}, IDYES},
         {"Escape does not answer a Yes/No box", MB_YESNO, {VK_ESCAPE, VK_TAB, VK_RETURN}, IDNO},
         {"second button default", MB_YESNO | 0x100, {VK_RETURN}, IDNO},
+        {"a letter answers like its button", MB_YESNO, {}, IDNO, "n"},
+        {"a capital letter too", 0x3, {}, IDYES, "Y"},
     };
     for (const Case& c : cases) {
         int answer = 0;
@@ -77,6 +80,7 @@ TEST_F(MessageBoxTest, KeysGiveTheAnswersOfEachKind) {
             for (const UINT vk : c.keys) {
                 backend->Press(vk);
             }
+            backend->Type(c.typed);
             answer = MessageBox(&dlg, "Question?", "Qorvel", c.type);
             dlg.EndDialog(IDOK);
         });
