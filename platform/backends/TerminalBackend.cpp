@@ -198,9 +198,18 @@ TerminalBackend::TerminalBackend(OpenToken, screen* terminal, FILE* input, FILE*
     mouseinterval(0);
     FindModifiedKeys();
     m_screen.Resize(Cols(), Rows());
+    // The wait cursor is set and reset inside one handler (while the settings
+    // are saved), with no presenting in between: show the busy mark at once.
+    SetCursorObserver([this](Cursor cursor) {
+        if (cursor != m_cursor) {
+            m_cursor = cursor;
+            Draw();
+        }
+    });
 }
 
 TerminalBackend::~TerminalBackend() {
+    SetCursorObserver({});
     curs_set(1);
     endwin();
     delscreen(m_pTerminal);

@@ -65,6 +65,10 @@ int RunChild(const std::string& log) {
         if (mode != nullptr && std::string(mode) == "crash") {
             std::raise(SIGSEGV);
         }
+        if (event.kind == InputEvent::Kind::Char && (event.ch == U'w' || event.ch == U'n')) {
+            SetCursor(event.ch == U'w' ? Cursor::Wait : Cursor::Arrow);
+            Log(log, event.ch == U'w' ? "busy" : "not busy");
+        }
         if (event.kind == InputEvent::Kind::Resize) {
             PresentTestScreen(*backend);
             Log(log,
@@ -131,15 +135,51 @@ protected:
 
     // Starts the child in a new tmux session of cols x rows.
     void Start(int cols, int rows, const std::string& mode = "") {
-        const std::string child =
-            "LC_ALL=C.UTF-8 TERM=tmux-256color QORVEL_UI= " + std::string(kChildVariable) + "=" +
-            Quote(log) + " " + kChildMode + "=" + Quote(mode) + " " + Quote(SelfPath()) +
-            "; echo $? > " + Quote(status) + "; stty -a > " + Quote(stty) + "; sleep 30";
+        ASSERT_NO_FATAL_FAILURE(StartCommand(cols, rows,
+                                             std::string(kChildVariable) + "=" + Quote(log) + " " +
+                                                 kChildMode + "=" + Quote(mode) + " " +
+                                                 Quote(SelfPath())));
+        ASSERT_TRUE(WaitFor(log, "ready")) << ReadFile(log);
+    }
+
+    // Runs a command in a new tmux session; its status and the terminal modes
+    // after it go to files.
+    void StartCommand(int cols, int rows, const std::string& command) {
+        const std::string shell = "LC_ALL=C.UTF-8 TERM=tmux-256color QORVEL_UI= " + command +
+                                  "; echo $? > " + Quote(status) + "; stty -a > " + Quote(stty) +
+                                  "; sleep 30";
         const std::string args = "-f /dev/null new-session -d -x " + std::to_string(cols) + " -y " +
-                                 std::to_string(rows) + " " + Quote(child);
+                                 std::to_string(rows) + " " + Quote(shell);
         ASSERT_EQ(Tmux(args), 0);
         m_bStarted = true;
-        ASSERT_TRUE(WaitFor(log, "ready")) << ReadFile(log);
+    }
+
+    // Waits until the screen shows the text (up to ten seconds); returns the last screen.
+    std::string WaitForScreen(const std::string& text) {
+        std::string screen;
+        for (int i = 0; i < 200; ++i) {
+            screen = Capture();
+            if (screen.find(text) != std::string::npos) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return screen;
+    }
+
+    // tmux's idea of the cursor: "x,y visible" or "x,y hidden".
+    std::string CursorState() {
+        const std::string file = dir / "cursor";
+        const std::string command =
+            "LC_ALL=C.UTF-8 tmux -S " + Quote(socket) +
+            " display-message -p '#{cursor_x},#{cursor_y} #{?cursor_flag,visible,hidden}' > " +
+            Quote(file) + " 2>/dev/null";
+        std::system(command.c_str());
+        std::string state = ReadFile(file);
+        while (!state.empty() && state.back() == '\n') {
+            state.pop_back();
+        }
+        return state;
     }
 
     // Waits until the file holds the text (up to ten seconds).
@@ -202,6 +242,7 @@ TEST_F(TerminalTmuxTest, ShowsTheScreenAndTurnsKeysIntoTheSameEventsAsTheScript)
     const std::string screen = Capture();
     EXPECT_NE(screen.find("QORVEL-TERMINAL-TEST \u2502[x] (*) \u2588"), std::string::npos)
         << screen;
+    EXPECT_EQ(CursorState(), "3,2 visible"); // the caret cell
     ASSERT_EQ(Tmux("send-keys Tab BTab Enter BSpace DC Home End Up Down Left Right PPage NPage "
                    "F1 F4 F12 M-Down M-n C-a a Z 7 Space"),
               0);
@@ -251,6 +292,44 @@ TEST_F(TerminalTmuxTest, ATooSmallTerminalShowsWhatFitsAndSaysSo) {
     EXPECT_NE(bigger.find("END"), std::string::npos) << bigger;
     ASSERT_EQ(Tmux("send-keys Escape"), 0);
     ExpectEndedAndRestored("0");
+}
+
+TEST_F(TerminalTmuxTest, TheWaitCursorShowsABusyMarkAtOnceAndHidesTheCaret) {
+    ASSERT_NO_FATAL_FAILURE(Start(80, 24));
+    EXPECT_EQ(Capture().find("[Busy]"), std::string::npos);
+    ASSERT_EQ(Tmux("send-keys w"), 0);
+    ASSERT_TRUE(WaitFor(log, "busy")) << Events();
+    // Shown by the cursor change itself: the child presents nothing in between.
+    EXPECT_NE(WaitForScreen("[Busy]").find("[Busy]"), std::string::npos);
+    EXPECT_EQ(CursorState().substr(CursorState().find(' ') + 1), "hidden");
+    ASSERT_EQ(Tmux("send-keys n"), 0);
+    ASSERT_TRUE(WaitFor(log, "not busy")) << Events();
+    EXPECT_EQ(Capture().find("[Busy]"), std::string::npos);
+    EXPECT_EQ(CursorState(), "3,2 visible");
+    ASSERT_EQ(Tmux("send-keys Escape"), 0);
+    ExpectEndedAndRestored("0");
+}
+
+// The whole wizard in the qorvel program: it opens on its first page, takes
+// typing, and Ctrl+C cancels it like its close box (result 1), leaving the
+// terminal as it was.
+TEST_F(TerminalTmuxTest, TheWizardRunsInTheTerminalAndCtrlCCancelsIt) {
+    const std::string qorvel = std::string(QORVEL_BINARY_DIR) + "/host/qorvel";
+    if (access(qorvel.c_str(), X_OK) != 0) {
+        GTEST_SKIP() << "no qorvel program in the build";
+    }
+    ASSERT_NO_FATAL_FAILURE(StartCommand(80, 24,
+                                         "QORVEL_WBT_KEYBOARD_TYPE=4 " + Quote(qorvel) +
+                                             " --registry " + Quote(dir / "reg")));
+    const std::string first = WaitForScreen("Terminal Setup Wizard - Connection Information");
+    ASSERT_NE(first.find("Terminal Setup Wizard - Connection Information"), std::string::npos)
+        << first;
+    EXPECT_NE(first.find("Next>"), std::string::npos) << first;
+    ASSERT_EQ(Tmux("send-keys -l Zq7"), 0);
+    const std::string typed = WaitForScreen("Zq7");
+    EXPECT_NE(typed.find("Zq7"), std::string::npos) << typed;
+    ASSERT_EQ(Tmux("send-keys C-c"), 0);
+    ExpectEndedAndRestored("1");
 }
 
 TEST_F(TerminalTmuxTest, CtrlCIsACloseAndTheTerminalComesBack) {
