@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Caret.h"
 #include "platform/Desktop.h"
 #include "platform/GdiObjects.h"
 #include "platform/MessageBox.h"
@@ -118,6 +119,9 @@ void Destroy(HWND hwnd) {
         std::erase(hwnd->children, late);
     }
     desktop.DropFocus(hwnd);
+    if (GetCaretOwner() == hwnd) {
+        DestroyCaret(); // a caret must not pass to a later window at the same address
+    }
     Unlink(hwnd);
     desktop.Release(hwnd);
 }

@@ -285,3 +285,31 @@ TEST_F(ModalLoopTest, AltKeyIsAKeyDownWithTheAltFlag) {
 
 } // namespace
 } // namespace platform_test
+
+namespace platform_test {
+namespace {
+
+TEST_F(ModalLoopTest, PostedMessagesKeepTheirOrderAndDieWithTheirWindow) {
+    TestDialog dialog({});
+    RecordingWnd keep("keep", log);
+    RecordingWnd gone("gone", log);
+    ui.QueueCall([&] {
+        keep.CreateEx(0, kPlainClass, "", WS_CHILD, CRect(0, 0, 7, 14), &dialog, 1);
+        gone.CreateEx(0, kPlainClass, "", WS_CHILD, CRect(0, 0, 7, 14), &dialog, 2);
+        log.push_back("start");
+        keep.PostMessage(kPing, 1);
+        gone.PostMessage(kPing, 2);
+        keep.PostMessage(kPing + 1, 3);
+        gone.DestroyWindow();
+        EXPECT_FALSE(::PostMessage(gone.m_hWnd, kPing, 4)) << "no window, no message";
+    });
+    ui.QueueCall([&] { log.push_back("end"); });
+    dialog.Run();
+    EXPECT_EQ(Slice(log, "start"),
+              (std::vector<std::string>{"gone destroy", "gone postncdestroy",
+                                        "keep pretranslate " + std::to_string(kPing),
+                                        "keep pretranslate " + std::to_string(kPing + 1)}));
+}
+
+} // namespace
+} // namespace platform_test
