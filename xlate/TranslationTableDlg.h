@@ -33,6 +33,7 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
     // The grid, for tests and owners that read the current cell.
     CTranslationGrid& Grid() { return m_grid; }
+    const CTranslationGrid& Grid() const { return m_grid; }
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
