@@ -1,5 +1,6 @@
 #include "platform/DC.h"
 
+#include <unordered_set>
 #include <utility>
 
 #include "platform/Desktop.h"
@@ -20,6 +21,10 @@ struct CDCState {
     COLORREF bkColor = RGB(255, 255, 255);
     int bkMode = OPAQUE;
     CPoint position; // client pixels, for MoveTo / LineTo
+    // Cells this DC gave text or a text background (ExtTextOut). A cell shows
+    // one character, so a line or edge drawn later along its border leaves it
+    // standing: a one-pixel line cannot be shown beside the text it borders.
+    std::unordered_set<const Cell*> textCells;
 };
 
 namespace {
@@ -116,7 +121,7 @@ void DrawLine(CDCState& s, CPoint from, CPoint to) {
         const int x = horizontal ? from.x + i * step : from.x;
         const int y = vertical ? from.y + i * step : from.y;
         Cell* cell = CellAtPixel(s, x, y, nullptr);
-        if (cell == nullptr || cell == last) {
+        if (cell == nullptr || cell == last || s.textCells.contains(cell)) {
             continue;
         }
         last = cell;
@@ -207,7 +212,10 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const CRect* rect, const CStrin
     CDCState& s = *m_pState;
     if ((options & ETO_OPAQUE) != 0 && rect != nullptr) {
         const COLORREF bk = s.bkColor;
-        ForEachCell(s, *rect, [bk](Cell& cell, int, int) { cell = Cell{U' ', cell.fg, bk}; });
+        ForEachCell(s, *rect, [&s, bk](Cell& cell, int, int) {
+            cell = Cell{U' ', cell.fg, bk};
+            s.textCells.insert(&cell);
+        });
     }
     const CRect* bounds = (options & ETO_CLIPPED) != 0 ? rect : nullptr;
     const bool bold = s.font != nullptr && s.font->IsBold();
@@ -223,6 +231,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const CRect* rect, const CStrin
             cell->bold = bold;
             cell->underline = false;
             cell->reverse = false;
+            s.textCells.insert(cell);
         }
         px += dx != nullptr ? dx[i] : kCellWidth;
     }
@@ -351,7 +360,7 @@ BOOL CDC::DrawEdge(CRect* rect, UINT edge, UINT flags) {
         } else if (left || right) {
             ch = U'│';
         }
-        if (ch != 0) {
+        if (ch != 0 && !s.textCells.contains(&cell)) {
             cell.ch = ch;
             cell.fg = color;
             cell.underline = false;
