@@ -165,5 +165,48 @@ TEST(Tn5250DisplayScript, EditingAndFinishingStoresTheSameAgain) {
     EXPECT_EQ(Values(host.Dump(kMain)), stored);
 }
 
+// Each check's message box shows over the wizard, and after OK the wizard is
+// still on the page that refused to be left.
+TEST(Tn5250DisplayScript, RefusalsShowTheirMessageAndKeepThePage) {
+    const struct {
+        const char* toHostPage; // events that reach the Host Settings page
+        const char* onPage;     // events on the refusing page before Enter
+        const char* message;
+        const char* page;
+    } cases[] = {
+        {"", "", "Connection name required!", "Connection Information"},
+        {"", "type \\x\n", "Connection name \"\\x\" invalid!", "Connection Information"},
+        {"type Main\nkey Enter\nkey Enter\n", "", "Host Name/Address required!", "Host Settings"},
+        {"type Main\nkey Enter\nkey Enter\n", "type 1.2.3\n", "IP Address invalid!",
+         "Host Settings"},
+        {"type Main\nkey Enter\nkey Enter\n", "type h\nkey Tab\nkey End\nkey BSpace\nkey BSpace\n",
+         "Port Number required!", "Host Settings"},
+        {"type Main\nkey Enter\nkey Enter\n", "type h\nkey Tab\nkey End\ntype a\n",
+         "Port Number invalid!", "Host Settings"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        MemoryRegistryHost host;
+        const std::string script =
+            std::string(c.toHostPage) + c.onPage + "key Enter\ndump\nkey Enter\ndump\nkey Escape\n";
+        const ScriptRun run = RunScript(host, "", script);
+        EXPECT_EQ(run.result, 1);
+        const std::size_t box = run.dump.find(c.message);
+        ASSERT_NE(box, std::string::npos) << run.dump;
+        EXPECT_NE(run.dump.find("Qorvel", box - std::min<std::size_t>(box, 2000)),
+                  std::string::npos);
+        // The second screen: the message box is gone, the page is the same.
+        const std::size_t second = run.dump.find("----\n", box);
+        ASSERT_NE(second, std::string::npos);
+        const std::string after = run.dump.substr(second + 5);
+        EXPECT_EQ(after.find(c.message), std::string::npos) << after;
+        EXPECT_NE(after.find(std::string("Terminal Setup Wizard - ") + c.page), std::string::npos)
+            << after;
+        // Cancel of the new connection leaves nothing stored.
+        EXPECT_EQ(host.CallCount(MemoryRegistryHost::Op::SetValue), 0U);
+        EXPECT_FALSE(host.HasKey(kMain));
+    }
+}
+
 } // namespace
 } // namespace pages_test
