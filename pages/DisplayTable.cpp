@@ -1,8 +1,10 @@
 #include "pages/DisplayTable.h"
 
+#include <algorithm>
 #include <span>
 
 #include "catalog/TranslationRows.h"
+#include "xlate/TranslationTableDlg.h"
 
 TranslationTable DisplayRowsToTable(const CStringArray& rows) {
     TranslationTable table{};
@@ -14,8 +16,12 @@ CStringArray DisplayTableToRows(const TranslationTable& table) {
     return BytesToHexRows(std::span<const BYTE>(table).subspan(kFirstTableCode));
 }
 
-// The translation table dialog is not part of the library yet: until it is,
-// the table stays as it was, as after Cancel.
 bool EditTranslationTable(BOOL codesOnly, TranslationTable& table) {
-    return false;
+    CTranslationTableDlg dialog(codesOnly, nullptr);
+    std::copy(table.begin(), table.end(), dialog.GetTable());
+    if (dialog.DoModal() != IDOK) {
+        return false;
+    }
+    std::copy_n(dialog.GetTable(), table.size(), table.begin());
+    return true;
 }
