@@ -4,21 +4,16 @@
 // is a child process, so that a crash or a hang names its seed and its script.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
-#include <thread>
 
 #include <qorvel/qorvel.h>
 
+#include "ChildRun.h"
 #include "RandomScript.h"
 #include "support/MemoryRegistryHost.h"
 #include "support/TempDirectory.h"
@@ -26,23 +21,6 @@
 namespace {
 
 constexpr const char* kConnectionKey = "HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane\\Main";
-// Generous: a sanitizer build is many times slower than a plain one.
-constexpr auto kRunTimeLimit = std::chrono::seconds(120);
-
-struct Outcome {
-    bool ended = false; // the process ended by itself
-    int exitCode = -1;  // its exit status when it exited
-    int signal = 0;     // the signal that ended it, if one did
-    std::string result; // what the child wrote after QorvelWizard returned
-    std::string errors; // its standard error (bad lines, sanitizer reports)
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void StoreMain(MemoryRegistryHost& host) {
     host.CreateKeyPath(kConnectionKey);
@@ -50,50 +28,23 @@ void StoreMain(MemoryRegistryHost& host) {
     host.SetText(std::string(kConnectionKey) + "\\Device Model", "07,\"3477-FC\"");
 }
 
-// Runs QorvelWizard in a child process on the script; the child exits with the result.
-// A sanitizer report ends the child with status 1 too, so the child writes the
-// result to a file of its own once QorvelWizard has returned.
+// QorvelWizard in a child process on the script file, as a host would call it.
 Outcome RunWizard(const std::string& commandLine, const std::string& scriptPath,
                   const std::string& dumpPath, const std::string& size,
                   const std::string& resultPath, const std::string& errorsPath) {
-    std::remove(resultPath.c_str());
-    const pid_t child = fork();
-    if (child == 0) {
-        setenv("QORVEL_UI", ("script:" + scriptPath).c_str(), 1);
-        setenv("QORVEL_UI_DUMP", dumpPath.c_str(), 1);
-        setenv("QORVEL_UI_SIZE", size.c_str(), 1);
-        setenv("QORVEL_WBT_KEYBOARD_TYPE", "4", 1);
-        if (std::freopen(errorsPath.c_str(), "w", stderr) == nullptr) {
-            _exit(101);
-        }
-        MemoryRegistryHost host;
-        StoreMain(host);
-        host.Install();
-        const RegistryHostTable table = MemoryRegistryHost::Table();
-        const int result = QorvelWizard(commandLine.c_str(), &table);
-        std::ofstream(resultPath) << "result " << result << "\n";
-        _exit(0);
-    }
-    Outcome outcome;
-    const auto deadline = std::chrono::steady_clock::now() + kRunTimeLimit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child) {
-            outcome.ended = true;
-            if (WIFEXITED(status)) {
-                outcome.exitCode = WEXITSTATUS(status);
-            } else if (WIFSIGNALED(status)) {
-                outcome.signal = WTERMSIG(status);
-            }
-            outcome.result = ReadFile(resultPath);
-            outcome.errors = ReadFile(errorsPath);
-            return outcome;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    return outcome;
+    return RunInChild(
+        [&] {
+            setenv("QORVEL_UI", ("script:" + scriptPath).c_str(), 1);
+            setenv("QORVEL_UI_DUMP", dumpPath.c_str(), 1);
+            setenv("QORVEL_UI_SIZE", size.c_str(), 1);
+            setenv("QORVEL_WBT_KEYBOARD_TYPE", "4", 1);
+            MemoryRegistryHost host;
+            StoreMain(host);
+            host.Install();
+            const RegistryHostTable table = MemoryRegistryHost::Table();
+            return QorvelWizard(commandLine.c_str(), &table);
+        },
+        resultPath, errorsPath);
 }
 
 // Openings that bring a new connection to later pages and other session kinds
@@ -153,20 +104,7 @@ void RunAll(const RunSet& set) {
             std::printf("%s seed %u: result %d, %d of %d dumps\n", set.name, seed, outcome.exitCode,
                         seen, written);
         }
-        ASSERT_TRUE(outcome.ended) << "did not end within the time limit: " << what;
-        ASSERT_EQ(outcome.signal, 0)
-            << "ended by signal " << outcome.signal << ", standard error:\n"
-            << outcome.errors << what;
-        ASSERT_EQ(outcome.exitCode, 0)
-            << "exited with " << outcome.exitCode << ", standard error:\n"
-            << outcome.errors << what;
-        ASSERT_TRUE(outcome.result == "result 0\n" || outcome.result == "result 1\n")
-            << "QorvelWizard gave [" << outcome.result << "], standard error:\n"
-            << outcome.errors << what;
-        // Only a line that stops the run may have something to say.
-        if (set.options.badLinePerMille == 0) {
-            ASSERT_EQ(outcome.errors, "") << what;
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectEnded(outcome, set.options.badLinePerMille == 0, what));
     }
 }
 
