@@ -33,7 +33,9 @@ struct ScriptRun {
     std::string dump;
 };
 
-ScriptRun RunScript(MemoryRegistryHost& host, const char* commandLine, const std::string& script) {
+ScriptRun RunScript(MemoryRegistryHost& host, const char* commandLine, const std::string& script,
+                    const char* keyboardType = "4") {
+    const ScopedEnv platformKeyboard("QORVEL_WBT_KEYBOARD_TYPE", keyboardType);
     qorvel::test::TempDirectory dir;
     const std::string scriptPath = dir / "events";
     const std::string dumpPath = dir / "dump";
@@ -114,10 +116,9 @@ TEST(Tn5250DisplayScript, NewConnectionStoresWhatThePagesChose) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("KeyboardType ") + c.keyboardType);
-        const ScopedEnv keyboardType("QORVEL_WBT_KEYBOARD_TYPE", c.keyboardType);
         const ScopedEnv keyboardId("QORVEL_WBT_KEYBOARD_ID", c.keyboardId);
         MemoryRegistryHost host;
-        const ScriptRun run = RunScript(host, "", kNewConnection);
+        const ScriptRun run = RunScript(host, "", kNewConnection, c.keyboardType);
         EXPECT_EQ(run.result, 0) << run.dump;
         EXPECT_EQ(PagesShown(run.dump),
                   (std::vector<std::string>{"Connection Information", "Keyboard Settings",

@@ -78,6 +78,9 @@ ScopedEnv::~ScopedEnv() {
 void WizardPageTest::SetUp() {
     // As the entry point does on every call: no double-byte catalogs.
     m_dbcsCatalogs = std::exchange(g_bDbcsCatalogs, 0);
+    // The machine's own keyboard never changes a result: U.S. English, enhanced keyboard.
+    m_keyboardType = std::make_unique<ScopedEnv>("QORVEL_WBT_KEYBOARD_TYPE", "4");
+    m_keyboardId = std::make_unique<ScopedEnv>("QORVEL_WBT_KEYBOARD_ID", std::nullopt);
     m_scopedHost = std::make_unique<ScopedRegistryHost>(host);
     CaptureMessageBoxes();
 }
@@ -86,6 +89,8 @@ void WizardPageTest::TearDown() {
     SetMessageBoxPresenter({});
     m_scopedHost.reset();
     g_bDbcsCatalogs = m_dbcsCatalogs;
+    m_keyboardId.reset();
+    m_keyboardType.reset();
 }
 
 std::unique_ptr<CWizardSheet> WizardPageTest::MakeSheet(WizardMode mode, const CString& name) {

@@ -98,6 +98,8 @@ private:
 
     std::unique_ptr<ScopedRegistryHost> m_scopedHost;
     DWORD m_dbcsCatalogs = 0;
+    std::unique_ptr<ScopedEnv> m_keyboardType;
+    std::unique_ptr<ScopedEnv> m_keyboardId;
 };
 
 // Makes the page current (controls of the other pages take no input), after
