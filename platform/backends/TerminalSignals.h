@@ -5,7 +5,8 @@
 // its close box). Signals that end the process (SIGTERM, SIGHUP, SIGQUIT) and
 // crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) first give the
 // terminal back (restore), then run the disposition that was there before.
-// The previous handlers come back when the object goes.
+// A signal the host ignores (a background job, nohup) stays ignored. The
+// previous handlers come back when the object goes.
 
 #include <array>
 #include <csignal>
