@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -183,6 +184,12 @@ TerminalBackend::TerminalBackend(OpenToken, screen* terminal, FILE* input, FILE*
       m_strSavedLocale(std::move(savedLocale)), m_bUtf8(utf8) {
     set_term(m_pTerminal);
     cbreak(); // Ctrl+C stays a SIGINT, which cancels like the close box
+    // Ctrl+S would stop the output until Ctrl+Q: let both through as keys.
+    if (termios modes{}; tcgetattr(fileno(m_pInput), &modes) == 0) {
+        modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+        tcsetattr(fileno(m_pInput), TCSANOW, &modes);
+        def_prog_mode(); // endwin gives back the modes from before newterm, IXON included
+    }
     noecho();
     nonl();
     intrflush(stdscr, FALSE);

@@ -223,6 +223,7 @@ protected:
         const std::string modes = " " + ReadFile(stty);
         EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
         EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
+        EXPECT_NE(modes.find(" ixon"), std::string::npos) << modes;
         EXPECT_EQ(modes.find("-icanon"), std::string::npos) << modes;
     }
 
@@ -244,7 +245,7 @@ TEST_F(TerminalTmuxTest, ShowsTheScreenAndTurnsKeysIntoTheSameEventsAsTheScript)
         << screen;
     EXPECT_EQ(CursorState(), "3,2 visible"); // the caret cell
     ASSERT_EQ(Tmux("send-keys Tab BTab Enter BSpace DC Home End Up Down Left Right PPage NPage "
-                   "F1 F4 F12 M-Down M-n C-a a Z 7 Space"),
+                   "F1 F4 F12 M-Down M-n C-a C-s C-q a Z 7 Space"),
               0);
     ASSERT_EQ(Tmux("send-keys -l 'é-'"), 0);
     ASSERT_TRUE(WaitFor(log, "char '-'")) << Events();
@@ -256,7 +257,7 @@ TEST_F(TerminalTmuxTest, ShowsTheScreenAndTurnsKeysIntoTheSameEventsAsTheScript)
                         "key 08\nchar U+0008\n"
                         "key 2E\nkey 24\nkey 23\nkey 26\nkey 28\nkey 25\nkey 27\nkey 21\nkey 22\n"
                         "key 70\nkey 73\nkey 7B\n"
-                        "key 28 A\nkey 4E A\nkey 41 C\n"
+                        "key 28 A\nkey 4E A\nkey 41 C\nkey 53 C\nkey 51 C\n"
                         "key 41\nchar 'a'\nkey 5A S\nchar 'Z'\nkey 37\nchar '7'\n"
                         "key 20\nchar ' '\n"
                         "key E7\nchar 'é'\nkey BD\nchar '-'\n"
