@@ -1,7 +1,82 @@
 #include "pages/SerialSettingsPage.h"
 
+#include <iterator>
+#include <span>
+
+#include "catalog/CatalogLookups.h"
+
 namespace {
 constexpr UINT kTemplateId = 136;
+
+enum : int {
+    IDC_LOCAL_ECHO = 1009,
+    IDC_DEFAULT = 1091,
+};
+
+constexpr const char* kBaudRates[] = {"110",  "300",   "600",   "1200",  "2400",  "4800",
+                                      "9600", "19200", "38400", "57600", "115200"};
+constexpr const char* kParities[] = {"None", "Odd", "Even", "Mark", "Space"};
+constexpr const char* kFlowControls[] = {"None", "Input", "Output", "In/Out", "Hardware"};
+constexpr const char* kDataBits[] = {"6", "7", "8"};
+constexpr const char* kStopBits[] = {"1", "1.5", "2"};
+constexpr const char* kTransmitLimits[] = {"100",  "300",   "600",   "1200",  "2400",     "4800",
+                                           "9600", "19200", "38400", "57600", "Unlimited"};
+
+struct LineSetting {
+    int groupId;
+    int listId;
+    std::span<const char* const> items;
+    int initialItem;
+};
+
+constexpr LineSetting kLineSettings[] = {
+    {1050, 1057, kBaudRates, 6},       // 9600
+    {1051, 1058, kParities, 0},        // None
+    {1052, 1059, kFlowControls, 1},    // Input
+    {1053, 1056, kDataBits, 2},        // 8
+    {1054, 1019, kStopBits, 0},        // 1
+    {1055, 1010, kTransmitLimits, 10}, // Unlimited
+};
 } // namespace
 
-CSerialSettingsPage::CSerialSettingsPage() : CSettingsPage(kTemplateId) {}
+CSerialSettingsPage::CSerialSettingsPage() : CSettingsPage(kTemplateId) {
+    static_assert(std::size(kLineSettings) == kLineSettingCount);
+}
+
+void CSerialSettingsPage::DoDataExchange(CDataExchange* dx) {
+    CSettingsPage::DoDataExchange(dx);
+    for (std::size_t i = 0; i < kLineSettingCount; ++i) {
+        DDX_Control(dx, kLineSettings[i].groupId, m_grpSettings[i]);
+        DDX_Control(dx, kLineSettings[i].listId, m_cboSettings[i]);
+    }
+    DDX_Control(dx, IDC_LOCAL_ECHO, m_chkLocalEcho);
+    DDX_Control(dx, IDC_DEFAULT, m_btnDefault);
+}
+
+BOOL CSerialSettingsPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+    static const CommandEntry<CSerialSettingsPage> kCommands[] = {
+        {IDC_DEFAULT, BN_CLICKED, &CSerialSettingsPage::OnDefault},
+    };
+    return DispatchCommand(this, kCommands, wParam) || CSettingsPage::OnCommand(wParam, lParam);
+}
+
+BOOL CSerialSettingsPage::OnInitDialog() {
+    CSettingsPage::OnInitDialog();
+    for (std::size_t i = 0; i < kLineSettingCount; ++i) {
+        const std::span<const char* const> items = kLineSettings[i].items;
+        AddComboStrings(m_cboSettings[i], items.data(), static_cast<int>(items.size()));
+    }
+    SelectInitialItems();
+    return TRUE;
+}
+
+void CSerialSettingsPage::SelectInitialItems() {
+    for (std::size_t i = 0; i < kLineSettingCount; ++i) {
+        m_cboSettings[i].SetCurSel(kLineSettings[i].initialItem);
+    }
+}
+
+void CSerialSettingsPage::OnDefault() {
+    SelectInitialItems();
+    m_chkLocalEcho.SetCheck(BST_UNCHECKED);
+}

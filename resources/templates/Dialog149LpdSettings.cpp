@@ -1,9 +1,13 @@
 #include "resources/DialogTemplates.h"
 
-// LPD Settings: the controls in tab order.
+// LPD Settings: the controls in tab order. Labels stand left of their fields
+// on whole character cells (x in steps of 4, y in steps of 8 dialog units).
 namespace {
 constexpr DialogControlTemplate kControls[] = {
-    {IDC_STATIC, "Static", "", WS_CHILD | SS_LEFT, 0, 0, 0, 0},
+    dlg::Label(IDC_STATIC, "LPD Host Address:", 0, 0, 72, 8),
+    dlg::Edit(1104, 76, 0, 120, 8),
+    dlg::Label(IDC_STATIC, "LPD Printer Name:", 0, 16, 72, 8),
+    dlg::Edit(1105, 76, 16, 120, 8),
 };
 } // namespace
 
