@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include "platform/backends/ScriptLine.h"
@@ -13,6 +14,11 @@ ScriptBackend::ScriptBackend(std::unique_ptr<std::istream> input, std::string na
 
 std::unique_ptr<ScriptBackend> ScriptBackend::Open(const std::string& path, int cols, int rows,
                                                    std::string dumpPath, std::string& error) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        error = "Cannot read the event script \"" + path + "\": it is a directory.";
+        return nullptr;
+    }
     auto input = std::make_unique<std::ifstream>(path);
     if (!input->is_open()) {
         error = "Cannot open the event script \"" + path + "\": " + std::strerror(errno);
