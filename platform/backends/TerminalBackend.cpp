@@ -62,6 +62,11 @@ wchar_t AsciiStandIn(char32_t ch) {
     return L'?';
 }
 
+bool CanPlaceTheCursor() {
+    const char* move = tigetstr("cup");
+    return move != nullptr && move != reinterpret_cast<char*>(-1);
+}
+
 struct ModifiedKey {
     std::string_view cap; // terminfo name without the modifier digit
     UINT vk;
@@ -159,6 +164,12 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& error) {
     const bool utf8 = IsUtf8Locale();
     auto signals = std::make_unique<TerminalSignals>(&RestoreTerminal);
     screen* terminal = newterm(nullptr, output, input);
+    if (terminal != nullptr && !CanPlaceTheCursor()) {
+        // A "dumb" terminal: nothing could be drawn where it belongs.
+        endwin();
+        delscreen(terminal);
+        terminal = nullptr;
+    }
     if (terminal == nullptr) {
         signals.reset();
         std::setlocale(LC_CTYPE, saved.c_str());
@@ -167,8 +178,8 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& error) {
             std::fclose(output);
         }
         const char* term = std::getenv("TERM");
-        error = std::string("Cannot use the terminal (TERM=") + (term != nullptr ? term : "") +
-                ") for the wizard.";
+        error = std::string("Cannot show the wizard on this terminal (TERM=") +
+                (term != nullptr ? term : "") + "): it needs one that can place the cursor.";
         return nullptr;
     }
     g_bOpen = true;

@@ -333,6 +333,25 @@ TEST_F(TerminalTmuxTest, TheWizardRunsInTheTerminalAndCtrlCCancelsIt) {
     ExpectEndedAndRestored("1");
 }
 
+// A terminal that cannot place the cursor, or no terminal type at all, is
+// refused with a message, and the terminal stays as it was.
+TEST_F(TerminalTmuxTest, RefusesTerminalsItCannotDrawOn) {
+    int run = 0;
+    for (const char* prefix : {"TERM=dumb", "env -u TERM"}) {
+        SCOPED_TRACE(prefix);
+        TearDown();
+        socket = dir / ("tmux" + std::to_string(++run));
+        std::remove(log.c_str());
+        std::remove(stty.c_str());
+        ASSERT_NO_FATAL_FAILURE(StartCommand(80, 24,
+                                             std::string(prefix) + " " + kChildVariable + "=" +
+                                                 Quote(log) + " " + Quote(SelfPath())));
+        ASSERT_TRUE(WaitFor(log, "error")) << ReadFile(log);
+        EXPECT_NE(ReadFile(log).find("place the cursor"), std::string::npos) << ReadFile(log);
+        ExpectEndedAndRestored("2");
+    }
+}
+
 TEST_F(TerminalTmuxTest, CtrlCIsACloseAndTheTerminalComesBack) {
     ASSERT_NO_FATAL_FAILURE(Start(80, 24));
     ASSERT_EQ(Tmux("send-keys C-c"), 0);
