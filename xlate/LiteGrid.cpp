@@ -193,17 +193,22 @@ void CLiteGrid::ScrollTo(int col, int row) {
 }
 
 // Hiding or showing a bar changes the client size and sends WM_SIZE, which
-// enters here again: the nested call computes the ranges for the final size,
-// and the position is clamped once per outermost update.
+// enters here again: the nested call computes the ranges for the size as it
+// now is, so the last one sets them for the final size. The flag is set before
+// the bars are removed, so that the WM_SIZE of their removal is a nested call
+// too: were it an outermost one, it would show the bars again, and the removal
+// that follows would hide them again, without end. Only the outermost call
+// clears the flag and clamps the position, once.
 void CLiteGrid::UpdateScrollBars() {
     if (GetSafeHwnd() == nullptr) {
         return;
     }
-    if (!m_bInScrollUpdate) {
-        SetScrollRange(SB_HORZ, 0, 0, TRUE);
-        SetScrollRange(SB_VERT, 0, 0, TRUE);
+    const bool outermost = !m_bInScrollUpdate;
+    if (outermost) {
         m_bInScrollUpdate = TRUE;
         m_bScrollClamped = FALSE;
+        SetScrollRange(SB_HORZ, 0, 0, TRUE);
+        SetScrollRange(SB_VERT, 0, 0, TRUE);
     }
     CRect client;
     GetClientRect(&client);
@@ -215,6 +220,9 @@ void CLiteGrid::UpdateScrollBars() {
     SetScrollPos(SB_HORZ, m_nLeftCol, TRUE);
     SetScrollRange(SB_VERT, 0, m_nMaxTopRow, FALSE);
     SetScrollPos(SB_VERT, m_nTopRow, TRUE);
+    if (!outermost) {
+        return;
+    }
     m_bInScrollUpdate = FALSE;
     if (!m_bScrollClamped) {
         ScrollTo(std::min(m_nLeftCol, m_nMaxLeftCol), std::min(m_nTopRow, m_nMaxTopRow));

@@ -462,22 +462,40 @@ TEST_F(LiteGridTest, KeyboardScrollsToKeepTheCurrentCellVisible) {
     }
 }
 
-TEST_F(LiteGridTest, GrowingTheWindowClampsThePositionAndHidesTheBars) {
-    auto host = Host({10, 10, 5, 5});
-    host->Then([&] {
-        CRecordingGrid& grid = host->grid;
-        grid.ScrollTo(6, 6);
-        CRect rect;
-        grid.GetWindowRect(&rect);
-        host->ScreenToClient(&rect);
-        grid.MoveWindow(rect.left, rect.top, 10 * kColPitch, 8 * kRowPitch);
-        EXPECT_EQ(Position(grid), CPoint(0, 2));
-        EXPECT_EQ(grid.m_nMaxLeftCol, 0);
-        EXPECT_EQ(grid.m_nMaxTopRow, 2);
-        EXPECT_EQ(grid.GetStyle() & WS_HSCROLL, 0u);
-        EXPECT_NE(grid.GetStyle() & WS_VSCROLL, 0u);
-    });
-    host->Run();
+// Resizing from the far corner of a 10 x 10 grid in a window of 5 x 5 cells.
+// A window that holds all columns only while no vertical bar shows once made
+// the bars come and go without end.
+TEST_F(LiteGridTest, ResizingClampsThePositionOnceTheBarsSettle) {
+    struct Case {
+        int cols; // window size in cells of the grid
+        int rows;
+        CPoint position;
+        bool hbar;
+        bool vbar;
+    };
+    const Case cases[] = {
+        {10, 10, {0, 0}, false, false}, {10, 8, {1, 3}, true, true}, {12, 7, {0, 3}, false, true},
+        {4, 12, {6, 0}, true, false},   {6, 6, {5, 5}, true, true},
+    };
+    for (const Case& c : cases) {
+        auto host = Host({10, 10, 5, 5});
+        host->Then([&] {
+            CRecordingGrid& grid = host->grid;
+            grid.ScrollTo(6, 6);
+            CRect rect;
+            grid.GetWindowRect(&rect);
+            host->ScreenToClient(&rect);
+            grid.MoveWindow(rect.left, rect.top, c.cols * kColPitch, c.rows * kRowPitch);
+            const std::string what = std::to_string(c.cols) + "x" + std::to_string(c.rows);
+            EXPECT_EQ(Position(grid), c.position) << what;
+            EXPECT_EQ(grid.m_nMaxLeftCol, c.position.x) << what;
+            EXPECT_EQ(grid.m_nMaxTopRow, c.position.y) << what;
+            EXPECT_EQ((grid.GetStyle() & WS_HSCROLL) != 0, c.hbar) << what;
+            EXPECT_EQ((grid.GetStyle() & WS_VSCROLL) != 0, c.vbar) << what;
+            EXPECT_FALSE(grid.m_bInScrollUpdate) << what;
+        });
+        host->Run();
+    }
 }
 
 } // namespace
