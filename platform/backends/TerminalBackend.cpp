@@ -62,6 +62,13 @@ wchar_t AsciiStandIn(char32_t ch) {
     return L'?';
 }
 
+constexpr COLORREF kFace = RGB(192, 192, 192);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+bool IsWhiteGround(COLORREF rgb) {
+    return GetRValue(rgb) >= 240 && GetGValue(rgb) >= 240 && GetBValue(rgb) >= 240;
+}
+
 bool CanPlaceTheCursor() {
     const char* move = tigetstr("cup");
     return move != nullptr && move != reinterpret_cast<char*>(-1);
@@ -212,6 +219,8 @@ TerminalBackend::TerminalBackend(OpenToken, screen* terminal, FILE* input, FILE*
         start_color();
         m_nColors = COLORS >= 256 ? 256 : (COLORS >= 16 ? 16 : 8);
     }
+    m_bWhiteLikeFace = m_nColors == 0 || NearestTerminalColor(kWhite, m_nColors) ==
+                                             NearestTerminalColor(kFace, m_nColors);
     mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);
     mouseinterval(0);
     FindModifiedKeys();
@@ -308,6 +317,10 @@ void TerminalBackend::DrawCell(int col, int row, const Cell& cell) {
     }
     if (reverse) {
         attrs |= A_REVERSE;
+    }
+    if (m_bWhiteLikeFace && IsWhiteGround(cell.bg)) {
+        // Edit fields and lists (white) would vanish into the dialog face (grey).
+        attrs |= A_UNDERLINE;
     }
     const wchar_t text[2] = {shown, L'\0'};
     cchar_t cc{};

@@ -65,6 +65,8 @@ private:
     // Key codes ncurses gives modified keys (xterm's kDN3 is Alt+Down, ...).
     std::map<int, KeyStroke> m_modifiedKeys;
     int m_nColors = 0;
+    // Too few colours to tell white ground from the grey dialog face.
+    bool m_bWhiteLikeFace = false;
     int m_nIdleErrors = 0;
     Screen m_screen;
     std::optional<CPoint> m_caret;
