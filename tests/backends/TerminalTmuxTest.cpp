@@ -40,6 +40,12 @@ void PresentTestScreen(TerminalBackend& backend) {
         cell.bg = RGB(0, 0, 128);
         cell.fg = RGB(255, 255, 255);
     }
+    const std::u32string field = U"FIELD";
+    for (size_t i = 0; i < field.size(); ++i) {
+        Cell& cell = screen.At(static_cast<int>(i), 1);
+        cell.ch = field[i];
+        cell.bg = RGB(255, 255, 255);
+    }
     const std::u32string corner = U"END";
     for (size_t i = 0; i < corner.size(); ++i) {
         screen.At(screen.Cols() - 3 + static_cast<int>(i), screen.Rows() - 1).ch = corner[i];
@@ -133,10 +139,11 @@ protected:
         return std::system(command.c_str());
     }
 
-    // Starts the child in a new tmux session of cols x rows.
-    void Start(int cols, int rows, const std::string& mode = "") {
+    // Starts the child in a new tmux session of cols x rows, with the
+    // environment assignments of env.
+    void Start(int cols, int rows, const std::string& mode = "", const std::string& env = "") {
         ASSERT_NO_FATAL_FAILURE(StartCommand(cols, rows,
-                                             std::string(kChildVariable) + "=" + Quote(log) + " " +
+                                             env + " " + kChildVariable + "=" + Quote(log) + " " +
                                                  kChildMode + "=" + Quote(mode) + " " +
                                                  Quote(SelfPath())));
         ASSERT_TRUE(WaitFor(log, "ready")) << ReadFile(log);
@@ -193,10 +200,12 @@ protected:
         return false;
     }
 
-    std::string Capture() {
+    // The screen's text; with attributes, also its colours and attributes as escape sequences.
+    std::string Capture(bool attributes = false) {
         const std::string file = dir / "capture";
         const std::string command = "LC_ALL=C.UTF-8 tmux -S " + Quote(socket) +
-                                    " capture-pane -p > " + Quote(file) + " 2>/dev/null";
+                                    " capture-pane -p " + (attributes ? "-e " : "") + "> " +
+                                    Quote(file) + " 2>/dev/null";
         std::system(command.c_str());
         return ReadFile(file);
     }
@@ -263,6 +272,31 @@ TEST_F(TerminalTmuxTest, ShowsTheScreenAndTurnsKeysIntoTheSameEventsAsTheScript)
                         "key E7\nchar 'é'\nkey BD\nchar '-'\n"
                         "key 1B\n");
     ExpectEndedAndRestored("0");
+}
+
+// With 256 or 16 colours white ground has a colour of its own; with 8 or none
+// it looks like the grey face, so it is underlined.
+TEST_F(TerminalTmuxTest, WhiteGroundStaysVisibleWithFewColours) {
+    struct Case {
+        const char* term;
+        bool underlined;
+    };
+    const Case cases[] = {{"tmux-256color", false}, {"xterm", true}, {"vt100", true}};
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        TearDown();
+        socket = dir / ("tmux" + std::to_string(++run));
+        std::remove(log.c_str());
+        ASSERT_NO_FATAL_FAILURE(Start(80, 24, "", std::string("TERM=") + c.term));
+        const std::string screen = Capture(true);
+        const size_t field = screen.find("FIELD");
+        ASSERT_NE(field, std::string::npos) << screen;
+        const size_t lineStart = screen.rfind('\n', field);
+        const std::string before = screen.substr(lineStart + 1, field - lineStart - 1);
+        EXPECT_EQ(before.find("4m") != std::string::npos, c.underlined) << before;
+        ASSERT_EQ(Tmux("send-keys Escape"), 0);
+    }
 }
 
 TEST_F(TerminalTmuxTest, ClicksArriveOnTheirCell) {
