@@ -1,9 +1,35 @@
 #include "resources/DialogTemplates.h"
 
-// Printer Settings: the controls in tab order.
+// Printer Settings: the controls in tab order. Labels stand left of their
+// fields on whole character cells (x in steps of 4, y in steps of 8 dialog
+// units); the four transparent-mode codes sit in two rows of two inside their
+// group box; Port Setting stands beside the port list.
 namespace {
+constexpr DialogControlTemplate Hidden(DialogControlTemplate control) {
+    control.style &= ~WS_VISIBLE;
+    return control;
+}
+
 constexpr DialogControlTemplate kControls[] = {
-    {IDC_STATIC, "Static", "", WS_CHILD | SS_LEFT, 0, 0, 0, 0},
+    dlg::Label(1031, "Printer Port:", 0, 0, 72, 8),
+    dlg::DropDownList(1010, 76, 0, 40, 8),
+    dlg::Label(1060, "Printer Type:", 0, 16, 72, 8),
+    dlg::DropDownList(1011, 76, 16, 120, 8),
+    Hidden(dlg::Label(1061, "Printer Code:", 0, 32, 72, 8)),
+    Hidden(dlg::DropDownList(1012, 76, 32, 120, 8)),
+    dlg::GroupBox(1072, "Transparent Mode Sequences", 0, 48, 196, 40),
+    dlg::Label(1071, "Lead Code 1:", 8, 56, 52, 8),
+    dlg::Edit(1013, 64, 56, 24, 8),
+    dlg::Label(1073, "Lead Code 2:", 100, 56, 52, 8),
+    dlg::Edit(1078, 156, 56, 24, 8),
+    dlg::Label(1074, "End Code 1:", 8, 72, 52, 8),
+    dlg::Edit(1076, 64, 72, 24, 8),
+    dlg::Label(1075, "End Code 2:", 100, 72, 52, 8),
+    dlg::Edit(1077, 156, 72, 24, 8),
+    dlg::CheckBox(1009, "Form Feed After LocalCopy", 0, 96, 124, 8),
+    Hidden(dlg::PushButton(1092, "Default", 96, 112, 48, 8)),
+    dlg::PushButton(1099, "Advanced", 148, 112, 48, 8),
+    Hidden(dlg::PushButton(1104, "Port Setting", 128, 0, 64, 8)),
 };
 } // namespace
 

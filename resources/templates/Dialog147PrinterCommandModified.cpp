@@ -1,11 +1,13 @@
 #include "resources/DialogTemplates.h"
 
-// Printer command modified: the controls in tab order.
+// Printer command modified: kept among the resources, although nothing opens
+// it; a modal dialog that offers OK and Cancel.
 namespace {
 constexpr DialogControlTemplate kControls[] = {
-    {IDC_STATIC, "Static", "", WS_CHILD | SS_LEFT, 0, 0, 0, 0},
+    dlg::DefPushButton(IDOK, "OK", 16, 16, 40, 8),
+    dlg::PushButton(IDCANCEL, "Cancel", 72, 16, 40, 8),
 };
 } // namespace
 
 const DialogTemplate kDialog147 = {
-    147, "Printer command modified", kModalStyle, 0, 0, 0, "Tahoma", 10, kControls};
+    147, "Printer command modified", kModalStyle, 0, 128, 40, "Tahoma", 10, kControls};
