@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/DC.h"
+#include "platform/Utf8Text.h"
 
 void CTranslationGrid::SetSymbolMode(BOOL bSymbol) {
     const BOOL mode = bSymbol ? TRUE : FALSE;
@@ -14,24 +15,33 @@ void CTranslationGrid::SetSymbolMode(BOOL bSymbol) {
     Invalidate(FALSE);
 }
 
-// A symbol is the byte read as a Latin-1 character (the first 256 code points),
-// written as UTF-8; control codes below 0x20 show as a blank.
+namespace {
+// 0x80 to 0x9F of the Western Windows code page, where the terminals' tables
+// come from; 0 marks the codes it leaves undefined.
+constexpr char32_t kWindows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+} // namespace
+
+// A symbol is the byte read as a character of the Western Windows code page
+// (Latin-1 above 0x9F), written as UTF-8. Control codes below 0x20 show as a
+// blank, and so do DEL and the codes the page leaves undefined, so that no
+// control character reaches the screen.
 CString CTranslationGrid::DataText(BYTE v) const {
     if (!m_bSymbolMode) {
         char digits[3];
         std::snprintf(digits, sizeof digits, "%.2X", static_cast<unsigned>(v));
         return digits;
     }
-    if (v < 0x20) {
-        return " ";
+    char32_t ch = v;
+    if (v >= 0x80 && v < 0xA0) {
+        ch = kWindows1252High[v - 0x80];
     }
-    if (v < 0x80) {
-        return CString(1, static_cast<char>(v));
+    if (ch < 0x20 || ch == 0x7F) {
+        ch = U' ';
     }
-    CString text;
-    text += static_cast<char>(0xC0 | (v >> 6));
-    text += static_cast<char>(0x80 | (v & 0x3F));
-    return text;
+    return EncodeUtf8(ch);
 }
 
 void CTranslationGrid::DrawCell(int col, int row, CRect rect, UINT state, CDC* pDC) {

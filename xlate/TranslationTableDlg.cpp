@@ -106,8 +106,11 @@ BOOL CTranslationTableDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CTranslationTableDlg::PreTranslateMessage(MSG* msg) {
-    if (msg != nullptr && msg->message == WM_CHAR && msg->hwnd != nullptr &&
-        m_grid.GetSafeHwnd() != nullptr && msg->hwnd->GetSafeHwnd() == m_grid.GetSafeHwnd()) {
+    // A character typed with Alt is a mnemonic (the system character of the
+    // window system), not a digit for the grid.
+    if (msg != nullptr && msg->message == WM_CHAR && (msg->lParam & KF_ALTDOWN_LPARAM) == 0 &&
+        msg->hwnd != nullptr && m_grid.GetSafeHwnd() != nullptr &&
+        msg->hwnd->GetSafeHwnd() == m_grid.GetSafeHwnd()) {
         UINT ch = static_cast<UINT>(msg->wParam);
         OnGridChar(ch);
         if (ch == 0) {
@@ -125,16 +128,16 @@ void CTranslationTableDlg::OnGridChar(UINT& ch) {
     }
     const int col = m_grid.m_nCurCol;
     const int row = m_grid.m_nCurRow;
+    // Only the data cells edit entries: 0x00 to 0x3F are never changed.
+    if (col < 1 || col >= kGridColumns || row < 1 || row >= kGridRows) {
+        return;
+    }
     if (col != m_nLastCol || row != m_nLastRow) {
         m_bFirstDigit = TRUE;
     }
     m_nLastCol = col;
     m_nLastRow = row;
-    const int entry = CTranslationGrid::EntryOf(col, row);
-    if (entry < 0 || entry >= static_cast<int>(m_grid.m_table.size())) {
-        return;
-    }
-    BYTE& value = m_grid.m_table[static_cast<size_t>(entry)];
+    BYTE& value = m_grid.m_table[static_cast<size_t>(CTranslationGrid::EntryOf(col, row))];
     CString text;
     if (m_bFirstDigit) {
         text = {static_cast<char>(ch), '0'};

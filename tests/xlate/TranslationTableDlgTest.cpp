@@ -145,7 +145,7 @@ TEST_F(TranslationDialogTest, CodesOnlyOffersNeitherButtonAndShowsCodes) {
 
 TEST_F(TranslationDialogTest, SymbolAndCodeSwitchTheViewAndReplaceEachOther) {
     TranslationDialogDriver drv(ui, FALSE);
-    drv.SetEntries(0x40, {0x41, 0x00, 0x1F, 0x20, 0x7E, 0xE9});
+    drv.SetEntries(0x40, {0x41, 0x00, 0x1F, 0x20, 0x7E, 0xE9, 0x7F, 0x80, 0x81, 0x9F, 0xA0, 0xFF});
     drv.Then([&] {
         EXPECT_TRUE(drv.IsShown(kSymbol));
         EXPECT_FALSE(drv.IsShown(kCode));
@@ -160,7 +160,9 @@ TEST_F(TranslationDialogTest, SymbolAndCodeSwitchTheViewAndReplaceEachOther) {
             const char* shows;
         };
         const Case cases[] = {
-            {1, "A  "}, {2, "   "}, {3, "   "}, {4, "   "}, {5, "~  "}, {6, "é  "}, {7, "   "},
+            {1, "A  "},       {2, "   "},  {3, "   "},  {4, "   "}, {5, "~  "},
+            {6, "é  "},       {7, "   "},  {8, "€  "},  {9, "   "}, {10, "Ÿ  "},
+            {11, "\u00a0  "}, {12, "ÿ  "}, {13, "   "},
         };
         for (const Case& c : cases) {
             EXPECT_EQ(drv.CellText(1, c.row), c.shows) << "row " << c.row;
@@ -259,6 +261,26 @@ TEST_F(TranslationDialogTest, DigitPairsEditTheCurrentCell) {
             EXPECT_EQ(table[static_cast<size_t>(entry)], value) << c.what << ", entry " << entry;
         }
     }
+}
+
+TEST_F(TranslationDialogTest, DigitsWithAltOrOnAHeaderChangeNoEntry) {
+    TranslationDialogDriver drv(ui, FALSE);
+    drv.SetEntries(0x40, {0x11});
+    drv.Then([&] {
+        drv.ClickCell(1, 1);
+        ui.QueueChar(U'4', KeyMods{false, false, true});
+    });
+    drv.Then([&] {
+        EXPECT_EQ(drv.CellText(1, 1), "11 ");
+        // Only code can put the current cell on a header.
+        drv.Grid().SetCurrentCell(0, 1, FALSE);
+        ui.QueueText("4");
+    });
+    drv.Then([&] { drv.ClickButton(IDOK); });
+    ASSERT_EQ(drv.Run(), IDOK);
+    std::array<BYTE, 256> expected{};
+    expected[0x40] = 0x11;
+    EXPECT_EQ(drv.Table(), expected);
 }
 
 TEST_F(TranslationDialogTest, SymbolViewEditsTooAndShowsTheNewCharacter) {
