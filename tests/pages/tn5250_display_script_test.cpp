@@ -88,9 +88,8 @@ std::vector<std::string> PagesShown(const std::string& dump) {
     return shown;
 }
 
-// Up to Printer Settings, then Finish: Enter there finishes when Printer
-// Settings is the final page; otherwise it goes on to LPD Settings, whose
-// Finish (in the place of Next) the click presses.
+// Up to Printer Settings, whose local printer on LPT1: makes it the final
+// page, and Enter for its Finish.
 constexpr const char* kNewConnection = "dump\n"
                                        "type  Main \n"
                                        "key Enter\n"
@@ -100,8 +99,7 @@ constexpr const char* kNewConnection = "dump\n"
                                        "type as400.example.com\n"
                                        "key Enter\n"
                                        "dump\n"
-                                       "key Enter\n"
-                                       "click 44 20\n";
+                                       "key Enter\n";
 
 TEST(Tn5250DisplayScript, NewConnectionStoresWhatThePagesChose) {
     const struct {
@@ -123,6 +121,10 @@ TEST(Tn5250DisplayScript, NewConnectionStoresWhatThePagesChose) {
         EXPECT_EQ(PagesShown(run.dump),
                   (std::vector<std::string>{"Connection Information", "Keyboard Settings",
                                             "Host Settings", "Printer Settings"}));
+
+        const std::string printerPage = run.dump.substr(run.dump.rfind("Printer Settings"));
+        EXPECT_NE(printerPage.find("Finish"), std::string::npos) << printerPage;
+        EXPECT_EQ(printerPage.find("Next>"), std::string::npos) << printerPage;
 
         const std::string key = kMain;
         EXPECT_TRUE(host.HasKey(kRegistration));
@@ -158,7 +160,7 @@ TEST(Tn5250DisplayScript, EditingAndFinishingStoresTheSameAgain) {
 
     const ScriptRun run = RunScript(host, "/e\"Main\"",
                                     "dump\nkey Enter\ndump\nkey Enter\ndump\nkey Enter\ndump\n"
-                                    "key Enter\nclick 44 20\n");
+                                    "key Enter\n");
     EXPECT_EQ(run.result, 0) << run.dump;
     EXPECT_EQ(PagesShown(run.dump),
               (std::vector<std::string>{"Connection Information", "Keyboard Settings",
