@@ -101,8 +101,8 @@ void RunAll(const RunSet& set) {
                  at = script.find("\ndump\n", at + 1)) {
                 ++written;
             }
-            std::printf("%s seed %u: result %d, %d of %d dumps\n", set.name, seed, outcome.exitCode,
-                        seen, written);
+            std::printf("%s seed %u: %s, %d of %d dumps\n", set.name, seed,
+                        outcome.result.substr(0, outcome.result.find('\n')).c_str(), seen, written);
         }
         ASSERT_NO_FATAL_FAILURE(ExpectEnded(outcome, set.options.badLinePerMille == 0, what));
     }
