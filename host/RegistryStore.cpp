@@ -103,22 +103,25 @@ int RegistryStore::ReadPragma(const char* sql) {
 
 void RegistryStore::EnsureSchema(int busyTimeoutMs) {
     // Reading the header first also tells a file that is no database at all.
-    const auto isOurs = [&] {
+    // Outside a transaction the two header fields are read at different moments,
+    // and another process may make the store in between; only a reading under the
+    // write lock may call the file foreign.
+    const auto isOurs = [&](bool locked) {
         const int version = ReadPragma("PRAGMA user_version");
         const int application = ReadPragma("PRAGMA application_id");
         if (version == kSchemaVersion && application == kApplicationId) {
             return true;
         }
-        if (version != 0 || application != 0) {
+        if (locked && (version != 0 || application != 0)) {
             throw StoreError(StoreError::Kind::Other, "not a qorvel registry store");
         }
         return false;
     };
-    if (!isOurs()) {
+    if (!isOurs(false)) {
         m_db.Exec("BEGIN IMMEDIATE");
         try {
             // Another process may have made the store while this one waited for the lock.
-            if (!isOurs()) {
+            if (!isOurs(true)) {
                 SqliteStatement tables(m_db.Handle(), "SELECT count(*) FROM sqlite_schema");
                 if (tables.Step() && tables.Int(0) != 0) {
                     throw StoreError(StoreError::Kind::Other, "not a qorvel registry store");
