@@ -454,10 +454,19 @@ TEST(SessionMatrix, ChangedSessionTypeFollowsTheNewKindAndRewritesTheSettingKeys
         std::vector<std::string> ignored;
         ASSERT_EQ(RunCase(from, host, WizardMode::New, CreateScript(from, ignored)).result, 0);
 
-        // Next to the second page and Back, then the new type and its pages.
-        std::string script =
-            std::string("dump\n") + kEnter + "dump\n" + kClickBack + "dump\n" + c.retype + kEnter;
-        std::vector<std::string> expected = {kInfo, from.pages[1], kInfo};
+        // Next to the old kind's last page and Back to the first, then the new
+        // type and its pages.
+        std::string script;
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < from.pages.size(); ++i) {
+            script += i == 0 ? "dump\n" : std::string(kEnter) + "dump\n";
+            expected.push_back(from.pages[i]);
+        }
+        for (std::size_t i = from.pages.size() - 1; i > 0; --i) {
+            script += std::string(kClickBack) + "dump\n";
+            expected.push_back(from.pages[i - 1]);
+        }
+        script += std::string(c.retype) + kEnter;
         for (const Step& step : c.steps) {
             script += "dump\n" + step.actions + kEnter;
             expected.push_back(step.page);
