@@ -168,6 +168,40 @@ TEST(Tn5250DisplayScript, EditingAndFinishingStoresTheSameAgain) {
     EXPECT_EQ(Values(host.Dump(kMain)), stored);
 }
 
+// A connection made with other choices than the first ones: each page of the
+// edit shows them, and Finish without a change stores them again.
+TEST(Tn5250DisplayScript, EditingShowsTheStoredChoices) {
+    MemoryRegistryHost host;
+    const ScriptRun made = RunScript(host, "",
+                                     "type Main\n"
+                                     "key Tab\nkey Tab\nkey Tab\nkey Down\nkey Down\n" // 3180-2
+                                     "key Tab\nkey Down\n"                             // Italian
+                                     "key Tab\nkey Space\n" // Full Screen
+                                     "key Enter\n"
+                                     "key Down\nkey Enter\n" // 122-Key Keyboard
+                                     "type as400\nkey Tab\nkey End\nkey BSpace\nkey BSpace\n"
+                                     "type 992\nkey Tab\ntype DSP01\nkey Enter\n"
+                                     "key Enter\n");
+    ASSERT_EQ(made.result, 0) << made.dump;
+    const std::string key = kMain;
+    EXPECT_EQ(host.GetText(key + "\\Device ID"), "05,\"3180-2\"");
+    EXPECT_EQ(host.GetText(key + "\\Language"), "01,\"Italian\"");
+    EXPECT_EQ(host.GetText(key + "\\Full Screen"), "1");
+    EXPECT_EQ(host.GetText(key + "\\Keyboard Setting\\Type"), "122,\"122-Key Keyboard\"");
+    EXPECT_EQ(host.GetText(key + "\\Port Number"), "992");
+    EXPECT_EQ(host.GetText(key + "\\Device Name"), "DSP01");
+    const std::vector<std::string> stored = Values(host.Dump(kMain));
+
+    const ScriptRun edited = RunScript(
+        host, "/e\"Main\"", "dump\nkey Enter\ndump\nkey Enter\ndump\nkey Enter\nkey Enter\n");
+    EXPECT_EQ(edited.result, 0) << edited.dump;
+    for (const char* shown : {"Main", "3180-2", "Italian", "[x] Full Screen", "122-Key Keyboard",
+                              "as400", "992", "DSP01"}) {
+        EXPECT_NE(edited.dump.find(shown), std::string::npos) << shown << "\n" << edited.dump;
+    }
+    EXPECT_EQ(Values(host.Dump(kMain)), stored);
+}
+
 // Each check's message box shows over the wizard, and after OK the wizard is
 // still on the page that refused to be left.
 TEST(Tn5250DisplayScript, RefusalsShowTheirMessageAndKeepThePage) {
