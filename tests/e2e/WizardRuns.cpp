@@ -1,9 +1,11 @@
 #include "WizardRuns.h"
 
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 #include <qorvel/qorvel.h>
 
