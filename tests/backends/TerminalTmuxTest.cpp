@@ -22,6 +22,12 @@
 #include "platform/backends/TerminalBackend.h"
 #include "support/TempDirectory.h"
 
+// The terminal library keeps a block it allocated for a terminal it then
+// could not set up (no TERM); that is its leak, not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:new_prescr\n";
+}
+
 namespace {
 
 constexpr const char* kChildVariable = "QORVEL_TERMINAL_TEST_LOG";
