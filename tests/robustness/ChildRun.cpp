@@ -11,6 +11,9 @@
 #include <sstream>
 #include <thread>
 
+// Present only in a build with the leak sanitizer.
+extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
+
 namespace {
 
 // Generous: a sanitizer build is many times slower than a plain one.
@@ -34,7 +37,11 @@ Outcome RunInChild(const std::function<int()>& body, const std::string& resultPa
             _exit(101);
         }
         const int result = body();
-        std::ofstream(resultPath) << "result " << result << "\n";
+        // In a sanitizer build, memory the run lost counts as a fault too
+        // (_exit skips the check that a normal exit would make).
+        const bool leaked =
+            __lsan_do_recoverable_leak_check != nullptr && __lsan_do_recoverable_leak_check() != 0;
+        std::ofstream(resultPath) << (leaked ? "leaked, " : "") << "result " << result << "\n";
         std::fflush(stderr);
         _exit(0);
     }
