@@ -120,10 +120,11 @@ LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         dc->FillSolidRect(CRect(0, 0, size.cx, size.cy), GetSysColor(hWnd->classBackground - 1));
         return TRUE;
     }
-    case WM_PAINT:
-        hWnd->update = CRect();
-        hWnd->erase = false;
+    case WM_PAINT: {
+        // Beginning to paint erases a pending background and validates the window.
+        CPaintDC dc(CWnd::FromHandle(hWnd));
         return 0;
+    }
     case WM_CLOSE:
         wintree::Destroy(hWnd);
         return 0;

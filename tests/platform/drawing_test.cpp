@@ -197,6 +197,26 @@ TEST_F(DrawingTest, CaptionAndBorderSurroundTheClientArea) {
     EXPECT_EQ(Cells(1, 3, 8), "│     ▼│") << "no room for a thumb in two cells";
 }
 
+// A dialog that paints nothing itself still shows its class background: the
+// default painting erases before it validates.
+TEST_F(DrawingTest, ADialogThatPaintsNothingShowsTheDialogFace) {
+    TestDialog dialog({}, 20, 6);
+    bool checked = false;
+    ui.QueueCall([&] {
+        CRect client;
+        dialog.GetClientRect(&client);
+        dialog.ClientToScreen(&client);
+        for (int row = client.top / 14; row < client.bottom / 14; ++row) {
+            for (int col = client.left / 7; col < client.right / 7; ++col) {
+                ASSERT_EQ(Desk().At(col, row).bg, GetSysColor(COLOR_BTNFACE)) << col << "," << row;
+            }
+        }
+        checked = true;
+    });
+    dialog.Run();
+    EXPECT_TRUE(checked);
+}
+
 TEST_F(DrawingTest, RepaintsOnlyWhenSomethingIsInvalid) {
     TestDialog dialog({});
     RecordingWnd wnd("w", log);
