@@ -183,3 +183,28 @@ TEST(PortSettingString, NumbersOutsideTheListsWriteTheDefaults) {
 }
 
 } // namespace
+
+namespace {
+
+// Every combination the dialog's lists can make reads back as itself.
+TEST(PortSettingString, EveryListCombinationReadsBack) {
+    const int bauds[] = {110,   300,   600,   1200,  2400,   4800,   9600,  14400,
+                         19200, 38400, 56000, 57600, 115200, 128000, 256000};
+    const std::pair<int, int> flows[] = {{0, 0}, {0, 1}, {2, 0}}; // hardware, xon/xoff
+    for (const int baud : bauds) {
+        for (int parity = 0; parity < 5; ++parity) {
+            for (int dataBits = 0; dataBits < 4; ++dataBits) {
+                for (int stopBits = 0; stopBits < 3; ++stopBits) {
+                    for (const auto& [hardware, xon] : flows) {
+                        const ComPortSettings settings{baud,     parity,   dataBits,
+                                                       stopBits, hardware, xon};
+                        const CString text = FormatPortSetting(settings);
+                        ASSERT_EQ(ParsePortSetting(text), settings) << text;
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace
