@@ -302,6 +302,34 @@ TEST(PrinterConnections, DisplaySessionStoresFormFeedAndKeepsCancelledPrinterTab
     EXPECT_EQ(Rows(after, "Printer Setting\\Convert Codes"), kHpUsPrinterRows);
 }
 
+// A TN3270 display with an associated printer shows and edits the
+// transparent-mode codes and goes on to LPD Settings; the codes are stored for
+// printer sessions only, so the edit shows the initial texts again.
+TEST(PrinterConnections, Tn3270DisplayWithAssociatedPrinterEditsCodesThatAreNotStored) {
+    MemoryRegistryHost host;
+    const ScriptRun created =
+        RunWizard(host, "",
+                  "type Main\nkey Tab\nkey Down\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Space\n"
+                  "key Enter\nkey Enter\ntype mvs1\nkey Enter\nkey Tab\nkey Tab\ntype 1B\n"
+                  "dump\nkey Enter\ndump\nkey Enter\n");
+    ASSERT_EQ(created.result, 0);
+    ASSERT_EQ(created.screens.size(), 2U);
+    EXPECT_NE(created.screens[0].find("Lead Code 1:  1B"), std::string::npos) << created.screens[0];
+    EXPECT_NE(created.screens[0].find("<[ Next> ]>"), std::string::npos);
+    EXPECT_NE(created.screens[0].find("[x] Form Feed After LocalCopy"), std::string::npos);
+    EXPECT_NE(created.screens[1].find("Terminal Setup Wizard - LPD Settings"), std::string::npos);
+
+    const std::string key = std::string(kSettingsKey) + "Main";
+    const std::map<std::string, std::string> stored = Values(host, key);
+    EXPECT_EQ(stored.at("Display Setting\\Associated Printer"), "1");
+    EXPECT_EQ(stored.count("Printer Setting\\Transparent Code"), 0U);
+
+    const ScriptRun edited =
+        RunWizard(host, "/e\"Main\"", "key Enter\nkey Enter\nkey Enter\ndump\nkey Escape\n");
+    EXPECT_EQ(edited.result, 1);
+    EXPECT_TRUE(Shows(edited, "Printer Settings", "Lead Code 1:  6A"));
+}
+
 TEST(PrinterConnections, DuplicateNameIsRefusedAndThePageStays) {
     MemoryRegistryHost host;
     host.CreateKeyPath(std::string(kSettingsKey) + "Main");
