@@ -2,6 +2,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/Dialog.h"
+#include "platform/DialogManager.h"
 #include "platform/ScreenComposer.h"
 
 namespace {
@@ -83,6 +84,18 @@ void CloseAtEndOfInput(CDialog& dialog, const bool& ended) {
     }
 }
 
+// Top-level dialogs are centred on the screen when they open; they stay so
+// when the screen changes size.
+void CentreDialogsOnTheScreen() {
+    Desktop& desktop = Desktop::Get();
+    CWnd* screen = CWnd::FromHandle(desktop.DesktopWindow());
+    for (HWND w : std::vector<HWND>(desktop.TopLevels())) {
+        if (desktop.IsLive(w) && w->className == kDialogClassName) {
+            CWnd::FromHandle(w)->CenterWindow(screen);
+        }
+    }
+}
+
 void HandleEvent(InputEvent& event, CDialog& dialog, const bool& ended) {
     Desktop& desktop = Desktop::Get();
     HWND modal = dialog.m_hWnd;
@@ -101,6 +114,7 @@ void HandleEvent(InputEvent& event, CDialog& dialog, const bool& ended) {
         break;
     case InputEvent::Kind::Resize:
         desktop.SyncScreenSize();
+        CentreDialogsOnTheScreen();
         break;
     case InputEvent::Kind::Close:
         Pump(modal, WM_CLOSE, 0, 0, modal);
@@ -119,10 +133,6 @@ void HandleEvent(InputEvent& event, CDialog& dialog, const bool& ended) {
         break;
     }
 }
-// A key that types a character arrives as two events, its key-down and then
-// the character. Both belong to the loop that took the key-down: a character
-// that follows a key-down taken by another loop (one that ended on the key, or
-// one below a dialog the key opened) is not typed again.
 // A key that types a character arrives as two events, its key-down and then
 // the character. Both belong to the loop that took the key-down: a character
 // that follows a key-down taken by another loop (one that ended on the key, or

@@ -248,6 +248,39 @@ TEST_F(ModalLoopTest, ClicksReachTheDeepestEnabledWindowUnderTheCell) {
     dialog.Run();
 }
 
+// A screen that changes size keeps every open dialog centred on whole cells;
+// one larger than the screen goes to the top left.
+TEST_F(ModalLoopTest, DialogsAreCentredAgainWhenTheScreenChangesSize) {
+    struct Case {
+        int cols, rows;
+        CPoint outer; // 42 x 12 cells with caption and border
+        CPoint inner; // 22 x 6 cells
+    };
+    const Case cases[] = {
+        {120, 40, {39 * 7, 14 * 14}, {49 * 7, 17 * 14}},
+        {60, 20, {9 * 7, 4 * 14}, {19 * 7, 7 * 14}},
+        {30, 8, {0, 0}, {4 * 7, 1 * 14}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cols) + "x" + std::to_string(c.rows));
+        TestDialog outer({});
+        TestDialog inner({}, 20, 4);
+        ui.QueueCall([&] {
+            ui.Backend().SetSize(c.cols, c.rows); // read by the inner loop
+            ui.QueueCall([&] {
+                CRect rect;
+                outer.GetWindowRect(&rect);
+                EXPECT_EQ(rect.TopLeft(), c.outer);
+                inner.GetWindowRect(&rect);
+                EXPECT_EQ(rect.TopLeft(), c.inner);
+                ui.Backend().SetSize(80, 24);
+            });
+            inner.Run();
+        });
+        outer.Run();
+    }
+}
+
 // Enter ends the inner dialog on its key-down; its character must not reach
 // the edit-like window that has the focus in the dialog below.
 TEST_F(ModalLoopTest, AKeystrokesCharacterStaysWithTheLoopThatTookItsKeyDown) {
