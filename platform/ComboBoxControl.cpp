@@ -13,6 +13,7 @@
 #include "platform/ControlPaint.h"
 #include "platform/ControlProcs.h"
 #include "platform/ControlState.h"
+#include "platform/Desktop.h"
 #include "platform/Utf8Text.h"
 #include "platform/WindowClass.h"
 #include "platform/backends/Backend.h"
@@ -201,6 +202,7 @@ void CloseList(HWND hwnd, bool accept) {
         return;
     }
     state->dropped = false;
+    Desktop::Get().ClearOpenPopup(hwnd);
     if (state->list != nullptr) {
         CWnd::FromHandle(state->list)->ShowWindow(SW_HIDE);
     }
@@ -238,6 +240,7 @@ void OpenList(HWND hwnd) {
     list->SetWindowPos(nullptr, place.left, place.top, place.Width(), place.Height(),
                        SWP_NOACTIVATE | SWP_NOREDRAW);
     state->dropped = true;
+    Desktop::Get().SetOpenPopup(state->list, hwnd);
     list->ShowWindow(SW_SHOWNA);
     list->Invalidate(FALSE);
     CWnd::FromHandle(hwnd)->Invalidate(FALSE);
@@ -483,6 +486,9 @@ LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         }
         return 0;
     }
+    case WM_CANCELMODE:
+        CloseList(hwnd, false);
+        return 0;
     case WM_SETFOCUS:
         CWnd::FromHandle(hwnd)->Invalidate(FALSE);
         NotifyParent(hwnd, CBN_SETFOCUS);

@@ -36,6 +36,9 @@ void Desktop::Release(HWND hwnd) {
     if (m_focus == hwnd) {
         m_focus = nullptr;
     }
+    if (m_openPopup.first == hwnd || m_openPopup.second == hwnd) {
+        m_openPopup = {nullptr, nullptr};
+    }
     LayoutChanged();
     ScreenDirty();
     // The window dies after it has left the table, so nothing finds it half destroyed.
@@ -73,6 +76,12 @@ HWND Desktop::SetFocus(HWND hwnd) {
 void Desktop::DropFocus(HWND hwnd) {
     if (m_focus == hwnd) {
         m_focus = nullptr;
+    }
+}
+
+void Desktop::ClearOpenPopup(HWND owner) {
+    if (m_openPopup.second == owner) {
+        m_openPopup = {nullptr, nullptr};
     }
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/MessageQueue.h"
@@ -44,6 +45,13 @@ public:
     HWND SetFocus(HWND hwnd);
     // The focused window is going away: the focus goes nowhere, quietly.
     void DropFocus(HWND hwnd);
+
+    // A dropped-down list and the control it belongs to: a click on any other
+    // window sends the control WM_CANCELMODE, so the list closes.
+    void SetOpenPopup(HWND popup, HWND owner) { m_openPopup = {popup, owner}; }
+    void ClearOpenPopup(HWND owner);
+    HWND OpenPopup() const { return m_openPopup.first; }
+    HWND OpenPopupOwner() const { return m_openPopup.second; }
 
     const KeyModifiers& Modifiers() const { return m_modifiers; }
     void SetModifiers(const KeyModifiers& modifiers) { m_modifiers = modifiers; }
@@ -82,6 +90,7 @@ private:
     std::vector<HWND> m_topLevels;
     std::unique_ptr<WindowImpl> m_desktopWindow;
     HWND m_focus = nullptr;
+    std::pair<HWND, HWND> m_openPopup{nullptr, nullptr}; // popup, owner
     KeyModifiers m_modifiers;
     std::vector<HWND> m_modal;
     bool m_bEndOfInput = false;

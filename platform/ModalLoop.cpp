@@ -62,6 +62,19 @@ void Click(const InputEvent& event, HWND modal) {
     const CPoint screen(event.col * kCellWidth + kCellWidth / 2,
                         event.row * kCellHeight + kCellHeight / 2);
     HWND target = composer::WindowFromPoint(screen, true);
+    // A click beside an open list closes it, wherever it lands.
+    Desktop& desktop = Desktop::Get();
+    HWND popup = desktop.OpenPopup();
+    HWND popupOwner = desktop.OpenPopupOwner();
+    const auto isPart = [target](HWND w) {
+        return target != nullptr && (target == w || target->IsDescendantOf(w));
+    };
+    if (desktop.IsLive(popupOwner) && !isPart(popup) && !isPart(popupOwner)) {
+        Pump(popupOwner, WM_CANCELMODE, 0, 0, modal);
+        if (!desktop.IsLive(target)) {
+            return;
+        }
+    }
     // The windows below a modal dialog take no input.
     if (!InTree(target, modal)) {
         return;

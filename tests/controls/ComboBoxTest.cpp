@@ -297,6 +297,36 @@ TEST_F(ComboBoxTest, MouseOpensTheListAndPicksAnItem) {
     });
 }
 
+// A click beside the open list closes it without a choice, also where no
+// window takes the focus (a label, the dialog's face); the focus stays.
+TEST_F(ComboBoxTest, ClickBesideTheOpenListClosesIt) {
+    for (const bool onLabel : {true, false}) {
+        SCOPED_TRACE(onLabel ? "label" : "dialog face");
+        CStatic label;
+        WithCombo([&](CControlTestDialog& dlg, CComboBox& combo) {
+            ASSERT_TRUE(label.Create(
+                "Static", "Label", WS_CHILD | WS_VISIBLE,
+                CRect(40 * kCellWidth, 5 * kCellHeight, 50 * kCellWidth, 6 * kCellHeight), &dlg,
+                201));
+            combo.SetCurSel(1);
+            ClickControl(&combo, 15);
+            backend->Call([&] {
+                ASSERT_TRUE(combo.GetDroppedState());
+                const CellBox box = CellBoxOf(onLabel ? static_cast<CWnd*>(&label) : &dlg);
+                backend->Click(box.col0 + 2, box.row0 + (onLabel ? 0 : 10));
+                backend->Call([&] {
+                    EXPECT_FALSE(combo.GetDroppedState());
+                    EXPECT_EQ(combo.GetCurSel(), 1);
+                    EXPECT_EQ(dlg.Count(kCombo, CBN_SELENDCANCEL), 1);
+                    EXPECT_EQ(dlg.Count(kCombo, CBN_SELCHANGE), 0);
+                    EXPECT_EQ(CWnd::GetFocus()->m_hWnd, combo.m_hWnd);
+                    label.DestroyWindow();
+                });
+            });
+        });
+    }
+}
+
 TEST_F(ComboBoxTest, LosingTheFocusClosesTheList) {
     WithCombo([&](CControlTestDialog& dlg, CComboBox& combo) {
         combo.SetFocus();
