@@ -216,12 +216,12 @@ UINT DialogCode(const CWnd* wnd) {
     return DLGC_BUTTON;
 }
 
+} // namespace
+
 bool IsAltKey(UINT message, LPARAM lParam) {
     return message == WM_SYSKEYDOWN || (lParam & KF_ALTDOWN_LPARAM) != 0 ||
            GetKeyState(VK_MENU) < 0;
 }
-
-} // namespace
 
 bool IsClass(const CWnd* wnd, const char* className) {
     return wnd != nullptr && strcasecmp(wnd->GetClassName().c_str(), className) == 0;

@@ -351,11 +351,6 @@ void PaintBox(HWND hwnd) {
     }
 }
 
-bool IsAltKey(UINT message, LPARAM lParam) {
-    return message == WM_SYSKEYDOWN || (lParam & KF_ALTDOWN_LPARAM) != 0 ||
-           GetKeyState(VK_MENU) < 0;
-}
-
 bool OnKey(HWND hwnd, UINT message, UINT vk, LPARAM lParam) {
     ComboState& state = Combos().Get(hwnd);
     const bool alt = IsAltKey(message, lParam);

@@ -13,3 +13,5 @@ LRESULT ComboListWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 // Class names, compared without regard to case.
 bool IsClass(const CWnd* wnd, const char* className);
+// Whether a key message came with Alt held (the modal loop's Alt flag).
+bool IsAltKey(UINT message, LPARAM lParam);
