@@ -66,11 +66,14 @@ void ApplyOverrideRow(CString row, std::vector<BYTE>& table) {
         }
         CString pair = NextToken(row, ",");
         const CString codePart = NextToken(pair, ":");
-        const int entry = HexToInt(codePart) - kFirstTableCode;
-        if (entry < 0 || static_cast<std::size_t>(entry) >= table.size()) {
+        // Checked before subtracting, so that no code can overflow the index.
+        const int code = HexToInt(codePart);
+        if (code < kFirstTableCode ||
+            static_cast<std::size_t>(code - kFirstTableCode) >= table.size()) {
             continue;
         }
-        table[static_cast<std::size_t>(entry)] = static_cast<BYTE>(HexToInt(pair) & 0xFF);
+        table[static_cast<std::size_t>(code - kFirstTableCode)] =
+            static_cast<BYTE>(HexToInt(pair) & 0xFF);
     }
 }
 } // namespace

@@ -146,7 +146,9 @@ CStringArray Apply(const char* section, CStringArray rows) {
                                         "[Odd]\r\n"
                                         "0=x,41:01,\r\n"
                                         "1=01,46\r\n"
-                                        "2=02,47:1FF,48:-1\r\n");
+                                        "2=02,47:1FF,48:-1\r\n"
+                                        "[Extreme]\r\n"
+                                        "0=03,-FFFFFFFFF:11,-80000000:22,FFFFFFFFF:33,\r\n");
     ApplyLanguageOverrides(ini, section, rows);
     return rows;
 }
@@ -179,6 +181,8 @@ TEST(TranslationRowsTest, LanguageOverridesSetEntriesAndKeepWhatFollowsTheRow) {
          {kRow0, kRow1},
          {"40,41,42,43,44,45,00,FF,FF,49,4A,4B,4C,4D,4E,4F,",
           "50,51,52,53,54,55,56,57,58,59,5A,5B,5C,5D,5E,5F"}},
+        // Codes at the ends of the number range are outside the table too.
+        {"Extreme", {kRow0, kRow1}, {kRow0, kRow1}},
         // A missing section still rewrites every row in row form.
         {"Missing",
          {"4a,4b", "1,2,3,", "00,01,02,03,04,05,06,07,08,09,0A,0B,0C,0D,0E,0F,;note"},
