@@ -8,6 +8,14 @@
 constexpr DWORD kPageStyle = DS_SETFONT | DS_CONTROL | WS_CHILD | WS_CAPTION;
 constexpr DWORD kModalStyle = DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
+namespace dlg {
+// The control created hidden.
+constexpr DialogControlTemplate Hidden(DialogControlTemplate control) {
+    control.style &= ~WS_VISIBLE;
+    return control;
+}
+} // namespace dlg
+
 extern const DialogTemplate kDialog130; // ConnectionInfo
 extern const DialogTemplate kDialog131; // ConnectionType
 extern const DialogTemplate kDialog132; // HostSettings

@@ -5,11 +5,6 @@
 // dialog units). Lists 1026 to 1029 stand below the page's visible area; the
 // page moves them onto list 1019 when it initialises.
 namespace {
-constexpr DialogControlTemplate Hidden(DialogControlTemplate control) {
-    control.style &= ~WS_VISIBLE;
-    return control;
-}
-
 constexpr DialogControlTemplate kControls[] = {
     dlg::Label(1081, "Type a name for the new connection.", 0, 0, 196, 8),
     dlg::Label(1023, "Connection &Name:", 0, 16, 72, 8),
@@ -29,10 +24,10 @@ constexpr DialogControlTemplate kControls[] = {
     dlg::CheckBox(1009, "Ass&ociated Printer", 0, 80, 136, 8),
     dlg::CheckBox(1107, "Numeric Lock in Numeric &Field", 0, 88, 136, 8),
     dlg::CheckBox(1108, "&Full Screen", 0, 96, 136, 8),
-    Hidden(dlg::PushButton(1086, "Default", 96, 112, 48, 8)),
+    dlg::Hidden(dlg::PushButton(1086, "Default", 96, 112, 48, 8)),
     dlg::PushButton(1098, "&Advanced", 148, 112, 48, 8),
-    Hidden(dlg::Label(1037, "Keyboard Type:", 0, 104, 72, 8)),
-    Hidden(dlg::DropDownList(1010, 76, 104, 120, 8)),
+    dlg::Hidden(dlg::Label(1037, "Keyboard Type:", 0, 104, 72, 8)),
+    dlg::Hidden(dlg::DropDownList(1010, 76, 104, 120, 8)),
 };
 } // namespace
 

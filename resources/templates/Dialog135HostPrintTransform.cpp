@@ -4,11 +4,6 @@
 // their fields on whole character cells (x in steps of 4, y in steps of 8
 // dialog units). The model list drops wider than its box (the page sets it).
 namespace {
-constexpr DialogControlTemplate Hidden(DialogControlTemplate control) {
-    control.style &= ~WS_VISIBLE;
-    return control;
-}
-
 constexpr DialogControlTemplate kControls[] = {
     dlg::Label(1062, "Printer Model:", 0, 0, 72, 8),
     dlg::DropDownList(1069, 76, 0, 120, 8),
@@ -23,7 +18,7 @@ constexpr DialogControlTemplate kControls[] = {
     dlg::Label(1067, "Custom Library:", 0, 80, 72, 8),
     dlg::Edit(1012, 76, 80, 80, 8),
     dlg::CheckBox(1009, "ASCII Codepage 899 support", 0, 96, 136, 8),
-    Hidden(dlg::PushButton(1089, "Default", 148, 112, 48, 8)),
+    dlg::Hidden(dlg::PushButton(1089, "Default", 148, 112, 48, 8)),
 };
 } // namespace
 

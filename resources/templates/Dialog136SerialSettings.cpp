@@ -5,11 +5,6 @@
 // the middle row of a three-row group box that carries its label, one cell
 // in from either side; the boxes stand in two columns. Local Echo and Default stay hidden.
 namespace {
-constexpr DialogControlTemplate Hidden(DialogControlTemplate control) {
-    control.style &= ~WS_VISIBLE;
-    return control;
-}
-
 constexpr DialogControlTemplate kControls[] = {
     dlg::GroupBox(1050, "Baud Rate", 0, 0, 96, 24),
     dlg::DropDownList(1057, 8, 8, 80, 8),
@@ -23,8 +18,8 @@ constexpr DialogControlTemplate kControls[] = {
     dlg::DropDownList(1019, 8, 56, 80, 8),
     dlg::GroupBox(1055, "Transmit Limit", 100, 48, 96, 24),
     dlg::DropDownList(1010, 108, 56, 80, 8),
-    Hidden(dlg::CheckBox(1009, "Local Echo", 0, 80, 96, 8)),
-    Hidden(dlg::PushButton(1091, "Default", 148, 112, 48, 8)),
+    dlg::Hidden(dlg::CheckBox(1009, "Local Echo", 0, 80, 96, 8)),
+    dlg::Hidden(dlg::PushButton(1091, "Default", 148, 112, 48, 8)),
 };
 } // namespace
 
