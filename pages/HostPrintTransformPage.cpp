@@ -27,7 +27,6 @@ enum : int {
     IDC_DEFAULT = 1089,
 };
 
-constexpr const char* kCatalogFile = "Sys5250.ini";
 constexpr const char* kHostPrinterModelSection = "Host Printer Model";
 
 // The host's names; "EXECTIVE" is the host's own spelling.
@@ -71,7 +70,7 @@ BOOL CHostPrintTransformPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 BOOL CHostPrintTransformPage::OnInitDialog() {
     CSettingsPage::OnInitDialog();
-    FillComboFromCatalog(m_cboPrinterModel, kCatalogFile, kHostPrinterModelSection);
+    FillComboFromCatalog(m_cboPrinterModel, kCatalogDatabase, kHostPrinterModelSection);
     FitPrinterModelDropDown();
     const int paperSources = static_cast<int>(std::size(kPaperSources));
     AddComboStrings(m_cboPaperSource1, kPaperSources, paperSources);
