@@ -2,6 +2,7 @@
 // horizontal scrolling, the caret cell handed to the back end, notifications.
 
 #include <cctype>
+#include <ostream>
 
 #include "ControlTestSupport.h"
 
@@ -35,6 +36,11 @@ struct EditCase {
     std::string expected;
     int caret; // code points
 };
+
+// Test listings show the case by its name rather than as raw bytes.
+void PrintTo(const EditCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 Step T(std::string text) {
     return {Step::Type, std::move(text)};
