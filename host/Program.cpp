@@ -13,7 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -186,10 +185,15 @@ private:
             m_err << "qorvel: cannot read " << m_args.file << ": " << std::strerror(errno) << '\n';
             return kExitFailed;
         }
-        const std::string bytes((std::istreambuf_iterator<char>(file)),
-                                std::istreambuf_iterator<char>());
+        // read() turns a failing read (a folder, an I/O error) into the bad bit;
+        // the stream buffer's own iterators would throw it instead.
+        std::string bytes;
+        char chunk[65536];
+        while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+            bytes.append(chunk, static_cast<std::size_t>(file.gcount()));
+        }
         if (file.bad()) {
-            m_err << "qorvel: cannot read " << m_args.file << '\n';
+            m_err << "qorvel: cannot read " << m_args.file << ": " << std::strerror(errno) << '\n';
             return kExitFailed;
         }
         WriteSet writes(*m_store);

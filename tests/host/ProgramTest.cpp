@@ -296,7 +296,15 @@ TEST_F(ProgramTest, AnImportWithAnyErrorImportsNothing) {
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find(file + ":5: bad hex byte 'zz'"), std::string::npos) << result.err;
     EXPECT_EQ(Dump(), before);
-    EXPECT_EQ(Run({"import", m_dir / "missing.reg"}).status, 1);
+    // Files that cannot be read: a message naming them, not a crash.
+    std::filesystem::create_directory(m_dir / "folder.reg");
+    for (const std::string& unreadable : {m_dir / "missing.reg", m_dir / "folder.reg"}) {
+        SCOPED_TRACE(unreadable);
+        const auto refused = Run({"import", unreadable});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.err.find("cannot read " + unreadable), std::string::npos) << refused.err;
+    }
+    EXPECT_EQ(Dump(), before);
 }
 
 TEST_F(ProgramTest, HelpAndVersionNeedNoStore) {
