@@ -33,6 +33,14 @@ void WriteValues(const RegistryHostTable* t) {
     }
 }
 
+// The values written by an earlier call, so that reads come from the store.
+void StoreValues(RegistryStore& store) {
+    RunWizardCall(store, "", [](const char*, const RegistryHostTable* t) {
+        WriteValues(t);
+        return 0;
+    });
+}
+
 // Reads each value the way the wizard does: its size, then its data.
 void ReadValues(benchmark::State& state, const RegistryHostTable& t) {
     std::vector<std::string> paths;
@@ -55,10 +63,7 @@ void ReadValues(benchmark::State& state, const RegistryHostTable& t) {
 void BM_ReadStoredValue(benchmark::State& state) {
     qorvel::test::TempDirectory dir;
     RegistryStore store(dir / "r.sqlite");
-    RunWizardCall(store, "", [](const char*, const RegistryHostTable* t) {
-        WriteValues(t);
-        return 0;
-    });
+    StoreValues(store);
     WriteSet writes(store);
     HostRegistry host(writes);
     ReadValues(state, HostRegistry::Table());
@@ -106,10 +111,7 @@ BENCHMARK(BM_SaveCall)->Unit(benchmark::kMillisecond);
 void BM_EnumValues(benchmark::State& state) {
     qorvel::test::TempDirectory dir;
     RegistryStore store(dir / "r.sqlite");
-    RunWizardCall(store, "", [](const char*, const RegistryHostTable* t) {
-        WriteValues(t);
-        return 0;
-    });
+    StoreValues(store);
     WriteSet writes(store);
     HostRegistry host(writes);
     const auto& t = HostRegistry::Table();
