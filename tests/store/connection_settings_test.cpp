@@ -295,6 +295,74 @@ TEST_F(ConnectionSettingsTest, SaveThenLoadGivesTheSameRecordForEverySession) {
     }
 }
 
+// Load reads value by value in the layout's order, and only what the session owns.
+TEST_F(ConnectionSettingsTest, LoadReadsInTheLayoutOrder) {
+    using Names = std::vector<std::string>;
+    const Names session = {"Host Address", "Port Number", "Device ID", "Device Name",
+                           "Language",     "Full Screen", "Local Port"};
+    const Names printerCodes = {"[Printer Setting\\Convert Codes]",
+                                "Printer Setting\\Convert Codes\\00"};
+    const Names displayCodes = {"[Display Setting\\Convert Codes]",
+                                "Display Setting\\Convert Codes\\00"};
+    const Names port = {"Printer Setting\\Attach Printer", "Printer Setting\\Printer Port",
+                        "Printer Setting\\Port Setting",   "[Printer Setting\\Commands]",
+                        "Printer Setting\\Commands\\00",   "Printer Setting\\PRNCodePageID"};
+    const Names display = {"Keyboard Setting\\Type", "Display Setting\\LPD Host Address",
+                           "Display Setting\\LPD Printer Name", "Display Setting\\Form Feed"};
+    const Names tn3270 = {"Display Setting\\Associated Printer", "Display Setting\\Numeric Lock"};
+    const Names printer = {
+        "Printer Setting\\Transparent Code", "Printer Setting\\Message Queue",
+        "Printer Setting\\Library",          "Printer Setting\\Font",
+        "Printer Setting\\Form Feed",        "Printer Setting\\Host Print Transform"};
+    const Names hpt = {"Printer Setting\\Printer Model",
+                       "Printer Setting\\Paper Source 1",
+                       "Printer Setting\\Paper Source 2",
+                       "Printer Setting\\Envelope Hopper",
+                       "Printer Setting\\ASCII Codepage 899 support",
+                       "Printer Setting\\Custom Object",
+                       "Printer Setting\\Custom Library"};
+    const auto join = [](std::initializer_list<Names> parts) {
+        Names all;
+        for (const Names& p : parts) {
+            all.insert(all.end(), p.begin(), p.end());
+        }
+        return all;
+    };
+    const struct {
+        Kind kind;
+        Names expected;
+    } cases[] = {
+        {Kind::Tn5250Display, join({session, printerCodes, displayCodes, port, display})},
+        {Kind::Tn3270Display, join({session, printerCodes, displayCodes, port, display, tn3270})},
+        {Kind::Tn5250Printer, join({session, printerCodes, port, printer})},
+        {Kind::PrinterHpt, join({session, printerCodes, port, printer, hpt})},
+        {Kind::Ascii, join({session, printerCodes, displayCodes, port, display, {"Echo"}})},
+    };
+    for (const auto& c : cases) {
+        MemoryRegistryHost host;
+        ScopedRegistryHost scope(host);
+        CConnectionSettings saved;
+        Fill(saved, c.kind);
+        saved.m_arrDisplayCodes = {"d"};
+        saved.m_arrPrinterCodes = {"p"};
+        saved.m_arrCommands = {"c"};
+        saved.Save();
+        host.ClearCalls();
+        CConnectionSettings loaded;
+        loaded.Load("Main");
+        // Each read once, in order: an enumeration as "[key]", a value by its path.
+        Names reads;
+        for (const MemoryRegistryHost::Call& call : host.Calls()) {
+            const std::string path = call.path.substr(kBase.size() + 6); // after "\Main\"
+            const std::string read = call.op == Op::EnumValues ? "[" + path + "]" : path;
+            if (reads.empty() || reads.back() != read) {
+                reads.push_back(read);
+            }
+        }
+        EXPECT_EQ(reads, c.expected) << static_cast<int>(c.kind);
+    }
+}
+
 TEST_F(ConnectionSettingsTest, LoadGivesLayoutDefaultsForMissingValues) {
     m_host.SetText(Item("Main", "Device ID"), "30,\"3287\"");
     CConnectionSettings printer;
