@@ -128,6 +128,42 @@ TEST(FrameKeyboard, EnterInAnEditRunsTheDefaultButton) {
     }
 }
 
+// Enter on a page runs the frame button that wears the default look: Back
+// when it is enabled, then Finish when it is enabled, then Next; none, nothing.
+TEST(FrameKeyboard, EnterOnAPageFollowsTheDefaultLook) {
+    struct Case {
+        const char* what;
+        int page;
+        std::vector<std::pair<int, UINT>> styles; // set before Enter
+        const char* expected;                     // the handler run, or null
+    };
+    const Case cases[] = {
+        {"Back wears it", 1, {{kBack, BS_DEFPUSHBUTTON}}, "back"},
+        {"disabled Back wears it", 0, {{kBack, BS_DEFPUSHBUTTON}}, "next"},
+        {"hidden Finish keeps it from a final page", 1, {{kFinish, BS_DEFPUSHBUTTON}}, "next"},
+        {"no button wears it", 1, {{kNext, BS_PUSHBUTTON}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixtureFrame frame;
+        const int first = c.page == 0 ? kEditFirstPageFirst : kListFirstPageList;
+        RunModal(frame, {Focus(frame, c.page, first), Call([&] {
+                             for (const auto& [id, style] : c.styles) {
+                                 frame.Item(id).SendMessage(BM_SETSTYLE, style, TRUE);
+                             }
+                             frame.log.clear();
+                         }),
+                         Key(VK_RETURN), Call([&] {
+                             const bool ran = !frame.log.empty();
+                             EXPECT_EQ(ran, c.expected != nullptr);
+                             if (ran && c.expected != nullptr) {
+                                 EXPECT_EQ(frame.log.front(), c.expected);
+                             }
+                             frame.log.push_back("end");
+                         })});
+    }
+}
+
 TEST(FrameKeyboard, EnterOnAFocusedBackButtonGoesBack) {
     FixtureFrame frame;
     RunModal(frame, {Call([&] { frame.ShowPage(2); }), Call([&] { frame.Item(kBack).SetFocus(); }),
