@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "catalog/CatalogSection.h"
+#include "catalog/TextHelpers.h"
 #include "platform/DialogTemplate.h"
+#include "platform/Utf8Text.h"
+#include "shell/CommandLine.h"
 
 namespace {
 
@@ -72,6 +78,17 @@ void ExpectControls(UINT templateId, const std::vector<Expected>& expected) {
         const int length = static_cast<int>(std::string(c.text).size());
         EXPECT_LE((length + kMarks[static_cast<int>(KindOf(c))]) * 4, c.cx);
     }
+    // No two controls share a cell, except a group box and what it frames.
+    for (const DialogControlTemplate& a : t->controls) {
+        for (const DialogControlTemplate& b : t->controls) {
+            if (&a >= &b || KindOf(a) == Kind::Group || KindOf(b) == Kind::Group) {
+                continue;
+            }
+            const bool apart =
+                a.x + a.cx <= b.x || b.x + b.cx <= a.x || a.y + a.cy <= b.y || b.y + b.cy <= a.y;
+            EXPECT_TRUE(apart) << "controls " << a.id << " and " << b.id << " overlap";
+        }
+    }
 }
 
 TEST(PrinterTemplates, PrinterSettingsPage) {
@@ -102,6 +119,26 @@ TEST(PrinterTemplates, PrinterSettingsPage) {
                             {1099, Kind::Button, "Advanced"},
                             {1104, Kind::Button, "Port Setting", false},
                         });
+}
+
+// The printer type list shows every printer type it offers whole, beside its
+// drop-down mark (two cells).
+TEST(PrinterTemplates, PrinterTypeListShowsTheLongestTypeWhole) {
+    const DialogTemplate* t = FindDialogTemplate(137);
+    ASSERT_NE(t, nullptr);
+    const auto list = std::find_if(t->controls.begin(), t->controls.end(),
+                                   [](const DialogControlTemplate& c) { return c.id == 1011; });
+    ASSERT_NE(list, t->controls.end());
+    // The types a wizard run offers: the entry point clears the double-byte languages.
+    const DWORD dbcs = std::exchange(g_bDbcsCatalogs, 0);
+    const CStringArray types =
+        ReadCatalogSection(GetModuleDirectory() + kCatalogDatabase, "PRINT", FALSE);
+    g_bDbcsCatalogs = dbcs;
+    ASSERT_FALSE(types.empty());
+    for (const CString& type : types) {
+        const CString name = type.substr(type.find(',') + 1);
+        EXPECT_LE((static_cast<int>(DecodeUtf8(name).size()) + 2) * 4, list->cx) << name;
+    }
 }
 
 TEST(PrinterTemplates, ComPortDialog) {
