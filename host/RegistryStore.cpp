@@ -59,8 +59,8 @@ struct RegistryStore::Statements {
           deleteKeys(db, "DELETE FROM keys WHERE fold = ?1 OR (fold >= ?2 AND fold < ?3)"),
           deleteValues(db, "DELETE FROM vals WHERE key = ?1 OR (key >= ?2 AND key < ?3)"),
           setValue(db, "INSERT INTO vals(key, fold, name, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
-                       "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, "
-                       "data = excluded.data"),
+                       "ON CONFLICT(key, fold) DO UPDATE SET name = excluded.name, "
+                       "type = excluded.type, data = excluded.data"),
           deleteValue(db, "DELETE FROM vals WHERE key = ?1 AND fold = ?2") {}
 
     SqliteStatement findKey;

@@ -96,8 +96,8 @@ std::vector<RegistryValue> WriteSet::Values(const RegistryPath& key) {
                 values.erase(existing);
             }
         } else if (existing != values.end()) {
-            existing->type = pending.value.type;
-            existing->data = pending.value.data;
+            // The name too: a value deleted and written again takes its new case.
+            *existing = pending.value;
         } else {
             values.push_back(pending.value);
         }
