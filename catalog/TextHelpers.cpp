@@ -99,7 +99,8 @@ CString IntToString(int value, int precision) {
 }
 
 CString IntToHex(int value, int precision) {
-    return Format("%.*X", precision < 0 ? 0 : precision, value);
+    // A negative precision counts as none given, as in the format itself.
+    return Format("%.*X", precision, value);
 }
 
 int HexToInt(const CString& text) {

@@ -56,6 +56,10 @@ TEST(TextHelpers, NumbersToText) {
     EXPECT_EQ(IntToHex(5, 2), "05");
     EXPECT_EQ(IntToHex(0x1ABC, 2), "1ABC");
     EXPECT_EQ(IntToHex(255, 0), "FF");
+    // "%.*X": precision 0 writes no digit for 0, a negative one counts as none given.
+    EXPECT_EQ(IntToHex(0, 0), "");
+    EXPECT_EQ(IntToHex(0, -1), "0");
+    EXPECT_EQ(IntToString(0, -1), "0");
 }
 
 TEST(TextHelpers, PathPartsWithEitherSeparator) {
