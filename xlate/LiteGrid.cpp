@@ -337,20 +337,17 @@ void CLiteGrid::DrawCell(int col, int row, CRect rect, UINT state, CDC* pDC) {
     pDC->SetBkColor(back);
     pDC->SetTextColor(text);
 
-    DrawCellText(pDC, rect, GetCellText(col, row));
+    const CString cellText = GetCellText(col, row);
+    CSize extent;
+    pDC->GetTextExtentPoint32(cellText.c_str(), static_cast<int>(cellText.size()), &extent);
+    const int x = rect.left + std::max(0, rect.Width() - extent.cx) / 2;
+    const int y = rect.top + std::max(0, rect.Height() - extent.cy) / 2;
+    pDC->ExtTextOut(x, y, ETO_OPAQUE | ETO_CLIPPED, &rect, cellText);
 
     if ((state & GCS_FIXED) != 0) {
         pDC->DrawEdge(&rect, BDR_RAISEDINNER, BF_LEFT | BF_TOP);
         pDC->DrawEdge(&rect, BDR_RAISEDINNER, BF_RIGHT | BF_BOTTOM);
     }
-}
-
-void CLiteGrid::DrawCellText(CDC* pDC, const CRect& rect, const CString& text) {
-    CSize extent;
-    pDC->GetTextExtentPoint32(text.c_str(), static_cast<int>(text.size()), &extent);
-    const int x = rect.left + std::max(0, rect.Width() - extent.cx) / 2;
-    const int y = rect.top + std::max(0, rect.Height() - extent.cy) / 2;
-    pDC->ExtTextOut(x, y, ETO_OPAQUE | ETO_CLIPPED, &rect, text);
 }
 
 BOOL CLiteGrid::OnEraseBkgnd(CDC* dc) {

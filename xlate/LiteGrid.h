@@ -27,10 +27,6 @@ public:
     // Paints one cell.
     virtual void DrawCell(int col, int row, CRect rect, UINT state, CDC* pDC);
 
-    // The text centred in the rectangle (never left of or above it), on the
-    // DC's background colour, which fills the whole rectangle, clipped to it.
-    static void DrawCellText(CDC* pDC, const CRect& rect, const CString& text);
-
     // Counts and sizes; values outside their rules are ignored.
     void SetColumnCount(int n);      // n > 0
     void SetRowCount(int n);         // n > 0

@@ -1,5 +1,6 @@
 #include "xlate/TranslationGrid.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/DC.h"
@@ -45,16 +46,7 @@ CString CTranslationGrid::DataText(BYTE v) const {
 
 void CTranslationGrid::DrawCell(int col, int row, CRect rect, UINT state, CDC* pDC) {
     if ((state & GCS_FIXED) != 0) {
-        const bool headsCurrent = (row == 0 && col == m_nCurCol) || (col == 0 && row == m_nCurRow);
-        if (!headsCurrent || !HasFocus()) {
-            CLiteGrid::DrawCell(col, row, rect, state, pDC);
-            return;
-        }
-        pDC->SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
-        pDC->SetBkColor(GetSysColor(COLOR_HIGHLIGHT));
-        DrawCellText(pDC, rect, GetCellText(col, row));
-        pDC->DrawEdge(&rect, BDR_RAISEDINNER, BF_LEFT | BF_TOP);
-        pDC->DrawEdge(&rect, BDR_RAISEDINNER, BF_RIGHT | BF_BOTTOM);
+        CLiteGrid::DrawCell(col, row, rect, state, pDC);
         return;
     }
     if ((state & GCS_CURRENT) != 0) {
@@ -69,32 +61,9 @@ void CTranslationGrid::DrawCell(int col, int row, CRect rect, UINT state, CDC* p
     const CString text = entry >= 0 && entry < static_cast<int>(m_table.size())
                              ? DataText(m_table[static_cast<size_t>(entry)])
                              : CString();
-    DrawCellText(pDC, rect, text);
-}
-
-bool CTranslationGrid::HasFocus() const {
-    const CWnd* focus = GetFocus();
-    return focus != nullptr && GetSafeHwnd() != nullptr && focus->GetSafeHwnd() == GetSafeHwnd();
-}
-
-void CTranslationGrid::RepaintHeadersAfterMove(CPoint before) {
-    if (before == CPoint(m_nCurCol, m_nCurRow)) {
-        return;
-    }
-    InvalidateCell(before.x, 0);
-    InvalidateCell(0, before.y);
-    InvalidateCell(m_nCurCol, 0);
-    InvalidateCell(0, m_nCurRow);
-}
-
-void CTranslationGrid::OnKeyDown(UINT vk, UINT repeat, UINT flags) {
-    const CPoint before(m_nCurCol, m_nCurRow);
-    CLiteGrid::OnKeyDown(vk, repeat, flags);
-    RepaintHeadersAfterMove(before);
-}
-
-void CTranslationGrid::OnLButtonDown(UINT flags, CPoint point) {
-    const CPoint before(m_nCurCol, m_nCurRow);
-    CLiteGrid::OnLButtonDown(flags, point);
-    RepaintHeadersAfterMove(before);
+    CSize extent;
+    pDC->GetTextExtentPoint32(text.c_str(), static_cast<int>(text.size()), &extent);
+    const int x = rect.left + std::max(0, rect.Width() - extent.cx) / 2;
+    const int y = rect.top + std::max(0, rect.Height() - extent.cy) / 2;
+    pDC->ExtTextOut(x, y, ETO_OPAQUE | ETO_CLIPPED, &rect, text);
 }

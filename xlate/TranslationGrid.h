@@ -3,8 +3,6 @@
 // CTranslationGrid: the grid of the translation table dialog. Data cell
 // (col, row), col 1..12 and row 1..16, shows entry (col + 3) * 16 + row - 1
 // of the 256-byte table, as two hexadecimal digits or as the character.
-// While the grid has the focus, the headers of the current cell's column and
-// row show in the highlight colours.
 
 #include <array>
 
@@ -26,16 +24,4 @@ public:
 
     BOOL m_bSymbolMode = FALSE;
     std::array<BYTE, 256> m_table{};
-
-protected:
-    // The current cell always shows in the highlight colours; while the grid
-    // has the focus the headers of its column and row do too, so that a
-    // terminal, which cannot draw a focus rectangle around a cell's text,
-    // still shows where typed digits go. A move repaints those headers.
-    void OnKeyDown(UINT vk, UINT repeat, UINT flags) override;
-    void OnLButtonDown(UINT flags, CPoint point) override;
-
-private:
-    bool HasFocus() const;
-    void RepaintHeadersAfterMove(CPoint before);
 };

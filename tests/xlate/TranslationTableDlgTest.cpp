@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
 #include <span>
 
 #include "catalog/TranslationRows.h"
@@ -126,59 +124,6 @@ TEST_F(TranslationDialogTest, CurrentCellHeadersAndDataInTheirColours) {
         EXPECT_EQ(drv.CellLook(1, 1).bg, GetSysColor(COLOR_HIGHLIGHT));
         EXPECT_FALSE(drv.CellLook(1, 1).reverse);
     });
-    drv.Run();
-}
-
-// A terminal cannot draw a focus rectangle around a cell's text: while the
-// grid has the focus, the headers of the current cell's column and row show
-// in the highlight colours, and follow the cell when it moves.
-TEST_F(TranslationDialogTest, HeadersOfTheCurrentCellShowTheGridHasTheFocus) {
-    struct Case {
-        const char* what;
-        std::function<void()> act;
-        std::vector<CPoint> highlighted; // among the headers (1..3, 0) and (0, 1..3)
-    };
-    TranslationDialogDriver drv(ui, FALSE);
-    const Case cases[] = {
-        {"focus on OK", [] {}, {}},
-        {"grid focused", [&] { drv.Grid().SetFocus(); }, {{1, 0}, {0, 1}}},
-        {"Right", [&] { ui.QueueKey(VK_RIGHT); }, {{2, 0}, {0, 1}}},
-        {"Down",
-         [&] {
-             // The move asks for the headers it leaves and reaches to be repainted.
-             CTranslationGrid& grid = drv.Grid();
-             grid.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
-             CRect update;
-             grid.GetUpdateRect(&update);
-             for (const CPoint header : {CPoint(0, 1), CPoint(0, 2), CPoint(2, 0)}) {
-                 CRect covered;
-                 const CRect cell = grid.GetCellRect(header.x, header.y);
-                 covered.IntersectRect(update, cell);
-                 EXPECT_EQ(covered, cell) << header.x << "," << header.y;
-             }
-         },
-         {{2, 0}, {0, 2}}},
-        {"click", [&] { drv.ClickCell(3, 3); }, {{3, 0}, {0, 3}}},
-        {"Tab away", [&] { ui.QueueTypedKey(VK_TAB); }, {}},
-    };
-    for (const Case& c : cases) {
-        drv.Then(c.act);
-        drv.Then([&] {
-            for (int i = 1; i <= 3; ++i) {
-                for (const CPoint header : {CPoint(i, 0), CPoint(0, i)}) {
-                    const bool lit = std::find(c.highlighted.begin(), c.highlighted.end(),
-                                               header) != c.highlighted.end();
-                    const Cell& look = drv.CellLook(header.x, header.y);
-                    EXPECT_EQ(look.bg, GetSysColor(lit ? COLOR_HIGHLIGHT : COLOR_BTNFACE))
-                        << c.what << ": header " << header.x << "," << header.y;
-                }
-            }
-            // The data cell keeps its own look whatever has the focus.
-            EXPECT_EQ(drv.CellLook(drv.Grid().m_nCurCol, drv.Grid().m_nCurRow).bg,
-                      GetSysColor(COLOR_HIGHLIGHT))
-                << c.what;
-        });
-    }
     drv.Run();
 }
 
