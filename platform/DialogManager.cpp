@@ -1,5 +1,6 @@
 #include "platform/DialogManager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <strings.h>
 
@@ -150,18 +151,27 @@ bool HandleMnemonic(HWND dialog, HWND focus, UINT vk) {
     }
     const auto& children = dialog->children;
     const int n = static_cast<int>(children.size());
+    // Labels and buttons carry mnemonics; an edit's or a list's text is content.
+    const auto carries = [letter](HWND c) {
+        const bool label = IsClass(c, "Static") && (c->style & SS_NOPREFIX) == 0;
+        const bool button = IsClass(c, "Button");
+        return Usable(c) && (label || button) && Mnemonic(c->text) == letter;
+    };
+    // A letter that several controls share only moves the focus among them, so
+    // that reaching one of them never clicks another on the way.
+    const bool shared = std::count_if(children.begin(), children.end(), carries) > 1;
     const int start = IndexOf(dialog, OwnControl(dialog, focus));
     // Searching from the control after the focus lets repeated presses cycle.
     for (int k = 1; k <= n; ++k) {
         const int i = ((start < 0 ? -1 : start) + k) % n;
         HWND c = children[static_cast<size_t>(i)];
-        // Labels and buttons carry mnemonics; an edit's or a list's text is content.
-        const bool label = IsClass(c, "Static") && (c->style & SS_NOPREFIX) == 0;
-        const bool button = IsClass(c, "Button");
-        if (!Usable(c) || (!label && !button) || Mnemonic(c->text) != letter) {
+        if (!carries(c)) {
             continue;
         }
-        if (label || ButtonType(c) == BS_GROUPBOX) {
+        const bool label = IsClass(c, "Static");
+        if (shared && !label && ButtonType(c) != BS_GROUPBOX) {
+            dlgmgr::GotoControl(c);
+        } else if (label || ButtonType(c) == BS_GROUPBOX) {
             HWND next = dlgmgr::NextTabItem(dialog, c, false);
             if (next != nullptr && next != c) {
                 dlgmgr::GotoControl(next);

@@ -248,6 +248,29 @@ TEST_F(DialogManagerTest, AltAndTheMnemonicLetter) {
     }
 }
 
+// Two check boxes with the same letter: each press moves the focus on, and
+// neither box is clicked on the way.
+TEST_F(DialogManagerTest, AMnemonicSharedByTwoButtonsOnlyMovesTheFocus) {
+    TestDialog d({
+        dlg::Edit(kEdit, 0, 0, 10 * kCol, kRow),
+        dlg::CheckBox(kCheck, "&Field", 0, 2 * kRow, 12 * kCol, kRow),
+        dlg::CheckBox(kOff, "&Full", 0, 3 * kRow, 12 * kCol, kRow),
+        dlg::PushButton(IDCANCEL, "Cancel", 0, 5 * kRow, 8 * kCol, kRow),
+    });
+    FocusLater(d, kEdit);
+    ui.QueueCall([&] { d.log.clear(); });
+    for (const int expected : {kCheck, kOff, kCheck}) {
+        ui.QueueKey('F', {.alt = true});
+        ExpectFocusLater(d, expected, "Alt+F");
+    }
+    ui.QueueCall([&] {
+        EXPECT_EQ(d.log, std::vector<std::string>{}) << "no box was clicked";
+        EXPECT_EQ(d.IsDlgButtonChecked(kCheck), 0u);
+        EXPECT_EQ(d.IsDlgButtonChecked(kOff), 0u);
+    });
+    d.Run();
+}
+
 TEST_F(DialogManagerTest, ControlsKeepTheKeysTheyAskFor) {
     struct Case {
         const char* what;
