@@ -268,9 +268,14 @@ TEST_F(HostRegistryTest, QueryGivesTypeAndSizeThenTheDataAndRefusesASmallBuffer)
 }
 
 TEST_F(HostRegistryTest, BadPathsFailAndChangeNothing) {
-    // A root is a key, but no item to create or delete.
+    // A root is a key, but no item to create, delete, write or read: the key
+    // holding it would lie above the root.
+    const auto rootData = Utf16Z("v");
+    uint32_t rootSize = 0;
     EXPECT_EQ(t.pfnCreateKey("HKEY_LOCAL_MACHINE"), 0);
     EXPECT_EQ(t.pfnDeleteKey("HKEY_LOCAL_MACHINE"), 0);
+    EXPECT_EQ(t.pfnSetValue("HKEY_LOCAL_MACHINE", 1, rootData.data(), 4), 0);
+    EXPECT_EQ(t.pfnQueryValue("HKEY_LOCAL_MACHINE", nullptr, nullptr, &rootSize), 0);
     const std::vector<std::string> paths = {
         "",
         "HKEY_SOMEWHERE\\Software",
