@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include <term.h>
 
 #include "platform/Utf8Text.h"
+#include "platform/backends/TerminalInput.h"
 #include "platform/backends/TerminalPalette.h"
 
 // term.h defines macros named like terminfo capabilities; these collide with our names.
@@ -67,6 +69,18 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 bool IsWhiteGround(COLORREF rgb) {
     return GetRValue(rgb) >= 240 && GetGValue(rgb) >= 240 && GetBValue(rgb) >= 240;
+}
+
+// A key code ncurses has given to no sequence of this terminal.
+int UnusedKeyCode() {
+    for (int code = KEY_MAX + 1; code < KEY_MAX + 4096; ++code) {
+        char* bound = keybound(code, 0);
+        if (bound == nullptr) {
+            return code;
+        }
+        std::free(bound);
+    }
+    return 0;
 }
 
 bool CanPlaceTheCursor() {
@@ -141,6 +155,22 @@ std::optional<KeyStroke> PlainKeyCode(wint_t code) {
     return std::nullopt;
 }
 
+// The key a control character after ESC stands for with Alt.
+std::optional<UINT> AltControlKey(wint_t code) {
+    switch (code) {
+    case L'\r':
+    case L'\n':
+        return VK_RETURN;
+    case L'\t':
+        return VK_TAB;
+    case 0x08:
+    case 0x7F:
+        return VK_BACK;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& error) {
@@ -170,7 +200,9 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& error) {
     std::setlocale(LC_CTYPE, "");
     const bool utf8 = IsUtf8Locale();
     auto signals = std::make_unique<TerminalSignals>(&RestoreTerminal);
-    screen* terminal = newterm(nullptr, output, input);
+    std::unique_ptr<TerminalInput> reader = TerminalInput::Start(fileno(input), kEscapeDelayMs);
+    // The terminal's modes are set through the output, which is the same terminal.
+    screen* terminal = reader ? newterm(nullptr, output, reader->Stream()) : nullptr;
     if (terminal != nullptr && !CanPlaceTheCursor()) {
         // A "dumb" terminal: nothing could be drawn where it belongs.
         endwin();
@@ -178,6 +210,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& error) {
         terminal = nullptr;
     }
     if (terminal == nullptr) {
+        reader.reset();
         signals.reset();
         std::setlocale(LC_CTYPE, saved.c_str());
         if (ownFiles) {
@@ -193,6 +226,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& error) {
     auto backend = std::make_unique<TerminalBackend>(OpenToken{}, terminal, input, output, ownFiles,
                                                      std::move(saved), utf8);
     backend->m_pSignals = std::move(signals);
+    backend->m_pReader = std::move(reader);
     return backend;
 }
 
@@ -224,6 +258,10 @@ TerminalBackend::TerminalBackend(OpenToken, screen* terminal, FILE* input, FILE*
     mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);
     mouseinterval(0);
     FindModifiedKeys();
+    m_nLoneEscapeKey = UnusedKeyCode();
+    if (m_nLoneEscapeKey != 0) {
+        define_key(TerminalInput::kLoneEscape, m_nLoneEscapeKey);
+    }
     m_screen.Resize(Cols(), Rows());
     // The wait cursor is set and reset inside one handler (while the settings
     // are saved), with no presenting in between: show the busy mark at once.
@@ -240,6 +278,7 @@ TerminalBackend::~TerminalBackend() {
     curs_set(1);
     endwin();
     delscreen(m_pTerminal);
+    m_pReader.reset();
     m_pSignals.reset();
     if (m_bOwnFiles) {
         std::fclose(m_pInput);
@@ -411,6 +450,10 @@ bool TerminalBackend::Translate(int result, wint_t code) {
             m_pending.push_back(resize);
             return true;
         }
+        if (m_nLoneEscapeKey != 0 && code == static_cast<wint_t>(m_nLoneEscapeKey)) {
+            Queue(NamedKeyStroke(VK_ESCAPE));
+            return true;
+        }
         if (code == KEY_MOUSE) {
             MEVENT mouse{};
             const bool bottomLineTaken = m_screen.Cols() > COLS || m_screen.Rows() > LINES;
@@ -450,20 +493,23 @@ bool TerminalBackend::Translate(int result, wint_t code) {
             return true;
         }
         if (nextResult == KEY_CODE_YES) {
-            return TranslateKeyCode(next, true);
-        }
-        if (next >= 0x20 && next != 0x7F) {
+            if (TranslateKeyCode(next, true)) {
+                return true;
+            }
+        } else if (next >= 0x20 && next != 0x7F) {
             KeyStroke stroke = CharKeyStroke(static_cast<char32_t>(next));
             stroke.alt = true;
             stroke.ch = 0;
             Queue(stroke);
             return true;
-        }
-        if (next == L'\r' || next == L'\n') {
-            Queue(NamedKeyStroke(VK_RETURN, false, false, true));
+        } else if (const std::optional<UINT> vk = AltControlKey(next)) {
+            Queue(NamedKeyStroke(*vk, false, false, true));
             return true;
         }
-        return false;
+        // Nothing Alt can go with (a click, a resize, a lone Escape): two events.
+        Queue(NamedKeyStroke(VK_ESCAPE));
+        Translate(nextResult, next);
+        return true;
     }
     case L'\t':
         Queue(NamedKeyStroke(VK_TAB));
@@ -491,7 +537,7 @@ bool TerminalBackend::Translate(int result, wint_t code) {
 }
 
 bool TerminalBackend::InputHungUp() {
-    pollfd fd{fileno(m_pInput), POLLIN, 0};
+    pollfd fd{fileno(m_pReader->Stream()), POLLIN, 0};
     if (poll(&fd, 1, 0) <= 0) {
         m_nIdleErrors = 0;
         return false;

@@ -17,6 +17,7 @@
 
 #include "platform/backends/Backend.h"
 #include "platform/backends/KeyNames.h"
+#include "platform/backends/TerminalInput.h"
 #include "platform/backends/TerminalSignals.h"
 
 struct screen; // ncurses' SCREEN
@@ -61,6 +62,9 @@ private:
     std::string m_strSavedLocale;
     bool m_bUtf8;
     std::unique_ptr<TerminalSignals> m_pSignals;
+    std::unique_ptr<TerminalInput> m_pReader;
+    // The key ncurses reports for TerminalInput::kLoneEscape; 0 when none could be had.
+    int m_nLoneEscapeKey = 0;
     std::deque<InputEvent> m_pending;
     // Key codes ncurses gives modified keys (xterm's kDN3 is Alt+Down, ...).
     std::map<int, KeyStroke> m_modifiedKeys;

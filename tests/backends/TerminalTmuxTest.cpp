@@ -32,6 +32,9 @@ namespace {
 
 constexpr const char* kChildVariable = "QORVEL_TERMINAL_TEST_LOG";
 constexpr const char* kChildMode = "QORVEL_TERMINAL_TEST_MODE";
+// Milliseconds the child spends on its first event, like a wizard setting up a
+// page: keys typed meanwhile wait in the terminal's input together.
+constexpr const char* kChildBusy = "QORVEL_TERMINAL_TEST_BUSY_MS";
 
 void Log(const std::string& path, const std::string& line) {
     std::ofstream(path, std::ios::app) << line << "\n";
@@ -68,13 +71,20 @@ int RunChild(const std::string& log) {
         return 2;
     }
     const char* mode = std::getenv(kChildMode);
+    const std::string modeName = mode != nullptr ? mode : "";
+    const char* busy = std::getenv(kChildBusy);
+    int busyMs = busy != nullptr ? std::atoi(busy) : 0;
     PresentTestScreen(*backend);
     Log(log, "ready " + std::to_string(backend->Cols()) + "x" + std::to_string(backend->Rows()) +
                  " " + std::to_string(getpid()));
     for (;;) {
         const InputEvent event = backend->NextEvent();
         Log(log, EventText(event));
-        if (mode != nullptr && std::string(mode) == "crash") {
+        if (busyMs > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(busyMs));
+            busyMs = 0;
+        }
+        if (modeName == "crash") {
             std::raise(SIGSEGV);
         }
         if (event.kind == InputEvent::Kind::Char && (event.ch == U'w' || event.ch == U'n')) {
@@ -88,7 +98,8 @@ int RunChild(const std::string& log) {
         }
         const bool escape = event.kind == InputEvent::Kind::Key && event.vk == VK_ESCAPE &&
                             !event.alt && !event.ctrl && !event.shift;
-        if (escape || event.kind == InputEvent::Kind::Close ||
+        // In "keys" mode Escape is a key like the others; Ctrl+C ends the child.
+        if ((escape && modeName != "keys") || event.kind == InputEvent::Kind::Close ||
             event.kind == InputEvent::Kind::EndOfInput) {
             break;
         }
@@ -282,6 +293,54 @@ TEST_F(TerminalTmuxTest, ShowsTheScreenAndTurnsKeysIntoTheSameEventsAsTheScript)
 
 // With 256 or 16 colours white ground has a colour of its own; with 8 or none
 // it looks like the grey face, so it is underlined.
+// Keys typed one after the other while the program is busy wait in the
+// terminal together: an Escape among them stays an Escape and does not turn
+// the key after it into Alt+key, while Alt+key sent as one stays Alt+key, and
+// a word typed at once arrives whole and in order.
+TEST_F(TerminalTmuxTest, KeysTypedApartWhileBusyStayApart) {
+    ASSERT_NO_FATAL_FAILURE(Start(80, 24, "keys", std::string(kChildBusy) + "=3000"));
+    struct Case {
+        const char* keys; // one send-keys command
+        const char* events;
+    };
+    const Case cases[] = {
+        {"x", "key 58\nchar 'x'\n"}, // the child is busy after this one
+        {"Escape", "key 1B\n"},
+        {"Up", "key 26\n"},
+        {"Escape", "key 1B\n"},
+        {"a", "key 41\nchar 'a'\n"},
+        {"Escape", "key 1B\n"},
+        {"Tab", "key 09\nchar U+0009\n"},
+        {"Escape", "key 1B\n"},
+        {"Enter", "key 0D\nchar U+000D\n"},
+        {"Escape", "key 1B\n"},
+        {"Escape", "key 1B\n"},
+        {"BTab", "key 09 S\nchar U+0009\n"},
+        {"M-n", "key 4E A\n"},
+        {"Escape", "key 1B\n"},
+        {"-l 'Zq7 as400.example.com'",
+         "key 5A S\nchar 'Z'\nkey 51\nchar 'q'\nkey 37\nchar '7'\nkey 20\nchar ' '\n"
+         "key 41\nchar 'a'\nkey 53\nchar 's'\nkey 34\nchar '4'\nkey 30\nchar '0'\n"
+         "key 30\nchar '0'\nkey BE\nchar '.'\nkey 45\nchar 'e'\nkey 58\nchar 'x'\n"
+         "key 41\nchar 'a'\nkey 4D\nchar 'm'\nkey 50\nchar 'p'\nkey 4C\nchar 'l'\n"
+         "key 45\nchar 'e'\nkey BE\nchar '.'\nkey 43\nchar 'c'\nkey 4F\nchar 'o'\n"
+         "key 4D\nchar 'm'\n"},
+        {"Escape", "key 1B\n"},
+        {"-l '~'", "key C0 S\nchar '~'\n"},
+    };
+    std::string expected;
+    for (const Case& c : cases) {
+        ASSERT_EQ(Tmux(std::string("send-keys ") + c.keys), 0) << c.keys;
+        // Apart by far more than the escape delay.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        expected += c.events;
+    }
+    ASSERT_TRUE(WaitFor(log, "char '~'")) << Events();
+    EXPECT_EQ(Events(), expected);
+    ASSERT_EQ(Tmux("send-keys C-c"), 0);
+    ExpectEndedAndRestored("0");
+}
+
 TEST_F(TerminalTmuxTest, WhiteGroundStaysVisibleWithFewColours) {
     struct Case {
         const char* term;

@@ -1,0 +1,49 @@
+#pragma once
+
+// The terminal's input, read on a thread of its own and handed to ncurses
+// through a pipe. Terminals send Alt+key as ESC and the key, so an ESC followed
+// by a key can only be told from Escape and then the key by when the bytes
+// came: together is Alt+key, apart is two keys. ncurses can judge that only
+// while it waits for input; keys typed while the wizard is busy (a page being
+// set up) wait in the terminal together and would merge. The thread is never
+// busy: an ESC with nothing after it within the escape delay goes on as
+// kLoneEscape, a sequence of its own that no later byte can join.
+
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+class TerminalInput {
+    struct StartToken {
+        explicit StartToken() = default;
+    };
+
+public:
+    // What a lone Escape becomes; the back end defines it as a key of its own.
+    static constexpr const char* kLoneEscape = "\033[27;0~";
+
+    // Null when the pipe or the thread cannot be had.
+    static std::unique_ptr<TerminalInput> Start(int terminal, int escapeDelayMs);
+    ~TerminalInput();
+    TerminalInput(const TerminalInput&) = delete;
+    TerminalInput& operator=(const TerminalInput&) = delete;
+
+    // The stream ncurses reads; it ends when the terminal's input ends.
+    FILE* Stream() const { return m_pStream; }
+
+    TerminalInput(StartToken, int terminal, int escapeDelayMs, FILE* stream, int pipeWrite,
+                  int stopRead, int stopWrite);
+
+private:
+    void Run() const;
+    // False when the reader went away or the thread is asked to stop.
+    bool Forward(const char* data, size_t size) const;
+
+    int m_nTerminal;
+    int m_nEscapeDelayMs;
+    FILE* m_pStream;
+    int m_nPipeWrite;
+    int m_nStopRead;
+    int m_nStopWrite;
+    std::thread m_thread;
+};
