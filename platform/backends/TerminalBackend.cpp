@@ -71,12 +71,12 @@ bool IsWhiteGround(COLORREF rgb) {
     return GetRValue(rgb) >= 240 && GetGValue(rgb) >= 240 && GetBValue(rgb) >= 240;
 }
 
-// A key code ncurses has given to no sequence of this terminal.
-int UnusedKeyCode() {
+// Gives the sequence a key code that no sequence of this terminal has; 0 when none is left.
+int DefineKey(const char* sequence) {
     for (int code = KEY_MAX + 1; code < KEY_MAX + 4096; ++code) {
         char* bound = keybound(code, 0);
         if (bound == nullptr) {
-            return code;
+            return define_key(sequence, code) == OK ? code : 0;
         }
         std::free(bound);
     }
@@ -258,10 +258,8 @@ TerminalBackend::TerminalBackend(OpenToken, screen* terminal, FILE* input, FILE*
     mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);
     mouseinterval(0);
     FindModifiedKeys();
-    m_nLoneEscapeKey = UnusedKeyCode();
-    if (m_nLoneEscapeKey != 0) {
-        define_key(TerminalInput::kLoneEscape, m_nLoneEscapeKey);
-    }
+    m_nLoneEscapeKey = DefineKey(TerminalInput::kLoneEscape);
+    m_nClickKey = DefineKey(TerminalInput::kClick);
     m_screen.Resize(Cols(), Rows());
     // The wait cursor is set and reset inside one handler (while the settings
     // are saved), with no presenting in between: show the busy mark at once.
@@ -454,20 +452,17 @@ bool TerminalBackend::Translate(int result, wint_t code) {
             Queue(NamedKeyStroke(VK_ESCAPE));
             return true;
         }
+        if (m_nClickKey != 0 && code == static_cast<wint_t>(m_nClickKey)) {
+            const std::optional<MouseClick> mouse = m_pReader->TakeClick();
+            return mouse && QueueClick(mouse->col, mouse->row);
+        }
         if (code == KEY_MOUSE) {
             MEVENT mouse{};
-            const bool bottomLineTaken = m_screen.Cols() > COLS || m_screen.Rows() > LINES;
             if (getmouse(&mouse) != OK ||
-                (mouse.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) == 0 ||
-                (bottomLineTaken && mouse.y >= LINES - 1)) {
+                (mouse.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) == 0) {
                 return false;
             }
-            InputEvent click;
-            click.kind = InputEvent::Kind::Click;
-            click.col = mouse.x;
-            click.row = mouse.y;
-            m_pending.push_back(click);
-            return true;
+            return QueueClick(mouse.x, mouse.y);
         }
         return TranslateKeyCode(code, false);
     }
@@ -533,6 +528,19 @@ bool TerminalBackend::Translate(int result, wint_t code) {
         return false;
     }
     Queue(CharKeyStroke(static_cast<char32_t>(code)));
+    return true;
+}
+
+bool TerminalBackend::QueueClick(int col, int row) {
+    const bool bottomLineTaken = m_screen.Cols() > COLS || m_screen.Rows() > LINES;
+    if (col < 0 || row < 0 || (bottomLineTaken && row >= LINES - 1)) {
+        return false;
+    }
+    InputEvent click;
+    click.kind = InputEvent::Kind::Click;
+    click.col = col;
+    click.row = row;
+    m_pending.push_back(click);
     return true;
 }
 

@@ -52,6 +52,8 @@ private:
     bool Translate(int result, wint_t code);
     bool TranslateKeyCode(wint_t code, bool alt);
     void Queue(const KeyStroke& stroke);
+    // False for a cell the status line covers.
+    bool QueueClick(int col, int row);
     bool InputHungUp();
     void FindModifiedKeys();
 
@@ -65,6 +67,8 @@ private:
     std::unique_ptr<TerminalInput> m_pReader;
     // The key ncurses reports for TerminalInput::kLoneEscape; 0 when none could be had.
     int m_nLoneEscapeKey = 0;
+    // The key ncurses reports for TerminalInput::kClick.
+    int m_nClickKey = 0;
     std::deque<InputEvent> m_pending;
     // Key codes ncurses gives modified keys (xterm's kDN3 is Alt+Down, ...).
     std::map<int, KeyStroke> m_modifiedKeys;

@@ -4,10 +4,12 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -90,13 +92,110 @@ bool TerminalInput::Forward(const char* data, size_t size) const {
     return true;
 }
 
-void TerminalInput::Run() const {
+namespace {
+
+enum class Scan { Complete, Partial, NotMouse };
+
+// A mouse report at the start of text: the X10 form (ESC [ M and three bytes)
+// or the SGR form (ESC [ < b ; x ; y M or m). length and the press of the
+// first button, if it is one, are filled in for a complete report.
+Scan ScanMouse(std::string_view text, size_t& length, std::optional<MouseClick>& click) {
+    constexpr std::string_view kX10 = "\033[M";
+    constexpr std::string_view kSgr = "\033[<";
+    click.reset();
+    const auto isPrefix = [&](std::string_view intro) {
+        return text.size() < intro.size() && intro.substr(0, text.size()) == text;
+    };
+    if (isPrefix(kX10) || isPrefix(kSgr)) {
+        return Scan::Partial;
+    }
+    const auto firstPress = [](int button) { return (button & (3 | 32 | 64)) == 0; };
+    if (text.substr(0, kX10.size()) == kX10) {
+        if (text.size() < kX10.size() + 3) {
+            return Scan::Partial;
+        }
+        length = kX10.size() + 3;
+        const int button = static_cast<unsigned char>(text[3]) - 32;
+        if (firstPress(button)) {
+            click = MouseClick{static_cast<unsigned char>(text[4]) - 33,
+                               static_cast<unsigned char>(text[5]) - 33};
+        }
+        return Scan::Complete;
+    }
+    if (text.substr(0, kSgr.size()) != kSgr) {
+        return Scan::NotMouse;
+    }
+    int fields[3] = {0, 0, 0};
+    int field = 0;
+    for (size_t i = kSgr.size(); i < text.size() && i < 32; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            fields[field] = std::min(fields[field] * 10 + (c - '0'), 100000);
+        } else if (c == ';' && field < 2) {
+            ++field;
+        } else if ((c == 'M' || c == 'm') && field == 2) {
+            length = i + 1;
+            if (c == 'M' && firstPress(fields[0])) {
+                click = MouseClick{fields[1] - 1, fields[2] - 1};
+            }
+            return Scan::Complete;
+        } else {
+            return Scan::NotMouse;
+        }
+    }
+    return text.size() < 32 ? Scan::Partial : Scan::NotMouse;
+}
+
+} // namespace
+
+std::optional<MouseClick> TerminalInput::TakeClick() {
+    const std::lock_guard lock(m_mutex);
+    if (m_clicks.empty()) {
+        return std::nullopt;
+    }
+    const MouseClick click = m_clicks.front();
+    m_clicks.pop_front();
+    return click;
+}
+
+bool TerminalInput::Pass(std::string& text) {
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != kEsc) {
+            out += text[i++];
+            continue;
+        }
+        size_t length = 0;
+        std::optional<MouseClick> click;
+        const Scan scan = ScanMouse(std::string_view(text).substr(i), length, click);
+        if (scan == Scan::Partial) {
+            break; // the rest may still come
+        }
+        if (scan == Scan::NotMouse) {
+            out += text[i++];
+            continue;
+        }
+        // Mouse reports never reach ncurses, which drops them when more input follows.
+        if (click) {
+            const std::lock_guard lock(m_mutex);
+            m_clicks.push_back(*click);
+            out += kClick;
+        }
+        i += length;
+    }
+    text.erase(0, i);
+    return Forward(out.data(), out.size());
+}
+
+void TerminalInput::Run() {
     char buffer[4096];
-    // An ESC that ended what came so far, held until the escape delay shows what it is.
-    bool escapeHeld = false;
+    // What came last and may be the start of more: an ESC (Escape itself, or
+    // Alt and a key, or a sequence) or part of a mouse report.
+    std::string held;
     for (;;) {
         pollfd fds[2] = {{m_nTerminal, POLLIN, 0}, {m_nStopRead, POLLIN, 0}};
-        const int ready = poll(fds, 2, escapeHeld ? m_nEscapeDelayMs : -1);
+        const int ready = poll(fds, 2, held.empty() ? -1 : m_nEscapeDelayMs);
         if (ready < 0) {
             if (errno == EINTR) {
                 continue;
@@ -107,8 +206,10 @@ void TerminalInput::Run() const {
             break;
         }
         if (ready == 0) {
-            escapeHeld = false;
-            if (!Forward(kLoneEscape, std::strlen(kLoneEscape))) {
+            // Nothing more within the delay: what is held stands alone.
+            const std::string alone = held == std::string(1, kEsc) ? kLoneEscape : held;
+            held.clear();
+            if (!Forward(alone.data(), alone.size())) {
                 break;
             }
             continue;
@@ -120,22 +221,14 @@ void TerminalInput::Run() const {
         if (n <= 0) {
             break; // the terminal's input ended (hang-up, end of file)
         }
-        std::string chunk;
-        if (escapeHeld) {
-            chunk += kEsc; // what came within the delay belongs to it
-            escapeHeld = false;
-        }
-        chunk.append(buffer, static_cast<size_t>(n));
-        if (chunk.back() == kEsc) {
-            chunk.pop_back();
-            escapeHeld = true;
-        }
-        if (!Forward(chunk.data(), chunk.size())) {
+        held.append(buffer, static_cast<size_t>(n));
+        if (!Pass(held)) {
             break;
         }
     }
-    if (escapeHeld) {
-        Forward(kLoneEscape, std::strlen(kLoneEscape));
+    if (!held.empty()) {
+        const std::string alone = held == std::string(1, kEsc) ? kLoneEscape : held;
+        Forward(alone.data(), alone.size());
     }
     // The reader sees the end of its input.
     close(m_nPipeWrite);

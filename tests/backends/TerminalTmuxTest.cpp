@@ -296,7 +296,8 @@ TEST_F(TerminalTmuxTest, ShowsTheScreenAndTurnsKeysIntoTheSameEventsAsTheScript)
 // Keys typed one after the other while the program is busy wait in the
 // terminal together: an Escape among them stays an Escape and does not turn
 // the key after it into Alt+key, while Alt+key sent as one stays Alt+key, and
-// a word typed at once arrives whole and in order.
+// a word typed at once arrives whole and in order, and a click followed by
+// more input is not lost.
 TEST_F(TerminalTmuxTest, KeysTypedApartWhileBusyStayApart) {
     ASSERT_NO_FATAL_FAILURE(Start(80, 24, "keys", std::string(kChildBusy) + "=3000"));
     struct Case {
@@ -326,6 +327,11 @@ TEST_F(TerminalTmuxTest, KeysTypedApartWhileBusyStayApart) {
          "key 45\nchar 'e'\nkey BE\nchar '.'\nkey 43\nchar 'c'\nkey 4F\nchar 'o'\n"
          "key 4D\nchar 'm'\n"},
         {"Escape", "key 1B\n"},
+        // A press and a release of the first button at column 11, row 6, in
+        // the X10 form and in the SGR form.
+        {"-l \"$(printf '\\033[M +&\\033[M#+&')\"", "click 10 5\n"},
+        {"Escape", "key 1B\n"},
+        {"-l \"$(printf '\\033[<0;12;7M\\033[<0;12;7m')\"", "click 11 6\n"},
         {"-l '~'", "key C0 S\nchar '~'\n"},
     };
     std::string expected;
