@@ -474,8 +474,9 @@ bool TerminalBackend::Translate(int result, wint_t code) {
         return true;
     }
     case kEscape: {
-        // A key after ESC within the escape delay is that key with Alt (what
-        // terminals send for Alt+key); nothing after it is Escape itself.
+        // The input thread passes a lone Escape on as a key of its own, so an
+        // ESC here came together with what follows it: a key after it is that
+        // key with Alt (what terminals send for Alt+key).
         wint_t next = 0;
         wtimeout(stdscr, 0);
         const int nextResult = wget_wch(stdscr, &next);
