@@ -210,12 +210,17 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& error) {
         terminal = nullptr;
     }
     if (terminal == nullptr) {
+        const bool readable = reader != nullptr;
         reader.reset();
         signals.reset();
         std::setlocale(LC_CTYPE, saved.c_str());
         if (ownFiles) {
             std::fclose(input);
             std::fclose(output);
+        }
+        if (!readable) {
+            error = "Cannot read the terminal's keys (no pipe or thread could be had).";
+            return nullptr;
         }
         const char* term = std::getenv("TERM");
         error = std::string("Cannot show the wizard on this terminal (TERM=") +
