@@ -200,7 +200,8 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& error) {
     std::setlocale(LC_CTYPE, "");
     const bool utf8 = IsUtf8Locale();
     auto signals = std::make_unique<TerminalSignals>(&RestoreTerminal);
-    std::unique_ptr<TerminalInput> reader = TerminalInput::Start(fileno(input), kEscapeDelayMs);
+    std::unique_ptr<TerminalInput> reader =
+        TerminalInput::Start(fileno(input), kEscapeDelayMs, utf8);
     // The terminal's modes are set through the output, which is the same terminal.
     screen* terminal = reader ? newterm(nullptr, output, reader->Stream()) : nullptr;
     if (terminal != nullptr && !CanPlaceTheCursor()) {

@@ -22,7 +22,7 @@ void CloseBoth(const int fds[2]) {
 
 } // namespace
 
-std::unique_ptr<TerminalInput> TerminalInput::Start(int terminal, int escapeDelayMs) {
+std::unique_ptr<TerminalInput> TerminalInput::Start(int terminal, int escapeDelayMs, bool utf8) {
     int data[2];
     if (pipe2(data, O_CLOEXEC) != 0) {
         return nullptr;
@@ -45,7 +45,7 @@ std::unique_ptr<TerminalInput> TerminalInput::Start(int terminal, int escapeDela
     pthread_sigmask(SIG_SETMASK, &all, &previous);
     std::unique_ptr<TerminalInput> input;
     try {
-        input = std::make_unique<TerminalInput>(StartToken{}, terminal, escapeDelayMs, stream,
+        input = std::make_unique<TerminalInput>(StartToken{}, terminal, escapeDelayMs, utf8, stream,
                                                 data[1], stop[0], stop[1]);
     } catch (const std::system_error&) {
         input.reset();
@@ -59,9 +59,9 @@ std::unique_ptr<TerminalInput> TerminalInput::Start(int terminal, int escapeDela
     return input;
 }
 
-TerminalInput::TerminalInput(StartToken, int terminal, int escapeDelayMs, FILE* stream,
+TerminalInput::TerminalInput(StartToken, int terminal, int escapeDelayMs, bool utf8, FILE* stream,
                              int pipeWrite, int stopRead, int stopWrite)
-    : m_nTerminal(terminal), m_nEscapeDelayMs(escapeDelayMs), m_pStream(stream),
+    : m_nTerminal(terminal), m_nEscapeDelayMs(escapeDelayMs), m_bUtf8(utf8), m_pStream(stream),
       m_nPipeWrite(pipeWrite), m_nStopRead(stopRead), m_nStopWrite(stopWrite),
       m_thread([this] { Run(); }) {}
 
@@ -146,6 +146,41 @@ Scan ScanMouse(std::string_view text, size_t& length, std::optional<MouseClick>&
     return text.size() < 32 ? Scan::Partial : Scan::NotMouse;
 }
 
+// How many bytes of text make a whole UTF-8 character: 0 when its first byte
+// cannot start one or a byte after it does not belong, -1 when it may still be
+// completed by what comes next.
+int Utf8Length(std::string_view text) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    int length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        // No overlong forms, no surrogates.
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    for (size_t i = 1; i < static_cast<size_t>(length); ++i) {
+        if (i >= text.size()) {
+            return -1;
+        }
+        const unsigned char c = byte(i);
+        if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF)) {
+            return 0;
+        }
+    }
+    return length;
+}
+
 } // namespace
 
 std::optional<MouseClick> TerminalInput::TakeClick() {
@@ -158,10 +193,32 @@ std::optional<MouseClick> TerminalInput::TakeClick() {
     return click;
 }
 
+std::string TerminalInput::Alone(const std::string& held) {
+    if (held == std::string(1, kEsc)) {
+        return kLoneEscape;
+    }
+    // An ESC prefix goes on as it is; a character that was never completed is dropped.
+    return held.front() == kEsc ? held : std::string();
+}
+
 bool TerminalInput::Pass(std::string& text) {
     std::string out;
     size_t i = 0;
     while (i < text.size()) {
+        if (m_bUtf8 && static_cast<unsigned char>(text[i]) >= 0x80) {
+            // ncurses would take the keys after a broken character as part of it.
+            const int length = Utf8Length(std::string_view(text).substr(i));
+            if (length < 0) {
+                break; // the rest may still come
+            }
+            if (length == 0) {
+                ++i; // not text: dropped
+                continue;
+            }
+            out.append(text, i, static_cast<size_t>(length));
+            i += static_cast<size_t>(length);
+            continue;
+        }
         if (text[i] != kEsc) {
             out += text[i++];
             continue;
@@ -207,7 +264,7 @@ void TerminalInput::Run() {
         }
         if (ready == 0) {
             // Nothing more within the delay: what is held stands alone.
-            const std::string alone = held == std::string(1, kEsc) ? kLoneEscape : held;
+            const std::string alone = Alone(held);
             held.clear();
             if (!Forward(alone.data(), alone.size())) {
                 break;
@@ -227,7 +284,7 @@ void TerminalInput::Run() {
         }
     }
     if (!held.empty()) {
-        const std::string alone = held == std::string(1, kEsc) ? kLoneEscape : held;
+        const std::string alone = Alone(held);
         Forward(alone.data(), alone.size());
     }
     // The reader sees the end of its input.

@@ -10,6 +10,8 @@
 // kLoneEscape, a sequence of its own that no later byte can join. Mouse reports
 // are taken out here too (ncurses loses a click when a key follows it at once):
 // a press of the first button goes on as kClick, and TakeClick gives its cell.
+// Under a UTF-8 locale bytes that make no UTF-8 character are dropped: ncurses
+// would swallow the keys after them into the broken character.
 
 #include <cstdio>
 #include <deque>
@@ -37,7 +39,8 @@ public:
     static constexpr const char* kClick = "\033[27;1~";
 
     // Null when the pipe or the thread cannot be had.
-    static std::unique_ptr<TerminalInput> Start(int terminal, int escapeDelayMs);
+    // utf8: the locale's text is UTF-8, and bytes that are not are dropped.
+    static std::unique_ptr<TerminalInput> Start(int terminal, int escapeDelayMs, bool utf8);
     ~TerminalInput();
     TerminalInput(const TerminalInput&) = delete;
     TerminalInput& operator=(const TerminalInput&) = delete;
@@ -48,19 +51,22 @@ public:
     // The click the next kClick stands for.
     std::optional<MouseClick> TakeClick();
 
-    TerminalInput(StartToken, int terminal, int escapeDelayMs, FILE* stream, int pipeWrite,
-                  int stopRead, int stopWrite);
+    TerminalInput(StartToken, int terminal, int escapeDelayMs, bool utf8, FILE* stream,
+                  int pipeWrite, int stopRead, int stopWrite);
 
 private:
     void Run();
     // Passes on what text holds up to what may still be the start of more,
     // which stays in text; false when the reader went away.
     bool Pass(std::string& text);
+    // What held becomes when nothing follows it in time.
+    static std::string Alone(const std::string& held);
     // False when the reader went away or the thread is asked to stop.
     bool Forward(const char* data, size_t size) const;
 
     int m_nTerminal;
     int m_nEscapeDelayMs;
+    bool m_bUtf8;
     FILE* m_pStream;
     int m_nPipeWrite;
     int m_nStopRead;

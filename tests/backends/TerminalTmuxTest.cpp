@@ -347,6 +347,22 @@ TEST_F(TerminalTmuxTest, KeysTypedApartWhileBusyStayApart) {
     ExpectEndedAndRestored("0");
 }
 
+// Bytes that make no UTF-8 character (a terminal sending Latin-1, a character
+// cut short) are dropped; the keys after them still arrive.
+TEST_F(TerminalTmuxTest, BytesThatAreNoTextDoNotSwallowTheKeysAfterThem) {
+    ASSERT_NO_FATAL_FAILURE(Start(80, 24, "keys"));
+    for (const char* keys : {"-l \"$(printf 'a\\351b\\342\\202')\"", "c",
+                             "-l \"$(printf '\\377\\303\\251d')\"", "-l '~'"}) {
+        ASSERT_EQ(Tmux(std::string("send-keys ") + keys), 0) << keys;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(WaitFor(log, "char '~'")) << Events();
+    EXPECT_EQ(Events(), "key 41\nchar 'a'\nkey 42\nchar 'b'\nkey 43\nchar 'c'\n"
+                        "key E7\nchar '\u00e9'\nkey 44\nchar 'd'\nkey C0 S\nchar '~'\n");
+    ASSERT_EQ(Tmux("send-keys C-c"), 0);
+    ExpectEndedAndRestored("0");
+}
+
 TEST_F(TerminalTmuxTest, WhiteGroundStaysVisibleWithFewColours) {
     struct Case {
         const char* term;
