@@ -11,16 +11,12 @@
 
 #include "EventText.h"
 #include "platform/backends/ScriptBackend.h"
+#include "support/ReadFile.h"
 #include "support/TempDirectory.h"
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using qorvel::test::ReadFile;
 
 class ScriptBackendTest : public ::testing::Test {
 protected:

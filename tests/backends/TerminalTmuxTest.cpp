@@ -20,6 +20,7 @@
 
 #include "EventText.h"
 #include "platform/backends/TerminalBackend.h"
+#include "support/ReadFile.h"
 #include "support/TempDirectory.h"
 
 // The terminal library keeps a block it allocated for a terminal it then
@@ -114,12 +115,7 @@ const bool g_childRan = [] {
     return false;
 }();
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using qorvel::test::ReadFile;
 
 std::string Quote(const std::string& text) {
     std::string quoted = "'";

@@ -12,6 +12,7 @@
 #include "platform/UiSession.h"
 #include "platform/backends/ScriptBackend.h"
 #include "shell/WizardSheet.h"
+#include "support/ReadFile.h"
 #include "support/TempDirectory.h"
 #include "support/WizardPageTest.h"
 
@@ -23,12 +24,7 @@ constexpr const char* kScreenEnd = "----\n";
 constexpr int kConnectionTypePage = 1;
 constexpr int kSerialButton = 1018;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using qorvel::test::ReadFile;
 
 std::vector<std::string> SplitScreens(const std::string& dump) {
     std::vector<std::string> screens;

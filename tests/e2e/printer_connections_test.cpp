@@ -16,6 +16,7 @@
 #include <qorvel/qorvel.h>
 
 #include "support/MemoryRegistryHost.h"
+#include "support/ReadFile.h"
 #include "support/TempDirectory.h"
 #include "support/WizardPageTest.h"
 
@@ -26,12 +27,7 @@ constexpr const char* kSettingsKey = "HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corva
 constexpr const char* kRegistrationKey =
     "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\WBT\\Clients\\Registration\\TAVEK\\Connections\\";
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using qorvel::test::ReadFile;
 
 struct ScriptRun {
     int result = -1;

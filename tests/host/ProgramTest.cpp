@@ -4,6 +4,7 @@
 #include "host/HostTestUtil.h"
 #include "host/RegistryStore.h"
 #include "host/WriteSet.h"
+#include "support/ReadFile.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -29,10 +30,7 @@ struct Result {
     std::string err;
 };
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using qorvel::test::ReadFile;
 
 class ProgramTest : public ::testing::Test {
 protected:

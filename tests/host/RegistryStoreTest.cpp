@@ -4,6 +4,7 @@
 #include "host/HostTestUtil.h"
 #include "host/StoreError.h"
 #include "host/WriteSet.h"
+#include "support/ReadFile.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +22,7 @@ RegistryPath Path(const std::string& text) {
     return RegistryPath::Parse(text).value();
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using qorvel::test::ReadFile;
 
 // A raw SQLite connection of the test's own, to look at or hold the file.
 class RawConnection {

@@ -7,6 +7,7 @@
 #include "host/ValueText.h"
 #include "host/WriteSet.h"
 #include "host/fake/FakeSave.h"
+#include "support/ReadFile.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -95,10 +96,7 @@ bool WaitForFile(const std::string& path, Subprocess& process) {
     return false;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using qorvel::test::ReadFile;
 
 class SharedStoreTest : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 
 #include <qorvel/qorvel.h>
 
+#include "support/ReadFile.h"
 #include "support/TempDirectory.h"
 #include "support/WizardPageTest.h"
 
@@ -21,12 +22,7 @@ constexpr const char* kMain = "HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane\\Mai
 constexpr const char* kRegistration =
     "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\WBT\\Clients\\Registration\\TAVEK\\Connections\\Main";
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using qorvel::test::ReadFile;
 
 struct ScriptRun {
     int result;

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/ReadFile.h"
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -21,12 +22,7 @@ constexpr auto kRunTimeLimit = std::chrono::seconds(120);
 
 } // namespace
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using qorvel::test::ReadFile;
 
 Outcome RunInChild(const std::function<int()>& body, const std::string& resultPath,
                    const std::string& errorsPath) {

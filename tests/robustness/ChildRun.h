@@ -3,6 +3,7 @@
 // A robustness run in a child process, so that a crash or a hang ends only the
 // run and the test can name its seed and its events.
 
+#include "support/ReadFile.h"
 #include <functional>
 #include <string>
 
@@ -14,7 +15,7 @@ struct Outcome {
     std::string errors; // its standard error (bad lines, sanitizer reports)
 };
 
-std::string ReadFile(const std::string& path);
+using qorvel::test::ReadFile;
 
 // Runs body in a child process. A sanitizer report ends the child with status 1
 // too, so the child writes body's result to a file of its own once it returned.

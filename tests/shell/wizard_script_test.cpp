@@ -12,6 +12,7 @@
 #include <qorvel/qorvel.h>
 
 #include "support/MemoryRegistryHost.h"
+#include "support/ReadFile.h"
 #include "support/TempDirectory.h"
 
 namespace {
@@ -40,12 +41,7 @@ private:
     std::optional<std::string> m_old;
 };
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using qorvel::test::ReadFile;
 
 struct ScriptRun {
     int result;
