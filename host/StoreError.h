@@ -1,4 +1,4 @@
-// A failure of the registry store, with the reason SQLite gave.
+// A failure of the registry store, with the reason its database gave.
 #pragma once
 
 #include <stdexcept>
@@ -8,7 +8,9 @@ namespace qorvel::host {
 
 class StoreError : public std::runtime_error {
 public:
-    enum class Kind { Busy, Full, Other };
+    // Lost: the connection to a database server broke, so whether the last
+    // statement took effect may be unknown.
+    enum class Kind { Busy, Full, ReadOnly, Lost, Other };
 
     StoreError(Kind kind, const std::string& message) : std::runtime_error(message), m_kind(kind) {}
 
