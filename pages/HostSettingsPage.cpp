@@ -45,6 +45,12 @@ enum : UINT {
 constexpr const char* kFormFeeds[] = {"CONT", "CUT", "AUTOCUT"};
 constexpr int kSessionTypeAscii = 2;
 
+// Host print transform (with font and form feed) is offered to single-byte
+// TN5250 printer sessions only.
+bool TakesHostPrintTransform(const CConnectionSettings& settings) {
+    return settings.m_bPrinter && settings.m_nSessionType == 0 && !settings.m_bDbcs;
+}
+
 void ShowMessage(UINT id) {
     AfxMessageBox(LoadStringResource(id), MB_OK);
 }
@@ -124,7 +130,7 @@ BOOL CHostSettingsPage::OnActivatePage() {
 
     // Font, form feed and host print transform belong to single-byte TN5250
     // printers.
-    const bool singleByteTn5250Printer = tn5250Printer && !settings.m_bDbcs;
+    const bool singleByteTn5250Printer = TakesHostPrintTransform(settings);
     ShowAll({&m_stcFont, &m_stcFormFeed, &m_chkHostPrintTransform, &m_editFont, &m_cboFormFeed},
             singleByteTn5250Printer);
     settings.m_bHostPrintTransform =
@@ -160,7 +166,10 @@ BOOL CHostSettingsPage::OnLeavePage() {
     settings.m_strLibrary = m_editLibrary.GetWindowText();
     settings.m_strFont = m_editFont.GetWindowText();
     GetComboSelectionIndex(m_cboFormFeed, settings.m_strFormFeed, TRUE);
-    settings.m_bHostPrintTransform = m_chkHostPrintTransform.GetCheck() == BST_CHECKED;
+    // The box stays checked while it is hidden for other sessions; only a
+    // single-byte TN5250 printer takes it.
+    settings.m_bHostPrintTransform =
+        m_chkHostPrintTransform.GetCheck() == BST_CHECKED && TakesHostPrintTransform(settings);
     if (settings.m_nSessionType == kSessionTypeAscii) {
         settings.m_bEcho = m_chkEcho.GetCheck() == BST_CHECKED;
     }
@@ -184,7 +193,9 @@ void CHostSettingsPage::LoadFromSettings(CConnectionSettings& settings) {
 }
 
 void CHostSettingsPage::OnHostPrintTransformClicked() {
-    GetSettings().m_bHostPrintTransform = m_chkHostPrintTransform.GetCheck() == BST_CHECKED;
+    CConnectionSettings& settings = GetSettings();
+    settings.m_bHostPrintTransform =
+        m_chkHostPrintTransform.GetCheck() == BST_CHECKED && TakesHostPrintTransform(settings);
 }
 
 void CHostSettingsPage::OnDefault() {

@@ -105,6 +105,7 @@ void CKeyboardSettingsPage::OnAdvanced() {
     const auto configure =
         reinterpret_cast<PFN_KeyboardConfigEx>(GetProcAddress(library, kKeyboardConfigExport));
     if (configure != nullptr) {
+        GetContext().NoteKeyboardLayoutName(settings.m_strName);
         configure(GetSafeHwnd(), settings.m_strName.c_str(), settings.m_nSessionType,
                   keyboardNumber, terminalClass, settings.m_strLanguage.c_str(), &g_hostTable);
     }

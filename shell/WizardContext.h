@@ -18,6 +18,9 @@ public:
     virtual const CStringArray& GetOtherNames() const = 0;
     // The connection-name test: shows its message and answers FALSE for a bad name.
     virtual BOOL CheckConnectionName(const CString& name) = 0;
+    // The keyboard-layout library is about to be handed this connection name
+    // (and may write below its key).
+    virtual void NoteKeyboardLayoutName(const CString& name) = 0;
 
 protected:
     ~IWizardContext() = default;

@@ -5,8 +5,12 @@
 #include "shell/ConnectionNameCheck.h"
 #include "shell/PageSequence.h"
 #include "shell/TabStops.h"
+#include "store/KeyboardSettingValues.h"
 #include "store/Registration.h"
 #include "store/Registry.h"
+
+#include <algorithm>
+#include <exception>
 
 namespace {
 constexpr UINT kFrameTemplate = 148;
@@ -43,12 +47,16 @@ CWizardSheet::CWizardSheet(int startPage, WizardMode mode, const CString& name, 
                                            &m_pageHostSettings,    &m_pageHostPrintTransform,
                                            &m_pageSerialSettings,  &m_pageKeyboardSettings,
                                            &m_pagePrinterSettings, &m_pageLpdSettings} {
-    m_arrOtherNames = StoredConnectionNames();
+    m_arrNamesAtStart = StoredConnectionNames();
+    m_arrOtherNames = m_arrNamesAtStart;
     if (!name.empty()) {
         const auto own =
             std::find_if(m_arrOtherNames.begin(), m_arrOtherNames.end(),
                          [&](const CString& other) { return EqualsNoCase(other, name); });
         if (own != m_arrOtherNames.end()) {
+            // The stored spelling is the connection's name; the command line's
+            // letter case does not rename it.
+            m_strOrigName = *own;
             m_arrOtherNames.erase(own);
         }
     }
@@ -79,6 +87,15 @@ BOOL CWizardSheet::CheckConnectionName(const CString& name) {
     return FALSE;
 }
 
+void CWizardSheet::NoteKeyboardLayoutName(const CString& name) {
+    m_arrKeyboardLayoutNames.push_back(name);
+}
+
+bool CWizardSheet::StoredWhenTheCallBegan(const CString& name) const {
+    return std::any_of(m_arrNamesAtStart.begin(), m_arrNamesAtStart.end(),
+                       [&](const CString& stored) { return EqualsNoCase(stored, name); });
+}
+
 void CWizardSheet::LoadConnection(const CString& name) {
     m_settings.Load(name);
     for (CSettingsPage* page : m_settingsPages) {
@@ -89,7 +106,17 @@ void CWizardSheet::LoadConnection(const CString& name) {
 BOOL CWizardSheet::OnInitDialog() {
     CWizardFrame::OnInitDialog();
     if (m_nMode == WizardMode::Edit) {
-        LoadConnection(m_strOrigName);
+        try {
+            LoadConnection(m_strOrigName);
+        } catch (const std::exception& e) {
+            // A half-loaded form would save defaults over the stored connection:
+            // say why, and end the call without writing anything.
+            const auto* framework = dynamic_cast<const CException*>(&e);
+            AfxMessageBox(framework != nullptr ? framework->GetErrorMessage() : CString(e.what()),
+                          MB_OK);
+            CDialog::EndDialog(IDCANCEL);
+            return TRUE;
+        }
     }
     m_bFocusPending = TRUE;
     return TRUE;
@@ -109,14 +136,14 @@ BOOL CWizardSheet::PreTranslateMessage(MSG* msg) {
 
 void CWizardSheet::OnNext() {
     if (const auto target =
-            NextWizardPage(m_nSessionKind, GetCurrentPage(), m_settings.m_bHostPrintTransform)) {
+            NextWizardPage(m_nSessionKind, GetCurrentPage(), m_settings.UsesHostPrintTransform())) {
         ShowPage(*target);
     }
 }
 
 void CWizardSheet::OnBack() {
     if (const auto target = PreviousWizardPage(m_nSessionKind, GetCurrentPage(),
-                                               m_settings.m_bHostPrintTransform)) {
+                                               m_settings.UsesHostPrintTransform())) {
         ShowPage(*target);
     }
 }
@@ -127,19 +154,52 @@ void CWizardSheet::OnFinish() {
         return;
     }
     page->OnFinishPage();
-    if (m_nMode == WizardMode::Edit && m_settings.m_strName != m_strOrigName) {
+    const bool renamed = m_nMode == WizardMode::Edit && m_settings.m_strName != m_strOrigName;
+
+    // Every read comes before the first write or deletion, so that a read the
+    // host fails leaves the stored connection exactly as it was.
+    const std::uint16_t localPort = m_settings.AllocateLocalPort();
+    std::vector<StoredValue> keyboardValues;
+    if (renamed) {
+        // What the keyboard-layout library keeps beside the wizard's own value.
+        const CStringArray written = m_settings.m_bPrinter ? CStringArray{} : CStringArray{"Type"};
+        keyboardValues = ReadKeyboardSettingValues(m_strOrigName, written);
+    }
+
+    if (renamed) {
         // A new name: the old key and registration go first.
         DeleteConnection(m_strOrigName);
     }
+    WriteKeyboardSettingValues(m_settings.m_strName, keyboardValues);
     RegisterConnection(m_settings.m_strName, m_settings.m_bPrinter);
-    m_settings.Save();
+    m_settings.Save(localPort);
     CWizardFrame::OnOK();
 }
 
-void CWizardSheet::OnCancel() {
+void CWizardSheet::RemoveCreatedConnections() {
+    // In new mode the name the first page stored, and every name the
+    // keyboard-layout library was handed; in edit mode those other than the
+    // edited connection. A name that was stored when the call began is never
+    // this call's to remove.
+    CStringArray created = m_arrKeyboardLayoutNames;
     if (m_nMode == WizardMode::New) {
-        // Whatever was written under the name meanwhile (the keyboard-layout library may have).
-        DeleteConnection(m_settings.m_strName);
+        created.push_back(m_settings.m_strName);
     }
+    CStringArray removed;
+    for (const CString& name : created) {
+        const bool edited = m_nMode == WizardMode::Edit && EqualsNoCase(name, m_strOrigName);
+        const bool done = std::any_of(removed.begin(), removed.end(), [&](const CString& other) {
+            return EqualsNoCase(other, name);
+        });
+        if (name.empty() || edited || done || StoredWhenTheCallBegan(name)) {
+            continue;
+        }
+        DeleteConnection(name);
+        removed.push_back(name);
+    }
+}
+
+void CWizardSheet::OnCancel() {
+    RemoveCreatedConnections();
     CDialog::EndDialog(IDCANCEL);
 }

@@ -31,6 +31,7 @@ public:
     WizardMode GetMode() const override { return m_nMode; }
     const CStringArray& GetOtherNames() const override { return m_arrOtherNames; }
     BOOL CheckConnectionName(const CString& name) override;
+    void NoteKeyboardLayoutName(const CString& name) override;
 
     // Reads the record from the registry and lets every page fill its controls.
     void LoadConnection(const CString& name);
@@ -46,11 +47,19 @@ public:
     CSettingsPage& GetSettingsPage(int index) const;
 
 private:
+    // Cancel's clean-up: the connection keys this call created.
+    void RemoveCreatedConnections();
+    bool StoredWhenTheCallBegan(const CString& name) const;
+
     // The record comes first so that it outlives the pages that refer to it.
     CConnectionSettings m_settings;
     WizardMode m_nMode;
     int m_nSessionKind = 1; // the kind the first page sets when it initialises
     CStringArray m_arrOtherNames;
+    // Every stored connection when the call began, the edited one included.
+    CStringArray m_arrNamesAtStart;
+    // The names the keyboard-layout library was handed, in order.
+    CStringArray m_arrKeyboardLayoutNames;
     CString m_strOrigName;
     BOOL m_bFocusPending = FALSE;
 

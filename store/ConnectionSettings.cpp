@@ -147,7 +147,15 @@ void CConnectionSettings::Load(const CString& name) {
     }
 }
 
+BOOL CConnectionSettings::UsesHostPrintTransform() const {
+    return m_bPrinter && m_nSessionType == kSessionTn5250 && m_bHostPrintTransform ? TRUE : FALSE;
+}
+
 void CConnectionSettings::Save() {
+    Save(AllocateLocalPort());
+}
+
+void CConnectionSettings::Save(std::uint16_t localPort) {
     const WaitCursor wait;
     CRegistry& reg = *m_pRegistry;
     const CString key = m_strName;
@@ -165,7 +173,7 @@ void CConnectionSettings::Save() {
     reg.SetString(key, "Device Name", m_strDeviceName);
     reg.SetString(key, "Language", m_strLanguage);
     reg.SetBool(key, "Full Screen", m_bFullScreen);
-    reg.SetInt(key, "Local Port", AllocateLocalPort());
+    reg.SetInt(key, "Local Port", localPort);
 
     WriteList(m_strName + kPrinterCodes, m_arrPrinterCodes);
     if (!m_bPrinter) {
@@ -192,8 +200,9 @@ void CConnectionSettings::Save() {
         reg.SetString(printer, "Library", m_strLibrary);
         reg.SetString(printer, "Font", m_strFont);
         reg.SetString(printer, "Form Feed", m_strFormFeed);
-        reg.SetBool(printer, "Host Print Transform", m_bHostPrintTransform);
-        if (m_bHostPrintTransform) {
+        const BOOL transform = UsesHostPrintTransform();
+        reg.SetBool(printer, "Host Print Transform", transform);
+        if (transform) {
             reg.SetString(printer, "Printer Model", m_strPrinterModel);
             reg.SetString(printer, "Paper Source 1", m_strPaperSource1);
             reg.SetString(printer, "Paper Source 2", m_strPaperSource2);

@@ -26,8 +26,14 @@ public:
     CConnectionSettings& operator=(const CConnectionSettings&) = delete;
 
     void Load(const CString& name);
+    // Save with the port AllocateLocalPort gives, read before anything is written.
     void Save();
+    // Writes the record with that Local Port; reads nothing.
+    void Save(std::uint16_t localPort);
     std::uint16_t AllocateLocalPort() const;
+    // Host print transform applies to TN5250 printer sessions only, whatever
+    // m_bHostPrintTransform says for another session.
+    BOOL UsesHostPrintTransform() const;
 
     // Sets m_bPrinter and m_nSessionType from the ID at the front of m_strDeviceId.
     void DeriveSessionFromDeviceId();

@@ -127,8 +127,8 @@ TEST_F(HostSettingsPageTest, EachSessionShowsItsOwnControls) {
     }
 }
 
-// Showing the page keeps the flag only where the box is shown; leaving stores
-// the box as it stands, shown or not.
+// Showing the page keeps the flag only where the box is shown, and so does
+// leaving it: a box hidden for another session decides nothing.
 TEST_F(HostSettingsPageTest, HostPrintTransformFlagOnActivateAndLeave) {
     const struct {
         Session session;
@@ -148,7 +148,7 @@ TEST_F(HostSettingsPageTest, HostPrintTransformFlagOnActivateAndLeave) {
             EXPECT_EQ(sheet.GetSettings().m_bHostPrintTransform != FALSE, c.afterActivate);
             SetText(page, kHost, "host1");
             ASSERT_TRUE(page.OnLeavePage());
-            EXPECT_EQ(sheet.GetSettings().m_bHostPrintTransform != FALSE, c.checked);
+            EXPECT_EQ(sheet.GetSettings().m_bHostPrintTransform != FALSE, c.afterActivate);
         });
     }
 }

@@ -21,6 +21,7 @@ constexpr int kPrinterRadio = 1018;
 constexpr int kDisplayRadio = 1017;
 constexpr int kHostBox = 1012;
 constexpr int kHostPrintTransformBox = 1045;
+constexpr int kSessionTypeList = 1021;
 
 struct Step {
     const char* what;
@@ -37,6 +38,13 @@ void Next(CWizardSheet& sheet) {
 void Back(CWizardSheet& sheet) {
     sheet.GetDlgItem(1077)->SendMessage(BM_CLICK);
 }
+void SessionType(CWizardSheet& sheet, int index) {
+    CWnd& page = sheet.GetSettingsPage(kPageConnectionInfo);
+    CWnd* list = page.GetDlgItem(kSessionTypeList);
+    list->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(index));
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(kSessionTypeList, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(list->m_hWnd));
+}
 void Name(CWizardSheet& sheet) {
     sheet.GetSettingsPage(kPageConnectionInfo).SetDlgItemText(kNameBox, "Main");
 }
@@ -50,6 +58,7 @@ protected:
 
     void Walk(const std::vector<Step>& steps) {
         CWizardSheet sheet(0, WizardMode::New, "", nullptr);
+        sheet.GetSettings().m_bDbcs = FALSE; // as the entry point runs it
         std::vector<std::string> messages;
         std::vector<InputEvent> events;
         for (const Step& step : steps) {
@@ -106,6 +115,27 @@ TEST_F(WizardNavigationTest, Tn5250PrinterWithAndWithoutHostPrintTransform) {
         {"transform cleared, Next",
          [](CWizardSheet& s) { Click(s, kPageHostSettings, kHostPrintTransformBox), Next(s); },
          kPagePrinterSettings},
+        {"Back", Back, kPageHostSettings},
+        {"Back", Back, kPageConnectionInfo},
+    });
+}
+
+// The transform page belongs to TN5250 printers: a TN3270 printer never shows
+// it, though the box checked for the TN5250 printer stays checked, hidden.
+TEST_F(WizardNavigationTest, Tn3270PrinterNeverShowsTheTransformPage) {
+    Walk({
+        {"name, Printer", [](CWizardSheet& s) { Name(s), Click(s, 0, kPrinterRadio); },
+         kPageConnectionInfo},
+        {"Next", Next, kPageHostSettings},
+        {"host, transform, Next",
+         [](CWizardSheet& s) {
+             Host(s), Click(s, kPageHostSettings, kHostPrintTransformBox), Next(s);
+         },
+         kPageHostPrintTransform},
+        {"Back", Back, kPageHostSettings},
+        {"Back", Back, kPageConnectionInfo},
+        {"TN3270, Next", [](CWizardSheet& s) { SessionType(s, 1), Next(s); }, kPageHostSettings},
+        {"Next", Next, kPagePrinterSettings},
         {"Back", Back, kPageHostSettings},
         {"Back", Back, kPageConnectionInfo},
     });

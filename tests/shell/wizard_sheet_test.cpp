@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "DravikFixtureLoader.h"
 #include "platform/MessageBox.h"
 #include "shell/PageSequence.h"
 #include "shell/WizardSheet.h"
@@ -19,6 +20,32 @@ const std::string kSettings = "HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane";
 const std::string kRegistration =
     "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\WBT\\Clients\\Registration\\TAVEK\\Connections";
 constexpr int kNameBox = 1013;
+constexpr int kNextButton = 1078;
+constexpr int kBackButton = 1077;
+constexpr int kKeyboardAdvanced = 1097;
+
+// A display connection "Main" as an import may leave it: without a Local Port,
+// with a value of the keyboard-layout library beside the wizard's own keyboard
+// type; and "Other" on the first port.
+void StoreMainAndOther(MemoryRegistryHost& host) {
+    const std::string main = kSettings + "\\Main";
+    host.CreateKeyPath(main + "\\Display Setting");
+    host.CreateKeyPath(main + "\\Printer Setting\\Convert Codes");
+    host.CreateKeyPath(main + "\\Keyboard Setting");
+    host.SetText(main + "\\Host Address", "main.example");
+    host.SetText(main + "\\Device ID", "07,\"3477-FC\"");
+    host.SetText(main + "\\Display Setting\\LPD Host Address", "lpd.example");
+    host.SetText(main + "\\Printer Setting\\Attach Printer", "81,HP Laser Jet II/III Series");
+    host.SetText(main + "\\Printer Setting\\Convert Codes\\00", "40,41");
+    host.SetText(main + "\\Keyboard Setting\\Type", "122,\"122-Key Keyboard\"");
+    host.SetText(main + "\\Keyboard Setting\\Layout", "de");
+    host.SetRaw(main + "\\Keyboard Setting\\Map", 3, std::string("\x01\x00\x02", 3));
+    host.CreateKeyPath(kRegistration + "\\Main");
+    host.SetText(kRegistration + "\\Main\\Description", "Main");
+    host.CreateKeyPath(kSettings + "\\Other");
+    host.SetText(kSettings + "\\Other\\Host Address", "other.example");
+    host.SetText(kSettings + "\\Other\\Local Port", "35600");
+}
 
 class WizardSheetTest : public ::testing::Test {
 protected:
@@ -281,6 +308,175 @@ TEST_F(WizardSheetTest, FinishOfANewConnectionRegistersAndSaves) {
     EXPECT_EQ(host.GetText(kRegistration + "\\Main\\Icon"),
               sheet.GetSettings().m_bPrinter ? "5" : "0");
     EXPECT_TRUE(host.HasKey(kSettings + "\\Main"));
+}
+
+// Finish reads all it needs before its first write or deletion: whichever
+// read the host fails, the message shows, the wizard stays, and Cancel leaves
+// the store exactly as it was.
+TEST_F(WizardSheetTest, AReadFailingDuringFinishChangesNothing) {
+    struct Case {
+        const char* what;
+        WizardMode mode;
+        std::string original;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"new", WizardMode::New, "", "New1"},
+        {"edit", WizardMode::Edit, "Main", "Main"},
+        {"rename", WizardMode::Edit, "Main", "Main2"},
+        {"rename in letter case", WizardMode::Edit, "Main", "MAIN"},
+    };
+    for (const Case& c : cases) {
+        std::size_t failures = 0;
+        for (std::size_t n = 0;; ++n) {
+            SCOPED_TRACE(std::string(c.what) + ", data read " + std::to_string(n));
+            MemoryRegistryHost fresh;
+            ScopedRegistryHost scope(fresh);
+            StoreMainAndOther(fresh);
+            const std::string before = fresh.Dump("HKEY_LOCAL_MACHINE");
+            messages.clear();
+            CWizardSheet sheet(0, c.mode, c.original, nullptr);
+            const intptr_t result = Run(sheet, {Rename(sheet, c.name), Call([&] {
+                                                    fresh.FailDataReadNumber(n);
+                                                    sheet.OnFinish();
+                                                }),
+                                                Key(VK_ESCAPE)});
+            if (fresh.DataReads() <= n) {
+                // Finish needed fewer reads than that: it saved.
+                EXPECT_EQ(result, IDOK);
+                break;
+            }
+            ++failures;
+            EXPECT_EQ(result, IDCANCEL);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].rfind("Qorvel: Failed to get data for '", 0), 0u) << messages[0];
+            EXPECT_EQ(fresh.Dump("HKEY_LOCAL_MACHINE"), before);
+        }
+        EXPECT_GT(failures, 0u) << c.what;
+    }
+}
+
+// A load that fails part-way ends the call after its message: a half-filled
+// form is never offered for saving.
+TEST_F(WizardSheetTest, AFailedLoadEndsTheCallWithoutWriting) {
+    StoreMainAndOther(host);
+    for (const std::size_t failing : {std::size_t{0}, std::size_t{3}}) {
+        SCOPED_TRACE(failing);
+        messages.clear();
+        host.ClearCalls();
+        host.FailDataReadNumber(failing);
+        CWizardSheet sheet(0, WizardMode::Edit, "Main", nullptr);
+        bool ran = false;
+        EXPECT_EQ(Run(sheet, {Call([&] {
+                          ran = true;
+                          sheet.OnFinish();
+                      })}),
+                  IDCANCEL);
+        EXPECT_FALSE(ran) << "the wizard went on after the message";
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind("Qorvel: Failed to get data for '", 0), 0u) << messages[0];
+        EXPECT_EQ(host.WriteCount(), 0u);
+    }
+}
+
+// Every name the keyboard-layout library was handed during a cancelled call
+// loses what the library wrote, unless the name was stored when the call
+// began: the edited connection keeps its key.
+TEST_F(WizardSheetTest, CancelRemovesTheKeysTheLayoutLibraryCreated) {
+    const DravikFixture library;
+    struct Case {
+        const char* what;
+        WizardMode mode;
+        std::string original;
+        std::vector<std::string> handed; // the names, in turn, given to Advanced
+    };
+    const Case cases[] = {
+        {"new, renamed after Advanced", WizardMode::New, "", {"X1", "X2"}},
+        {"edit renamed", WizardMode::Edit, "Main", {"Main2"}},
+        {"edit renamed and back", WizardMode::Edit, "Main", {"Main2", "Main"}},
+        {"edit under its own name", WizardMode::Edit, "Main", {"Main"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryRegistryHost fresh;
+        ScopedRegistryHost scope(fresh);
+        StoreMainAndOther(fresh);
+        const std::string before = fresh.Dump("HKEY_LOCAL_MACHINE");
+        const int callsBefore = library.LastCall().calls;
+        CWizardSheet sheet(0, c.mode, c.original, nullptr);
+        std::vector<InputEvent> events;
+        for (const std::string& name : c.handed) {
+            events.push_back(Call([&sheet, name] {
+                sheet.GetSettingsPage(kPageConnectionInfo).SetDlgItemText(kNameBox, name);
+                sheet.GetDlgItem(kNextButton)->SendMessage(BM_CLICK);
+                ASSERT_EQ(sheet.GetCurrentPage(), kPageKeyboardSettings);
+                sheet.GetSettingsPage(kPageKeyboardSettings)
+                    .GetDlgItem(kKeyboardAdvanced)
+                    ->SendMessage(BM_CLICK);
+                sheet.GetDlgItem(kBackButton)->SendMessage(BM_CLICK);
+            }));
+        }
+        events.push_back(Key(VK_ESCAPE));
+        EXPECT_EQ(Run(sheet, std::move(events)), IDCANCEL);
+        EXPECT_EQ(library.LastCall().calls - callsBefore, static_cast<int>(c.handed.size()));
+        EXPECT_TRUE(messages.empty()) << messages.front();
+
+        // The edited connection keeps what the library wrote under it this
+        // time; apart from that, the store is as it was.
+        const std::string marker = kSettings + "\\Main\\" + kDravikFixtureSubKey;
+        const bool handedMain =
+            std::find(c.handed.begin(), c.handed.end(), "Main") != c.handed.end();
+        EXPECT_EQ(fresh.HasKey(marker), handedMain);
+        fresh.DoDeleteKey(marker.c_str());
+        EXPECT_EQ(fresh.Dump("HKEY_LOCAL_MACHINE"), before);
+    }
+}
+
+// A rename takes along the values the keyboard-layout library keeps in
+// Keyboard Setting, with their types; the keyboard type is the wizard's own
+// for a display session and carried like the others for a printer session.
+TEST_F(WizardSheetTest, ARenameCarriesTheKeyboardSettingValues) {
+    struct Case {
+        std::string name;
+        bool printer;
+    };
+    for (const Case& c : {Case{"Main2", false}, Case{"MAIN", false}, Case{"Main2", true}}) {
+        SCOPED_TRACE(c.name + (c.printer ? " printer" : " display"));
+        MemoryRegistryHost fresh;
+        ScopedRegistryHost scope(fresh);
+        StoreMainAndOther(fresh);
+        if (c.printer) {
+            fresh.SetText(kSettings + "\\Main\\Device ID", "10,\"3812-1\"");
+        }
+        CWizardSheet sheet(0, WizardMode::Edit, "Main", nullptr);
+        EXPECT_EQ(Run(sheet, {Rename(sheet, c.name), Call([&] { sheet.OnFinish(); })}), IDOK);
+
+        const std::string keyboard = kSettings + "\\" + c.name + "\\Keyboard Setting";
+        EXPECT_EQ(fresh.SubKeyNames(kSettings), (std::vector<std::string>{"Other", c.name}));
+        EXPECT_EQ(fresh.GetText(keyboard + "\\Layout"), "de");
+        EXPECT_EQ(fresh.GetRaw(keyboard + "\\Map"), std::string("\x01\x00\x02", 3));
+        EXPECT_EQ(fresh.GetType(keyboard + "\\Map"), 3u);
+        EXPECT_EQ(fresh.GetText(keyboard + "\\Type"), "122,\"122-Key Keyboard\"");
+    }
+}
+
+// Named on the command line in another letter case, the connection keeps the
+// spelling it is stored under: Finish renames nothing.
+TEST_F(WizardSheetTest, AnEditKeepsTheStoredSpellingOfItsName) {
+    Store("Main", "a");
+    CWizardSheet sheet(0, WizardMode::Edit, "mAIN", nullptr);
+    EXPECT_EQ(Run(sheet, {Call([&] {
+                      EXPECT_EQ(sheet.GetSettingsPage(kPageConnectionInfo).GetDlgItemText(kNameBox),
+                                "Main");
+                      sheet.OnFinish();
+                  })}),
+              IDOK);
+    ExpectNotDeleted("Main");
+    EXPECT_EQ(host.SubKeyNames(kSettings), std::vector<std::string>{"Main"});
+    EXPECT_EQ(host.SubKeyNames(kRegistration), std::vector<std::string>{"Main"});
+    EXPECT_EQ(host.GetText(kRegistration + "\\Main\\Description"), "Main");
+    EXPECT_EQ(host.GetText(kRegistration + "\\Main\\PropertiesCmdLineArgs"), "/e\"Main\"");
+    EXPECT_EQ(host.GetText(kSettings + "\\Main\\Host Address"), "a");
 }
 
 } // namespace

@@ -211,6 +211,23 @@ TEST_F(ConnectionSettingsTest, SaveWritesTheValuesOfItsSessionInOrder) {
     }
 }
 
+// Host print transform is a TN5250 printer's: a TN3270 printer whose record
+// still carries the flag stores it cleared and none of the transform's values.
+TEST_F(ConnectionSettingsTest, ATn3270PrinterNeverStoresTheTransform) {
+    CConnectionSettings s;
+    Fill(s, Kind::PrinterHpt);
+    s.m_strDeviceId = "30,\"3287-1\"";
+    s.DeriveSessionFromDeviceId();
+    ASSERT_TRUE(s.m_bHostPrintTransform);
+    s.Save();
+    const std::string printer = kBase + "\\Main\\Printer Setting\\";
+    EXPECT_EQ(m_host.GetText(printer + "Host Print Transform"), "0");
+    for (const char* name : {"Printer Model", "Paper Source 1", "Paper Source 2", "Envelope Hopper",
+                             "ASCII Codepage 899 support", "Custom Object", "Custom Library"}) {
+        EXPECT_FALSE(m_host.HasValue(printer + name)) << name;
+    }
+}
+
 TEST_F(ConnectionSettingsTest, SaveOrderInterleavesKeysAsTheLayoutSays) {
     CConnectionSettings s;
     Fill(s, Kind::Tn3270Display);
@@ -243,12 +260,25 @@ TEST_F(ConnectionSettingsTest, SaveOrderInterleavesKeysAsTheLayoutSays) {
                                                "Display Setting\\Associated Printer",
                                                "Display Setting\\Numeric Lock"};
     EXPECT_EQ(order, expected);
-    // The two setting keys are deleted before anything is written.
-    ASSERT_GE(m_host.Calls().size(), 2u);
-    EXPECT_EQ(m_host.Calls()[0].op, Op::DeleteKey);
-    EXPECT_EQ(m_host.Calls()[0].path, kBase + "\\Main\\Display Setting");
-    EXPECT_EQ(m_host.Calls()[1].op, Op::DeleteKey);
-    EXPECT_EQ(m_host.Calls()[1].path, kBase + "\\Main\\Printer Setting");
+    // The Local Port is chosen first; then the two setting keys are deleted
+    // before anything is written.
+    std::vector<MemoryRegistryHost::Call> changes;
+    for (const MemoryRegistryHost::Call& call : m_host.Calls()) {
+        if (call.op == Op::CreateKey || call.op == Op::DeleteKey || call.op == Op::SetValue) {
+            changes.push_back(call);
+        }
+    }
+    const auto firstChange =
+        std::find_if(m_host.Calls().begin(), m_host.Calls().end(),
+                     [](const auto& call) { return call.op == Op::DeleteKey; });
+    EXPECT_TRUE(std::all_of(firstChange, m_host.Calls().end(), [](const auto& call) {
+        return call.op != Op::EnumKeys && call.op != Op::QueryValue;
+    })) << "a read after the first change";
+    ASSERT_GE(changes.size(), 2u);
+    EXPECT_EQ(changes[0].op, Op::DeleteKey);
+    EXPECT_EQ(changes[0].path, kBase + "\\Main\\Display Setting");
+    EXPECT_EQ(changes[1].op, Op::DeleteKey);
+    EXPECT_EQ(changes[1].path, kBase + "\\Main\\Printer Setting");
 }
 
 TEST_F(ConnectionSettingsTest, SaveThenLoadGivesTheSameRecordForEverySession) {

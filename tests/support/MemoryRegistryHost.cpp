@@ -296,7 +296,9 @@ int32_t MemoryRegistryHost::DoQueryValue(const char* itemPath, uint32_t* type, v
         *byteCount = size;
         return 1;
     }
-    if (m_failDataReads || *byteCount < size) {
+    const bool failThisOne = m_failDataReadNumber == m_dataReads;
+    ++m_dataReads;
+    if (m_failDataReads || failThisOne || *byteCount < size) {
         *byteCount = size;
         return 0;
     }

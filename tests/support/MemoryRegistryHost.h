@@ -65,6 +65,14 @@ public:
 
     // Makes every data read (QueryValue with a buffer) fail while size queries succeed.
     void SetFailDataReads(bool fail) { m_failDataReads = fail; }
+    // Makes only the data read with that number fail, counted from 0 at this
+    // call; nullopt fails none. Size queries succeed throughout.
+    void FailDataReadNumber(std::optional<std::size_t> number) {
+        m_failDataReadNumber = number;
+        m_dataReads = 0;
+    }
+    // Data reads since the last FailDataReadNumber.
+    std::size_t DataReads() const { return m_dataReads; }
 
     // The callbacks' implementations.
     int32_t DoCreateKey(const char* itemPath);
@@ -98,6 +106,8 @@ private:
     Key m_top; // children are the roots
     std::vector<Call> m_calls;
     bool m_failDataReads = false;
+    std::optional<std::size_t> m_failDataReadNumber;
+    std::size_t m_dataReads = 0;
 };
 
 // Installs a host as current and copies its table into g_hostTable for its
