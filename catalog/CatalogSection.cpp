@@ -1,9 +1,9 @@
 #include "catalog/CatalogSection.h"
 
+#include "catalog/DbcsCatalogs.h"
 #include "catalog/IniFile.h"
 #include "catalog/TextHelpers.h"
 #include "catalog/TextLines.h"
-#include "shell/CommandLine.h"
 
 namespace {
 constexpr int kDoubleByteLanguages = 0x0F;

@@ -1,7 +1,7 @@
 # Writes a C++ source holding the built-in texts of resources/ as byte arrays.
 # Called at build time: cmake -DOUTPUT=file.cpp -DINPUTS=a;b;c -P EmbedTexts.cmake
 # The resource name is the file name in upper case with every "." made "_".
-set(body "// Generated from the texts of resources/. Do not edit.\n#include \"platform/EmbeddedText.h\"\n\nnamespace {\n")
+set(body "// Generated from the texts of resources/. Do not edit.\n#include \"resources/EmbeddedTexts.h\"\n\nnamespace {\n")
 set(table "")
 set(index 0)
 foreach(input IN LISTS INPUTS)
@@ -16,7 +16,10 @@ foreach(input IN LISTS INPUTS)
     string(APPEND table "    {\"${rname}\", kText${index}, ${size}},\n")
     math(EXPR index "${index} + 1")
 endforeach()
-string(APPEND body "} // namespace\n\nconst EmbeddedText g_embeddedTexts[] = {\n${table}    {nullptr, nullptr, 0},\n};\n")
+# The table ends with an entry whose name is null, so that it is never empty;
+# the span leaves that entry out.
+string(APPEND body "const EmbeddedText kTexts[] = {\n${table}    {nullptr, nullptr, 0},\n};\n\n} // namespace\n\n"
+    "std::span<const EmbeddedText> EmbeddedTexts() {\n    return std::span(kTexts).first(std::size(kTexts) - 1);\n}\n")
 file(WRITE "${OUTPUT}.tmp" "${body}")
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.tmp")

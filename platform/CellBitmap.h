@@ -20,5 +20,5 @@ struct CellBitmap {
     std::span<const CellBitmapCell> cells; // rows * cols, row by row
 };
 
-// The picture with that ID, or null.
+// The registered picture with that ID, or null.
 const CellBitmap* FindCellBitmap(UINT id);

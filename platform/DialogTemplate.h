@@ -70,5 +70,5 @@ constexpr DialogControlTemplate DropDownList(int id, int x, int y, int cx, int c
 }
 } // namespace dlg
 
-// The template with that ID, or null.
+// The registered template with that ID, or null.
 const DialogTemplate* FindDialogTemplate(UINT id);

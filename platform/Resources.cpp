@@ -1,14 +1,10 @@
 #include "platform/Resources.h"
 
-#include "platform/EmbeddedText.h"
-#include "resources/StringTable.h"
+#include "platform/ResourceSet.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
-
-struct ResourceInfo {
-    const EmbeddedText* text;
-};
 
 namespace {
 
@@ -30,16 +26,10 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// One handle per built-in text, made once.
-const std::vector<ResourceInfo>& ResourceInfos() {
-    static const std::vector<ResourceInfo> infos = [] {
-        std::vector<ResourceInfo> list;
-        for (const EmbeddedText* entry = g_embeddedTexts; entry->name != nullptr; ++entry) {
-            list.push_back(ResourceInfo{entry});
-        }
-        return list;
-    }();
-    return infos;
+// The registered sets, in the order of their registration.
+std::vector<const ResourceSet*>& Sets() {
+    static std::vector<const ResourceSet*> sets;
+    return sets;
 }
 
 } // namespace
@@ -55,9 +45,12 @@ const ResourceInfo* FindResource(HMODULE /*module*/, const char* name, const cha
         return nullptr;
     }
     if (name != nullptr) {
-        for (const ResourceInfo& info : ResourceInfos()) {
-            if (EqualsNoCase(info.text->name, name)) {
-                return &info;
+        const auto& sets = Sets();
+        for (auto set = sets.rbegin(); set != sets.rend(); ++set) {
+            for (const EmbeddedText& text : (*set)->texts) {
+                if (text.name != nullptr && EqualsNoCase(text.name, name)) {
+                    return &text;
+                }
             }
         }
     }
@@ -66,11 +59,11 @@ const ResourceInfo* FindResource(HMODULE /*module*/, const char* name, const cha
 }
 
 const void* LoadResource(HMODULE /*module*/, const ResourceInfo* resource) {
-    return resource != nullptr ? resource->text->data : nullptr;
+    return resource != nullptr ? resource->data : nullptr;
 }
 
 DWORD SizeofResource(HMODULE /*module*/, const ResourceInfo* resource) {
-    return resource != nullptr ? static_cast<DWORD>(resource->text->size) : 0;
+    return resource != nullptr ? static_cast<DWORD>(resource->size) : 0;
 }
 
 void SetLastError(DWORD error) {
@@ -82,10 +75,49 @@ DWORD GetLastError() {
 }
 
 CString LoadStringResource(UINT id) {
-    for (const StringTableEntry& entry : StringTable()) {
-        if (entry.id == id) {
-            return entry.text;
+    const auto& sets = Sets();
+    for (auto set = sets.rbegin(); set != sets.rend(); ++set) {
+        for (const StringTableEntry& entry : (*set)->strings) {
+            if (entry.id == id) {
+                return entry.text != nullptr ? entry.text : "";
+            }
         }
     }
     return {};
+}
+
+const DialogTemplate* FindDialogTemplate(UINT id) {
+    const auto& sets = Sets();
+    for (auto set = sets.rbegin(); set != sets.rend(); ++set) {
+        for (const DialogTemplate* dialogTemplate : (*set)->templates) {
+            if (dialogTemplate != nullptr && dialogTemplate->id == id) {
+                return dialogTemplate;
+            }
+        }
+    }
+    return nullptr;
+}
+
+const CellBitmap* FindCellBitmap(UINT id) {
+    const auto& sets = Sets();
+    for (auto set = sets.rbegin(); set != sets.rend(); ++set) {
+        for (const CellBitmap* bitmap : (*set)->bitmaps) {
+            if (bitmap != nullptr && bitmap->id == id) {
+                return bitmap;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void RegisterResources(const ResourceSet& set) {
+    auto& sets = Sets();
+    if (std::find(sets.begin(), sets.end(), &set) == sets.end()) {
+        sets.push_back(&set);
+    }
+}
+
+void UnregisterResources(const ResourceSet& set) {
+    auto& sets = Sets();
+    sets.erase(std::remove(sets.begin(), sets.end(), &set), sets.end());
 }

@@ -1,13 +1,15 @@
 #pragma once
 
-// The library's built-in resources (the INI texts, found by name and the type
-// "RT_TEXT"), the thread's last error code and the string table.
+// The built-in resources registered with the platform (the INI texts, found by
+// name and the type "RT_TEXT"; the string table), and the thread's last error.
 
+#include "platform/EmbeddedText.h"
 #include "platform/WinTypes.h"
 
 HMODULE AfxGetResourceHandle();
 
-struct ResourceInfo;
+// A found resource: the built-in text itself.
+using ResourceInfo = EmbeddedText;
 
 // The named resource of the given type, or null with the last error set to
 // ERROR_RESOURCE_NAME_NOT_FOUND (or ERROR_RESOURCE_TYPE_NOT_FOUND).

@@ -7,11 +7,11 @@
 #include <span>
 
 #include "catalog/CatalogLookups.h"
+#include "catalog/DbcsCatalogs.h"
 #include "catalog/TextHelpers.h"
 #include "printer/ComPortDlg.h"
 #include "printer/ControlCodeTables.h"
 #include "printer/TransparentCode.h"
-#include "shell/CommandLine.h"
 #include "store/ConnectionSettings.h"
 #include "xlate/TranslationTableDlg.h"
 

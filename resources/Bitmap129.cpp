@@ -72,7 +72,3 @@ const CellBitmap& TerminalBitmap() {
                                    cells};
     return bitmap;
 }
-
-const CellBitmap* FindCellBitmap(UINT id) {
-    return id == kBitmapTerminal ? &TerminalBitmap() : nullptr;
-}

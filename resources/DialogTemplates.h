@@ -28,3 +28,6 @@ extern const DialogTemplate kDialog147; // PrinterCommandModified
 extern const DialogTemplate kDialog149; // LpdSettings
 extern const DialogTemplate kDialog150; // ComPort
 extern const DialogTemplate kDialog148; // WizardFrame
+
+// Every template above.
+std::span<const DialogTemplate* const> DialogTemplates();

@@ -2,13 +2,8 @@
 
 // The library's string table: the texts of its messages, by ID.
 
-#include "platform/WinTypes.h"
+#include "platform/ResourceSet.h"
 
 #include <span>
-
-struct StringTableEntry {
-    UINT id;
-    const char* text;
-};
 
 std::span<const StringTableEntry> StringTable();

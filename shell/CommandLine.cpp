@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-DWORD g_bDbcsCatalogs = 0x01;
-
 ParsedCommandLine ParseCommandLine(const char* commandLine) {
     ParsedCommandLine result;
     if (commandLine == nullptr) {

@@ -1,5 +1,6 @@
 // The library's one export: creates, edits or deletes one connection.
 
+#include "catalog/DbcsCatalogs.h"
 #include "platform/MessageBox.h"
 #include "shell/CommandLine.h"
 #include "shell/RunWizard.h"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "catalog/DbcsCatalogs.h"
 #include "platform/UiSession.h"
 #include "shell/CommandLine.h"
 #include "shell/WizardSheet.h"

@@ -4,7 +4,7 @@
 // includes the wizard sheet itself.
 
 #include "platform/WinTypes.h"
-#include "shell/CommandLine.h"
+#include "shell/WizardMode.h"
 
 class CConnectionSettings;
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/EmbeddedText.h"
-#include "shell/CommandLine.h"
+#include "catalog/DbcsCatalogs.h"
+#include "resources/EmbeddedTexts.h"
 
 namespace catalog_test {
 
@@ -20,9 +20,9 @@ ScopedDbcsCatalogs::~ScopedDbcsCatalogs() {
 }
 
 std::optional<std::string> BuiltInText(const std::string& resourceName) {
-    for (const EmbeddedText* text = g_embeddedTexts; text->name != nullptr; ++text) {
-        if (resourceName == text->name) {
-            return std::string(reinterpret_cast<const char*>(text->data), text->size);
+    for (const EmbeddedText& text : EmbeddedTexts()) {
+        if (resourceName == text.name) {
+            return std::string(reinterpret_cast<const char*>(text.data), text.size);
         }
     }
     return std::nullopt;

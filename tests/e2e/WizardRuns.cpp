@@ -9,6 +9,7 @@
 
 #include <qorvel/qorvel.h>
 
+#include "catalog/DbcsCatalogs.h"
 #include "platform/UiSession.h"
 #include "platform/backends/ScriptBackend.h"
 #include "shell/WizardSheet.h"

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "catalog/CatalogLookups.h"
+#include "catalog/DbcsCatalogs.h"
 #include "catalog/TextHelpers.h"
 #include "printer/ControlCodeTables.h"
 #include "shell/CommandLine.h"

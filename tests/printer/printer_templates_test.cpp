@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalog/CatalogSection.h"
+#include "catalog/DbcsCatalogs.h"
 #include "catalog/TextHelpers.h"
 #include "platform/DialogTemplate.h"
 #include "platform/Utf8Text.h"

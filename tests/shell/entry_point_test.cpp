@@ -1,5 +1,6 @@
 // QorvelWizard end to end in delete mode, and its boundary rules.
 
+#include "catalog/DbcsCatalogs.h"
 #include "platform/MessageBox.h"
 #include "shell/CommandLine.h"
 #include "store/HostTable.h"

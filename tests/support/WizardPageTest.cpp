@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "catalog/DbcsCatalogs.h"
 #include "platform/Button.h"
 #include "platform/ComboBox.h"
 #include "platform/MessageBox.h"

@@ -1,0 +1,3 @@
+#include "catalog/DbcsCatalogs.h"
+
+DWORD g_bDbcsCatalogs = 0x01;
