@@ -27,7 +27,7 @@ std::optional<RegistryPath> StoredPath(RegistryReader& reader, const RegistryPat
 
 std::vector<RegistryPath> ConnectionTrees(RegistryReader& reader, const std::string& name) {
     std::vector<RegistryPath> trees;
-    if (!RegistryPath::IsValidName(name)) {
+    if (!RegistryPath::IsValidKeyName(name)) {
         return trees;
     }
     for (const auto& parent : {RegistrationKey(), SettingsKey()}) {

@@ -44,12 +44,12 @@ std::optional<RegistryPath> RegistryPath::Parse(std::string_view text) {
         start = end + 1;
     }
     auto root = CanonicalRoot(parts.front());
-    if (!root) {
+    if (!root || parts.size() - 1 > kMaxDepth) {
         return std::nullopt;
     }
     parts.erase(parts.begin());
     for (const auto& name : parts) {
-        if (!IsValidName(name)) {
+        if (!IsValidKeyName(name)) {
             return std::nullopt;
         }
     }
@@ -57,12 +57,16 @@ std::optional<RegistryPath> RegistryPath::Parse(std::string_view text) {
 }
 
 std::optional<std::pair<RegistryPath, std::string>> RegistryPath::ParseItem(std::string_view text) {
-    auto path = Parse(text);
-    if (!path || path->IsRoot()) {
+    const auto slash = text.rfind('\\');
+    if (slash == std::string_view::npos) {
         return std::nullopt;
     }
-    std::string name = path->Leaf();
-    return std::pair{path->Parent(), std::move(name)};
+    auto key = Parse(text.substr(0, slash));
+    std::string name(text.substr(slash + 1));
+    if (!key || !IsValidName(name)) {
+        return std::nullopt;
+    }
+    return std::pair{std::move(*key), std::move(name)};
 }
 
 bool RegistryPath::IsValidName(std::string_view name) {
@@ -76,6 +80,24 @@ bool RegistryPath::IsValidName(std::string_view name) {
         }
     }
     return true;
+}
+
+bool RegistryPath::IsValidKeyName(std::string_view name) {
+    return IsValidName(name) && Utf16Length(name) <= kMaxKeyNameLength;
+}
+
+std::size_t RegistryPath::Utf16Length(std::string_view name) {
+    std::size_t units = 0;
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u & 0xC0) != 0x80) {
+            ++units; // the first byte of a character
+        }
+        if (u >= 0xF0) {
+            ++units; // a character beyond U+FFFF takes a surrogate pair
+        }
+    }
+    return units;
 }
 
 std::string RegistryPath::Fold(std::string_view text) {
@@ -121,6 +143,24 @@ bool RegistryPath::IsWithin(const RegistryPath& other) const {
         }
     }
     return true;
+}
+
+void RegistryPath::Push(std::string name) {
+    m_text += '\\';
+    m_text += name;
+    m_folded += '\\';
+    m_folded += Fold(name);
+    m_names.push_back(std::move(name));
+}
+
+void RegistryPath::Pop() {
+    if (m_names.empty()) {
+        return;
+    }
+    const std::size_t length = m_names.back().size() + 1;
+    m_text.resize(m_text.size() - length);
+    m_folded.resize(m_folded.rfind('\\')); // a folded name holds no backslash
+    m_names.pop_back();
 }
 
 } // namespace qorvel::host
