@@ -29,7 +29,8 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     EmptyRegistry empty;
     WriteSet writes(empty);
-    RegFileReader reader(writes);
+    WriteSetSink sink(writes);
+    RegFileReader reader(sink);
     reader.Read(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }

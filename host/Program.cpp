@@ -3,11 +3,14 @@
 #include "host/Arguments.h"
 #include "host/ConnectionKeys.h"
 #include "host/ConnectionList.h"
+#include "host/PrintableText.h"
 #include "host/RegFileReader.h"
+#include "host/RegFileSink.h"
 #include "host/RegFileWriter.h"
 #include "host/StoreError.h"
 #include "host/StoreLocation.h"
 #include "host/TreePrinter.h"
+#include "host/WriteSet.h"
 
 #include <cerrno>
 #include <cstring>
@@ -58,6 +61,18 @@ public:
         if (!OpenStore()) {
             return kExitUsage;
         }
+        try {
+            return RunCommand(wizard);
+        } catch (const StoreError& e) {
+            // A store that opens but is damaged inside fails on its first read.
+            m_err << "qorvel: cannot read the registry store " << m_path << ": " << e.what()
+                  << '\n';
+            return kExitUsage;
+        }
+    }
+
+private:
+    int RunCommand(const WizardEntry& wizard) {
         switch (m_args.command) {
         case Arguments::Command::Wizard:
             return RunWizard(wizard);
@@ -75,7 +90,6 @@ public:
         }
     }
 
-private:
     bool OpenStore() {
         const auto path = m_args.registry ? m_args.registry : DefaultStorePath();
         if (!path) {
@@ -121,8 +135,8 @@ private:
         }
         if (outcome.refusedWrites > 0) {
             m_err << "qorvel: warning: the store refused " << outcome.refusedWrites
-                  << " registry write(s) of the wizard, the first to " << outcome.firstRefusedPath
-                  << '\n';
+                  << " registry write(s) of the wizard, the first to "
+                  << Printable(outcome.firstRefusedPath) << '\n';
         }
         return outcome.result == 0 ? kExitDone : kExitFailed;
     }
@@ -185,19 +199,23 @@ private:
             m_err << "qorvel: cannot read " << m_args.file << ": " << std::strerror(errno) << '\n';
             return kExitFailed;
         }
-        // read() turns a failing read (a folder, an I/O error) into the bad bit;
-        // the stream buffer's own iterators would throw it instead.
-        std::string bytes;
-        char chunk[65536];
-        while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-            bytes.append(chunk, static_cast<std::size_t>(file.gcount()));
+        WriteSet writes(*m_store);
+        WriteSetSink sink(writes);
+        std::optional<RegFileError> error;
+        try {
+            error = RegFileReader(sink).Read(file);
+        } catch (const StoreError& e) {
+            m_err << "qorvel: " << m_args.file
+                  << " was not imported: cannot read the registry store " << m_path << ": "
+                  << e.what() << '\n';
+            return kExitNotApplied;
         }
-        if (file.bad()) {
-            m_err << "qorvel: cannot read " << m_args.file << ": " << std::strerror(errno) << '\n';
+        if (error && error->line == 0) {
+            m_err << "qorvel: cannot read " << m_args.file << ": " << error->message
+                  << "; nothing was imported\n";
             return kExitFailed;
         }
-        WriteSet writes(*m_store);
-        if (const auto error = RegFileReader(writes).Read(bytes)) {
+        if (error) {
             m_err << "qorvel: " << m_args.file << ':' << error->line << ": " << error->message
                   << "; nothing was imported\n";
             return kExitFailed;
@@ -214,7 +232,7 @@ private:
     }
 
     int NoSuchConnection() {
-        m_err << "qorvel: there is no connection named '" << m_args.name << "'\n";
+        m_err << "qorvel: there is no connection named '" << Printable(m_args.name) << "'\n";
         return kExitFailed;
     }
 
@@ -234,7 +252,14 @@ int RunProgram(const std::vector<std::string>& args, const WizardEntry& wizard, 
         err << "qorvel: " << usage->message << '\n';
         return kExitUsage;
     }
-    return Runner(std::get<Arguments>(parsed), out, err).Run(wizard);
+    try {
+        return Runner(std::get<Arguments>(parsed), out, err).Run(wizard);
+    } catch (const std::bad_alloc&) {
+        err << "qorvel: out of memory\n";
+    } catch (const std::exception& e) {
+        err << "qorvel: " << e.what() << '\n';
+    }
+    return kExitUsage;
 }
 
 } // namespace qorvel::host

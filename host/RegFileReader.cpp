@@ -1,7 +1,10 @@
 #include "host/RegFileReader.h"
 
+#include "host/PrintableText.h"
 #include "host/Utf.h"
 #include "host/ValueText.h"
+
+#include <sstream>
 
 namespace qorvel::host {
 
@@ -9,34 +12,61 @@ namespace {
 
 constexpr std::string_view kHeader5 = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kHeader4 = "REGEDIT4";
+// How much of a key or name a message quotes.
+constexpr std::size_t kExcerptCharacters = 80;
 
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
 }
 
-std::optional<std::uint32_t> ParseHex(std::string_view digits, std::size_t maxDigits) {
-    if (digits.empty() || digits.size() > maxDigits) {
-        return std::nullopt;
+std::string_view SkipBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
     }
+    return text;
+}
+
+std::string_view Trim(std::string_view text) {
+    text = SkipBlanks(text);
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// What may follow the data on a value line: blanks, then a ; comment or nothing.
+bool EndsWithComment(std::string_view text) {
+    text = SkipBlanks(text);
+    return text.empty() || text.front() == ';';
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+std::uint32_t HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return static_cast<std::uint32_t>(c - '0');
+    }
+    return static_cast<std::uint32_t>((c | 0x20) - 'a' + 10);
+}
+
+// The hexadecimal number at the start of text, of 1 to maxDigits digits; rest
+// receives what follows it.
+std::optional<std::uint32_t> ReadHexNumber(std::string_view text, std::size_t maxDigits,
+                                           std::string_view& rest) {
+    std::size_t digits = 0;
     std::uint32_t number = 0;
-    for (const char c : digits) {
-        int digit = 0;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        } else if (c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        } else {
+    while (digits < text.size() && IsHexDigit(text[digits])) {
+        if (++digits > maxDigits) {
             return std::nullopt;
         }
-        number = number * 16 + static_cast<std::uint32_t>(digit);
+        number = number * 16 + HexDigitValue(text[digits - 1]);
     }
+    if (digits == 0) {
+        return std::nullopt;
+    }
+    rest = text.substr(digits);
     return number;
 }
 
@@ -50,7 +80,8 @@ bool HasControlCharacter(std::string_view text) {
     return false;
 }
 
-// Reads a quoted string at the start of text; rest receives what follows it.
+// Reads a quoted string at the start of text, with \\ and \" escapes; rest
+// receives what follows the closing quote.
 std::optional<std::string> ReadQuoted(std::string_view text, std::string_view& rest,
                                       std::string& error) {
     std::string value;
@@ -66,7 +97,8 @@ std::optional<std::string> ReadQuoted(std::string_view text, std::string_view& r
             }
             const char escaped = text[++i];
             if (escaped != '\\' && escaped != '"') {
-                error = std::string("bad escape \\") + escaped + " in a quoted string";
+                error = "bad escape \\" + Printable(std::string_view(&escaped, 1)) +
+                        " in a quoted string";
                 return std::nullopt;
             }
             value += escaped;
@@ -78,152 +110,180 @@ std::optional<std::string> ReadQuoted(std::string_view text, std::string_view& r
     return std::nullopt;
 }
 
+// The key path of a key line, or why it names no key the registry can hold.
+std::optional<RegistryPath> ParseKey(std::string_view text, std::string& error) {
+    if (auto path = RegistryPath::Parse(text)) {
+        return path;
+    }
+    const std::string quoted = PrintableExcerpt(text, kExcerptCharacters);
+    std::size_t depth = 0;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\\');; end = text.find('\\', start)) {
+        const std::string_view name =
+            text.substr(start, end == std::string_view::npos ? end : end - start);
+        if (depth == 0 && !RegistryPath::Parse(name)) {
+            error = "the key " + quoted + " is outside the known roots";
+            return std::nullopt;
+        }
+        if (depth > 0 && name.empty()) {
+            error = "bad key name in " + quoted + ": an empty name";
+            return std::nullopt;
+        }
+        if (depth > 0 && !RegistryPath::IsValidName(name)) {
+            error = "bad key name in " + quoted +
+                    ": a key name holds no control character and is valid text";
+            return std::nullopt;
+        }
+        if (depth > 0 && RegistryPath::Utf16Length(name) > RegistryPath::kMaxKeyNameLength) {
+            error = "bad key name in " + quoted + ": a key name is at most " +
+                    std::to_string(RegistryPath::kMaxKeyNameLength) + " characters long";
+            return std::nullopt;
+        }
+        if (++depth > RegistryPath::kMaxDepth + 1) {
+            error = "the key " + quoted + " is nested deeper than " +
+                    std::to_string(RegistryPath::kMaxDepth) + " levels";
+            return std::nullopt;
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    error = "bad key name in " + quoted;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<RegFileError> RegFileReader::Read(std::string_view bytes) {
-    if (auto error = Decode(bytes)) {
+    std::istringstream in{std::string(bytes)};
+    return Read(in);
+}
+
+std::optional<RegFileError> RegFileReader::Read(std::istream& in) {
+    RegFileLines lines(in);
+    m_lines = &lines;
+    m_key.reset();
+    m_afterDeletion = false;
+    if (auto error = ReadHeader()) {
         return error;
     }
-    m_index = 0;
-    while (m_index < m_lines.size() && Trim(m_lines[m_index]).empty()) {
-        ++m_index;
-    }
-    if (m_index == m_lines.size()) {
-        m_index = 0; // a file of blank lines: the header is missing from its start
-    }
-    const std::string_view header = Trim(m_lines[m_index]);
-    if (header == kHeader4) {
-        m_ansi = true;
-    } else if (header != kHeader5) {
-        return Error("bad header: expected \"" + std::string(kHeader5) + "\" or \"" +
-                     std::string(kHeader4) + "\"");
-    }
-    for (++m_index; m_index < m_lines.size(); ++m_index) {
-        const std::string_view line = Trim(m_lines[m_index]);
-        if (line.empty() || line.front() == ';') {
+    while (const auto read = lines.Next()) {
+        const std::string_view line = SkipBlanks(*read);
+        std::optional<RegFileError> error;
+        if (line.empty() || line.front() == ';' || line.front() == '#') {
             continue;
         }
-        auto error = line.front() == '[' ? ReadKeyLine(line) : ReadValueLine(line);
+        if (line.front() == '[') {
+            error = ReadKeyLine(line);
+        } else if (line.front() == '@' || line.front() == '"') {
+            error = ReadValueLine(line);
+        } else {
+            error = Error("expected a [key] line, a \"name\"= value line or a ; comment");
+        }
         if (error) {
             return error;
         }
     }
-    return std::nullopt;
+    return lines.Error();
 }
 
-std::optional<RegFileError> RegFileReader::Decode(std::string_view bytes) {
-    m_lines.clear();
-    if (bytes.starts_with("\xFE\xFF")) {
-        return RegFileError{1, "UTF-16 big-endian files are not read; use UTF-16LE or UTF-8"};
+std::optional<RegFileError> RegFileReader::ReadHeader() {
+    std::optional<std::string_view> line;
+    do {
+        line = m_lines->Next();
+    } while (line && Trim(*line).empty());
+    if (!line && m_lines->Error()) {
+        return m_lines->Error();
     }
-    if (bytes.starts_with("\xFF\xFE")) {
-        bytes.remove_prefix(2);
-        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-        const std::u16string units = Utf16FromLeBytes(data, bytes.size());
-        std::size_t start = 0;
-        while (start <= units.size()) {
-            std::size_t end = units.find(u'\n', start);
-            if (end == std::u16string::npos) {
-                end = units.size();
-            }
-            std::u16string_view line(units.data() + start, end - start);
-            if (line.ends_with(u'\r')) {
-                line.remove_suffix(1);
-            }
-            auto text = Utf16ToUtf8(line);
-            if (!text) {
-                return RegFileError{m_lines.size() + 1, "not valid UTF-16 text"};
-            }
-            m_lines.push_back(std::move(*text));
-            start = end + 1;
-        }
-        if (bytes.size() % 2 != 0) {
-            return RegFileError{m_lines.size(), "the file ends in the middle of a character"};
-        }
-        return std::nullopt;
-    }
-    if (bytes.starts_with("\xEF\xBB\xBF")) {
-        bytes.remove_prefix(3);
-    }
-    std::size_t start = 0;
-    while (start <= bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = bytes.size();
-        }
-        std::string_view line = bytes.substr(start, end - start);
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
-        if (!IsValidUtf8(line)) {
-            return RegFileError{m_lines.size() + 1, "not valid UTF-8 text"};
-        }
-        m_lines.emplace_back(line);
-        start = end + 1;
+    const std::string_view header = line ? Trim(*line) : std::string_view();
+    if (header == kHeader4) {
+        m_ansi = true;
+    } else if (header != kHeader5) {
+        // A file of blank lines: the header is missing from its start.
+        return RegFileError{line ? m_lines->Number() : 1, "bad header: expected \"" +
+                                                              std::string(kHeader5) + "\" or \"" +
+                                                              std::string(kHeader4) + "\""};
     }
     return std::nullopt;
 }
 
 std::optional<RegFileError> RegFileReader::ReadKeyLine(std::string_view line) {
-    if (line.back() != ']' || line.size() < 2) {
+    // The name runs to the last ]: key names may hold ] themselves.
+    const auto close = line.rfind(']');
+    if (close == std::string_view::npos) {
         return Error("the key line does not end with ]");
     }
-    std::string_view inner = line.substr(1, line.size() - 2);
+    if (!EndsWithComment(line.substr(close + 1))) {
+        return Error("unexpected text after the key line's ]");
+    }
+    std::string_view inner = line.substr(1, close - 1);
     const bool deletion = inner.starts_with('-');
     if (deletion) {
         inner.remove_prefix(1);
     }
-    const auto path = RegistryPath::Parse(inner);
+    // The editors name the same key with and without backslashes at its end.
+    while (inner.ends_with('\\')) {
+        inner.remove_suffix(1);
+    }
+    std::string problem;
+    const auto path = ParseKey(inner, problem);
     if (!path) {
-        const auto root = inner.substr(0, inner.find('\\'));
-        if (!RegistryPath::Parse(root)) {
-            return Error("the key " + std::string(inner) + " is outside the known roots");
-        }
-        return Error("bad key name in " + std::string(inner));
+        return Error(problem);
     }
     if (deletion) {
         if (path->IsRoot()) {
             return Error("a root key cannot be deleted");
         }
-        m_writes.DeleteKey(*path);
+        m_sink.DeleteKey(*path);
         m_key.reset();
+        m_afterDeletion = true;
     } else {
         if (!path->IsRoot()) {
-            m_writes.CreateKey(*path);
+            m_sink.CreateKey(*path);
         }
         m_key = *path;
+        m_afterDeletion = false;
     }
     return std::nullopt;
 }
 
 std::optional<RegFileError> RegFileReader::ReadValueLine(std::string_view line) {
-    std::string name;
+    std::string name; // empty for the default value, written @ or ""
     std::string_view rest;
     if (line.front() == '@') {
         rest = line.substr(1);
-    } else if (line.front() == '"') {
+    } else {
         std::string problem;
         auto quoted = ReadQuoted(line, rest, problem);
         if (!quoted) {
             return Error(problem);
         }
-        if (quoted->empty() || HasControlCharacter(*quoted)) {
-            return Error("bad value name");
+        if (HasControlCharacter(*quoted)) {
+            return Error("bad value name " + PrintableExcerpt(*quoted, kExcerptCharacters) +
+                         ": a name holds no control character");
+        }
+        if (RegistryPath::Utf16Length(*quoted) > kMaxValueNameLength) {
+            return Error("the value name is longer than " + std::to_string(kMaxValueNameLength) +
+                         " characters");
         }
         name = std::move(*quoted);
-    } else {
-        return Error("expected a [key] line, a \"name\"= value line or a ; comment");
     }
-    rest = Trim(rest);
+    rest = SkipBlanks(rest);
     if (!rest.starts_with('=')) {
         return Error("expected = after the value name");
     }
     rest = Trim(rest.substr(1));
-    if (!m_key) {
+    if (!m_key && !m_afterDeletion) {
         return Error("value outside any key");
     }
-    if (rest == "-") {
-        m_writes.DeleteValue(*m_key, name);
+    if (rest.starts_with('-')) {
+        if (!EndsWithComment(rest.substr(1))) {
+            return Error("unexpected text after =-");
+        }
+        if (m_key) {
+            m_sink.DeleteValue(*m_key, name);
+        }
         return std::nullopt;
     }
     RegistryValue value{std::move(name), kRegText, {}};
@@ -234,13 +294,14 @@ std::optional<RegFileError> RegFileReader::ReadValueLine(std::string_view line) 
         if (!text) {
             return Error(problem);
         }
-        if (!Trim(after).empty()) {
+        if (!EndsWithComment(after)) {
             return Error("unexpected text after the closing quote");
         }
         value = TextValue(std::move(value.name), *text);
     } else if (rest.starts_with("dword:")) {
-        const auto number = ParseHex(rest.substr(6), 8);
-        if (!number) {
+        std::string_view after;
+        const auto number = ReadHexNumber(SkipBlanks(rest.substr(6)), 8, after);
+        if (!number || !EndsWithComment(after)) {
             return Error("bad dword value: expected up to 8 hexadecimal digits");
         }
         value.type = kRegNumber;
@@ -251,15 +312,13 @@ std::optional<RegFileError> RegFileReader::ReadValueLine(std::string_view line) 
         std::string_view data = rest.substr(4);
         value.type = kRegBinary;
         if (rest[3] == '(') {
-            const auto close = rest.find("):");
-            const auto type = close == std::string_view::npos
-                                  ? std::nullopt
-                                  : ParseHex(rest.substr(4, close - 4), 8);
-            if (!type) {
+            std::string_view after;
+            const auto type = ReadHexNumber(data, 8, after);
+            if (!type || !after.starts_with("):")) {
                 return Error("bad value type: expected hex(N): with N in hexadecimal");
             }
             value.type = *type;
-            data = rest.substr(close + 2);
+            data = after.substr(2);
         }
         if (auto error = ReadHex(data, value.data)) {
             return error;
@@ -276,40 +335,75 @@ std::optional<RegFileError> RegFileReader::ReadValueLine(std::string_view line) 
     } else {
         return Error("bad value data: expected \"text\", dword:, hex: or hex(N):");
     }
-    m_writes.SetValue(*m_key, std::move(value));
+    if (value.data.size() > kMaxDataBytes) {
+        return Error("the value holds more than " + std::to_string(kMaxDataBytes) +
+                     " bytes of data");
+    }
+    if (m_key) {
+        m_sink.SetValue(*m_key, std::move(value));
+    }
     return std::nullopt;
 }
 
+// Bytes written as hexadecimal pairs separated by commas. A backslash where the
+// next byte would stand continues the data on the next line that is not blank or
+// a comment, which must start with a byte; the data may end with the file.
 std::optional<RegFileError> RegFileReader::ReadHex(std::string_view first,
                                                    std::vector<std::uint8_t>& data) {
-    std::string_view segment = Trim(first);
+    const std::size_t valueLine = m_lines->Number();
+    std::string_view text = first;
     while (true) {
-        const bool continues = segment.ends_with('\\');
-        if (continues) {
-            segment = Trim(segment.substr(0, segment.size() - 1));
-        }
-        if (segment.ends_with(',')) {
-            segment.remove_suffix(1);
-        }
-        while (!segment.empty()) {
-            const auto comma = segment.find(',');
-            const std::string_view token = Trim(segment.substr(0, comma));
-            const auto byte = ParseHex(token, 2);
-            if (!byte) {
-                return Error("bad hex byte '" + std::string(token) + "'");
-            }
-            data.push_back(static_cast<std::uint8_t>(*byte));
-            segment =
-                comma == std::string_view::npos ? std::string_view() : segment.substr(comma + 1);
-        }
-        if (!continues) {
+        text = SkipBlanks(text);
+        if (text.empty() || text.front() == ';') {
             return std::nullopt;
         }
-        if (++m_index >= m_lines.size()) {
-            --m_index;
-            return Error("the hex data continues past the end of the file");
+        if (text.front() == '\\') {
+            if (!EndsWithComment(text.substr(1))) {
+                return Error("unexpected text after the backslash that continues the hex data");
+            }
+            std::optional<std::string_view> next;
+            while (true) {
+                next = m_lines->Next();
+                if (!next) {
+                    // The data ends with the file, unless reading it failed.
+                    if (auto error = m_lines->Error()) {
+                        return *error;
+                    }
+                    return std::nullopt;
+                }
+                const bool columnOneHash = next->starts_with('#');
+                text = SkipBlanks(*next);
+                if (!(text.empty() || text.front() == ';' || columnOneHash)) {
+                    break;
+                }
+            }
+            if (!IsHexDigit(text.front())) {
+                return Error("expected hex data continuing the value of line " +
+                             std::to_string(valueLine));
+            }
+            continue;
         }
-        segment = Trim(m_lines[m_index]);
+        std::string_view after;
+        const auto byte = ReadHexNumber(text, 2, after);
+        if (!byte) {
+            const auto comma = text.find(',');
+            return Error("bad hex byte '" +
+                         PrintableExcerpt(Trim(text.substr(0, comma)), kExcerptCharacters) + "'");
+        }
+        if (data.size() == kMaxDataBytes) {
+            return Error("the value holds more than " + std::to_string(kMaxDataBytes) +
+                         " bytes of data");
+        }
+        data.push_back(static_cast<std::uint8_t>(*byte));
+        if (after.starts_with(',')) {
+            text = after.substr(1);
+        } else if (EndsWithComment(after)) {
+            return std::nullopt;
+        } else {
+            const auto comma = text.find(',');
+            return Error("bad hex byte '" +
+                         PrintableExcerpt(Trim(text.substr(0, comma)), kExcerptCharacters) + "'");
+        }
     }
 }
 

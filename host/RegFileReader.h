@@ -1,10 +1,15 @@
-// Reads a .reg file into a write set: "Windows Registry Editor Version 5.00"
-// (UTF-16LE with a byte-order mark, or UTF-8) and "REGEDIT4", with [-KEY] and
-// "name"=- deletions and ; comments.
+// Reads a .reg file the way the registry editors read it, line for line:
+// "Windows Registry Editor Version 5.00" (UTF-16LE with a byte-order mark, or
+// UTF-8) and "REGEDIT4", with [-KEY] and "name"=- deletions, ; and # comment
+// lines, and hex data continued over lines. Each change goes to the sink as it
+// is read; what the editors would not import is refused with its line.
 #pragma once
 
-#include "host/WriteSet.h"
+#include "host/RegFileLines.h"
+#include "host/RegFileSink.h"
 
+#include <cstdint>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,30 +17,34 @@
 
 namespace qorvel::host {
 
-struct RegFileError {
-    std::size_t line = 0; // counted from 1
-    std::string message;
-};
-
 class RegFileReader {
 public:
-    explicit RegFileReader(WriteSet& writes) : m_writes(writes) {}
+    // The registry's own limit for a value name, in UTF-16 code units.
+    static constexpr std::size_t kMaxValueNameLength = 16383;
+    // The most data one value may hold in an import.
+    static constexpr std::size_t kMaxDataBytes = 1024 * 1024;
 
-    // On an error the write set holds part of the file and is to be dropped.
+    explicit RegFileReader(RegFileSink& sink) : m_sink(sink) {}
+
+    // Reads the file to its end. On an error the sink has had part of the file,
+    // which is to be dropped. The sink's own exceptions pass through.
+    std::optional<RegFileError> Read(std::istream& in);
     std::optional<RegFileError> Read(std::string_view bytes);
 
 private:
-    std::optional<RegFileError> Decode(std::string_view bytes);
+    std::optional<RegFileError> ReadHeader();
     std::optional<RegFileError> ReadKeyLine(std::string_view line);
     std::optional<RegFileError> ReadValueLine(std::string_view line);
     std::optional<RegFileError> ReadHex(std::string_view first, std::vector<std::uint8_t>& data);
-    RegFileError Error(std::string message) const { return {m_index + 1, std::move(message)}; }
+    RegFileError Error(std::string message) const {
+        return {m_lines->Number(), std::move(message)};
+    }
 
-    WriteSet& m_writes;
-    std::vector<std::string> m_lines;
-    std::size_t m_index = 0; // the line being read
-    bool m_ansi = false;     // REGEDIT4: 8-bit text in hex(1), hex(2) and hex(7) data
+    RegFileSink& m_sink;
+    RegFileLines* m_lines = nullptr;
+    bool m_ansi = false; // REGEDIT4: 8-bit text in hex(1), hex(2) and hex(7) data
     std::optional<RegistryPath> m_key;
+    bool m_afterDeletion = false; // values after a [-KEY] line are skipped
 };
 
 } // namespace qorvel::host

@@ -3,9 +3,17 @@
 
 #include <qorvel/qorvel.h>
 
+#include <cstdio>
 #include <iostream>
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    return qorvel::host::RunProgram(args, &QorvelWizard, std::cout, std::cerr);
+    // No exception may end the program with an abort: the commands turn their
+    // own failures into messages, and this catches what is left.
+    try {
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        return qorvel::host::RunProgram(args, &QorvelWizard, std::cout, std::cerr);
+    } catch (...) {
+        std::fputs("qorvel: an unexpected error stopped the command\n", stderr);
+        return 2;
+    }
 }

@@ -1,10 +1,13 @@
-// .reg files: the exact form written, reading every form back, deletions, and
-// refusal of malformed files with the line at fault.
+// .reg files: the exact form written, reading every form the registry editors
+// read, deletions, refusal of what they refuse with the line at fault, and
+// every accepted file surviving an export and a new import.
 #include "host/HostTestUtil.h"
 #include "host/RegFileReader.h"
+#include "host/RegFileSink.h"
 #include "host/RegFileWriter.h"
 #include "host/RegistryStore.h"
 #include "host/Utf.h"
+#include "host/WriteSet.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +32,10 @@ std::string Export(RegistryReader& reader, Encoding encoding) {
     return out.str();
 }
 
+std::string v5() {
+    return "Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\K]\r\n";
+}
+
 std::string Lines(const std::vector<std::string>& lines, const char* end = "\r\n") {
     std::string text;
     for (const auto& line : lines) {
@@ -41,10 +48,14 @@ class RegFileTest : public ::testing::Test {
 protected:
     // Reads text into a fresh write set over the store; applies it when it reads.
     std::optional<RegFileError> Import(const std::string& bytes) {
-        WriteSet writes(m_store);
-        auto error = RegFileReader(writes).Read(bytes);
+        return ImportInto(m_store, bytes);
+    }
+    static std::optional<RegFileError> ImportInto(RegistryStore& store, const std::string& bytes) {
+        WriteSet writes(store);
+        WriteSetSink sink(writes);
+        auto error = RegFileReader(sink).Read(bytes);
         if (!error) {
-            m_store.Apply(writes);
+            store.Apply(writes);
         }
         return error;
     }
@@ -136,34 +147,69 @@ TEST_P(RegFileRoundTripTest, ExportThenImportIntoAnEmptyStoreGivesTheSameStore) 
 
     const std::string file = Export(m_store, GetParam());
     RegistryStore fresh(m_dir / "fresh.sqlite");
-    WriteSet imported(fresh);
-    const auto error = RegFileReader(imported).Read(file);
+    const auto error = ImportInto(fresh, file);
     ASSERT_FALSE(error) << error->line << ": " << error->message;
-    fresh.Apply(imported);
     EXPECT_EQ(test::DumpRegistry(fresh), test::DumpRegistry(m_store));
 }
 
-TEST_F(RegFileTest, ReadsEveryForm) {
-    struct Case {
-        const char* name;
-        std::string file;
-        RegistryValue expected; // in HKEY_CURRENT_USER\K
-    };
+struct AcceptedFile {
+    const char* name;
+    std::string file;
+    RegistryValue expected; // in HKEY_CURRENT_USER\K
+};
+
+// Files as the registry editor, other tools and people write them.
+std::vector<AcceptedFile> AcceptedFiles() {
     const std::string v5 = "Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\K]\r\n";
     const std::string v4 = "REGEDIT4\n\n[HKEY_CURRENT_USER\\K]\n";
-    const std::vector<Case> cases = {
+    const std::string hex = "\"a\"=hex:01,02,\\";
+    const RegistryValue bytes{"a", 3, {1, 2, 3, 4}};
+    return {
         {"text", v5 + "\"a\"=\"x\"", {"a", 1, test::Utf16Z("x")}},
         {"escapes", v5 + R"("a"="C:\\d\"q\"")", {"a", 1, test::Utf16Z("C:\\d\"q\"")}},
         {"default value", v5 + "@=\"d\"", {"", 1, test::Utf16Z("d")}},
+        {"default value as an empty quoted name", v5 + "\"\"=\"d\"", {"", 1, test::Utf16Z("d")}},
         {"spaces and comments",
          v5 + "; note\r\n\r\n  \"a\" = \"x\"  \r\n",
          {"a", 1, test::Utf16Z("x")}},
+        {"# comment lines between values",
+         v5 + "\"b\"=\"y\"\r\n# note\r\n  # indented\r\n\"a\"=\"x\"",
+         {"a", 1, test::Utf16Z("x")}},
+        {"indented default value", v5 + "\t@ =\t\"d\"", {"", 1, test::Utf16Z("d")}},
+        {"comment after a value", v5 + "\"a\"=\"x\" ; note", {"a", 1, test::Utf16Z("x")}},
+        {"lines ended by CR alone",
+         "REGEDIT4\r\r[HKEY_CURRENT_USER\\K]\r\"a\"=\"x\"\r\r",
+         {"a", 1, test::Utf16Z("x")}},
+        {"lines ended by LF, CR LF and CR mixed",
+         "REGEDIT4\n[HKEY_CURRENT_USER\\K]\r\n\"b\"=\"y\"\r\"a\"=\"x\"\n",
+         {"a", 1, test::Utf16Z("x")}},
         {"dword", v5 + "\"a\"=dword:FFFFFFFe", {"a", 4, {0xFE, 0xFF, 0xFF, 0xFF}}},
         {"short dword", v5 + "\"a\"=dword:1", {"a", 4, {1, 0, 0, 0}}},
+        {"blanks after dword:", v5 + "\"a\"=dword: \t00000102 ", {"a", 4, {2, 1, 0, 0}}},
+        {"comment after a dword", v5 + "\"a\"=dword:1;note", {"a", 4, {1, 0, 0, 0}}},
         {"hex", v5 + "\"a\"=hex:00,ff,0A", {"a", 3, {0, 0xFF, 0x0A}}},
+        {"hex with a comma at its end", v5 + "\"a\"=hex:00,ff,", {"a", 3, {0, 0xFF}}},
         {"empty hex", v5 + "\"a\"=hex:", {"a", 3, {}}},
-        {"continued hex", v5 + "\"a\"=hex:01,02,\\\r\n   03,\\\r\n  04", {"a", 3, {1, 2, 3, 4}}},
+        {"continued hex", v5 + hex + "\r\n   03,\\\r\n  04", bytes},
+        {"continued hex with a comment after the backslash",
+         v5 + hex + " ;note\r\n  03,\\;more\r\n  04", bytes},
+        {"continued hex with comment lines between",
+         v5 + hex + "\r\n; note\r\n  ; indented\r\n# hash\r\n  03,04", bytes},
+        {"continued hex with blank lines between", v5 + hex + "\r\n\r\n  \r\n03,04", bytes},
+        {"continued hex ending at the end of the file", v5 + "\"a\"=hex:01,02,03,04,\\", bytes},
+        {"continued hex ending at the end of the file after a blank line",
+         v5 + "\"a\"=hex:01,02,03,04,\\\r\n\r\n", bytes},
         {"typed hex", v5 + "\"a\"=hex(7):61,00,00,00,00,00", {"a", 7, {0x61, 0, 0, 0, 0, 0}}},
+        {"key name with backslashes at its end",
+         "REGEDIT4\n[HKEY_CURRENT_USER\\K\\\\]\n\"a\"=\"x\"\n",
+         {"a", 1, test::Utf16Z("x")}},
+        {"comment after a key line",
+         "REGEDIT4\n[HKEY_CURRENT_USER\\K] ; note\n\"a\"=\"x\"\n",
+         {"a", 1, test::Utf16Z("x")}},
+        {"values after a key deletion skipped until the next key",
+         "REGEDIT4\n[-HKEY_CURRENT_USER\\Gone]\n\"a\"=\"lost\"\n\"b\"=-\n"
+         "[HKEY_CURRENT_USER\\K]\n\"a\"=\"x\"\n",
+         {"a", 1, test::Utf16Z("x")}},
         {"UTF-8 with mark", "\xEF\xBB\xBF" + v5 + "\"ü\"=\"€\"", {"ü", 1, test::Utf16Z("€")}},
         {"REGEDIT4 text", v4 + "\"a\"=\"ü\"\n", {"a", 1, test::Utf16Z("ü")}},
         // REGEDIT4 keeps 8-bit text in the hex forms of the text types.
@@ -172,16 +218,63 @@ TEST_F(RegFileTest, ReadsEveryForm) {
         {"root names in any case",
          "REGEDIT4\n[hkey_current_user\\K]\n\"a\"=\"x\"\n",
          {"a", 1, test::Utf16Z("x")}},
+        {"key names of 255 characters",
+         "REGEDIT4\n[HKEY_CURRENT_USER\\K\\" + std::string(255, 'n') + "\\" +
+             [] {
+                 std::string name;
+                 for (int i = 0; i < 127; ++i) {
+                     name += "\xF0\x9F\x98\x80"; // two UTF-16 units each
+                 }
+                 return name + "z";
+             }() +
+             "]\n[HKEY_CURRENT_USER\\K]\n\"a\"=\"x\"\n",
+         {"a", 1, test::Utf16Z("x")}},
+        {"keys nested 512 levels deep",
+         [] {
+             std::string file = "REGEDIT4\n[HKEY_CURRENT_USER\\K";
+             for (int i = 1; i < 512; ++i) {
+                 file += "\\d";
+             }
+             return file + "]\n[HKEY_CURRENT_USER\\K]\n\"a\"=\"x\"\n";
+         }(),
+         {"a", 1, test::Utf16Z("x")}},
+        {"a value of the largest size",
+         [] {
+             std::string file = "REGEDIT4\n[HKEY_CURRENT_USER\\K]\n\"a\"=hex:";
+             for (std::size_t i = 0; i < RegFileReader::kMaxDataBytes; ++i) {
+                 file += i % 64 == 63 ? "07,\\\n  " : "07,";
+             }
+             return file;
+         }(),
+         {"a", 3, std::vector<std::uint8_t>(RegFileReader::kMaxDataBytes, 7)}},
     };
-    for (const auto& c : cases) {
+}
+
+TEST_F(RegFileTest, ReadsEveryForm) {
+    for (const auto& c : AcceptedFiles()) {
         SCOPED_TRACE(c.name);
         const auto error = Import(c.file);
         ASSERT_FALSE(error) << error->line << ": " << error->message;
         EXPECT_EQ(Value("HKEY_CURRENT_USER\\K", c.expected.name), c.expected);
     }
-    const auto utf16 = Utf16LeBytes(Utf8ToUtf16(v5 + "\"w\"=\"wide ü\"\r\n").value(), false);
+    EXPECT_FALSE(m_store.KeyExists(Path("HKEY_CURRENT_USER\\Gone")));
+    const auto utf16 = Utf16LeBytes(Utf8ToUtf16(v5() + "\"w\"=\"wide ü\"\r\n").value(), false);
     ASSERT_FALSE(Import("\xFF\xFE" + std::string(utf16.begin(), utf16.end())));
     EXPECT_EQ(Value("HKEY_CURRENT_USER\\K", "w"), (RegistryValue{"w", 1, test::Utf16Z("wide ü")}));
+}
+
+TEST_P(RegFileRoundTripTest, EveryAcceptedFileExportedAndImportedAgainGivesTheSameStore) {
+    int index = 0;
+    for (const auto& c : AcceptedFiles()) {
+        SCOPED_TRACE(c.name);
+        ++index;
+        RegistryStore first(m_dir / ("first" + std::to_string(index) + ".sqlite"));
+        ASSERT_FALSE(ImportInto(first, c.file));
+        RegistryStore second(m_dir / ("second" + std::to_string(index) + ".sqlite"));
+        const auto error = ImportInto(second, Export(first, GetParam()));
+        ASSERT_FALSE(error) << error->line << ": " << error->message;
+        EXPECT_EQ(test::DumpRegistry(second), test::DumpRegistry(first));
+    }
 }
 
 TEST_F(RegFileTest, DeletesKeyTreesAndValues) {
@@ -216,21 +309,59 @@ TEST_F(RegFileTest, RefusesMalformedFilesNamingTheLine) {
         {head + "\"a\\\"=\"b\"", 4, "expected ="},
         {head + "\"a\"=\"x\" y", 4, "unexpected text"},
         {head + "\"a\"=text", 4, "bad value data"},
-        {head + "\"\"=\"x\"", 4, "bad value name"},
+        {head + "\"a\x01\"=\"x\"", 4, "bad value name a\\x01: a name holds no control"},
         {head + "oops", 4, "expected a [key] line"},
         {"REGEDIT4\n\"a\"=\"x\"\n", 2, "value outside any key"},
-        {head + "[-HKEY_CURRENT_USER\\K]\r\n\"a\"=\"x\"", 5, "value outside any key"},
         {head + "[HKEY_NOWHERE\\X]", 4, "outside the known roots"},
         {head + "[Software\\X]", 4, "outside the known roots"},
         {head + "[HKEY_CURRENT_USER\\\\X]", 4, "bad key name"},
-        {head + "[HKEY_CURRENT_USER\\X\\]", 4, "bad key name"},
+        {head + "[HKEY_CURRENT_USER\\X\x1b[2J]", 4, "bad key name in HKEY_CURRENT_USER\\X\\x1b[2J"},
+        {head + "[HKEY_CURRENT_USER\\K] x", 4, "unexpected text after the key line's ]"},
+        {head + "[HKEY_CURRENT_USER\\" + std::string(256, 'n') + "]", 4,
+         "a key name is at most 255 characters long"},
+        {head + "[HKEY_CURRENT_USER" +
+             [] {
+                 std::string levels;
+                 for (int i = 0; i < 513; ++i) {
+                     levels += "\\d";
+                 }
+                 return levels;
+             }() +
+             "]",
+         4, "is nested deeper than 512 levels"},
         {head + "[HKEY_CURRENT_USER\\X", 4, "does not end with ]"},
         {head + "[-HKEY_CURRENT_USER]", 4, "root key cannot be deleted"},
         {head + "\"a\"=hex:0g", 4, "bad hex byte '0g'"},
         {head + "\"a\"=hex:123", 4, "bad hex byte"},
         {head + "\"a\"=hex:01,,02", 4, "bad hex byte ''"},
-        {head + "\"a\"=hex:01,\\\r\n  02,\\\r\n  zz", 6, "bad hex byte 'zz'"},
-        {head + "\"a\"=hex:01,\\", 4, "continues past the end"},
+        {head + "\"a\"=hex:01,\\\r\n  02,\\\r\n  zz", 6,
+         "expected hex data continuing the value of line 4"},
+        {head + "\"a\"=hex:01,\\\r\n\\\r\n  02", 5, "expected hex data continuing"},
+        {head + "\"a\"=hex:01,\\\r\n\r\n\"b\"=\"x\"", 6,
+         "expected hex data continuing the value of line 4"},
+        {head + "\"a\"=hex:01,\\\r\n[HKEY_CURRENT_USER\\B]", 5, "expected hex data continuing"},
+        {head + "\"a\"=hex:01,\\\r\n  # indented\r\n  02", 5, "expected hex data continuing"},
+        {head + "\"a\"=hex:01,\\ 02", 4, "unexpected text after the backslash"},
+        {head + "\"a\"=hex:01 02", 4, "bad hex byte '01 02'"},
+        {head + "\"a\"=\"x\" #c", 4, "unexpected text after the closing quote"},
+        {head + "\"a\"=dword:1 #c", 4, "bad dword"},
+        {head + "\"a\"=- x", 4, "unexpected text after =-"},
+        {head + "\"" + std::string(16384, 'v') + "\"=\"x\"", 4,
+         "the value name is longer than 16383 characters"},
+        {head + "\"a\"=\"" + std::string(RegFileReader::kMaxDataBytes / 2, 't') + "\"", 4,
+         "the value holds more than 1048576 bytes"},
+        {head + "\"a\"=hex:" +
+             [] {
+                 std::string bytes;
+                 for (std::size_t i = 0; i <= RegFileReader::kMaxDataBytes; ++i) {
+                     bytes += "01,\\\r\n";
+                 }
+                 return bytes;
+             }(),
+         4 + RegFileReader::kMaxDataBytes, "the value holds more than 1048576 bytes"},
+        {head + "\"a\"=\"" + std::string(RegFileLines::kMaxLineBytes, 't') + "\"", 4,
+         "the line is longer than 2097152 bytes"},
+        {head + "\"\xF0\x9F\x98\x80\" \xFF", 4, "not valid UTF-8"},
         {head + "\"a\"=hex(q):00", 4, "bad value type"},
         {head + "\"a\"=hex(2)00", 4, "bad value type"},
         {head + "\"a\"=dword:123456789", 4, "bad dword"},
@@ -243,7 +374,7 @@ TEST_F(RegFileTest, RefusesMalformedFilesNamingTheLine) {
          1, "middle of a character"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(c.file.substr(0, 200));
         const auto error = Import(c.file);
         ASSERT_TRUE(error);
         EXPECT_EQ(error->line, c.line);

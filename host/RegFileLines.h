@@ -1,0 +1,59 @@
+// The lines of a .reg file, read as a stream: UTF-16LE after its byte-order
+// mark, else UTF-8 (with or without a mark); a line ends at CR LF, LF or CR
+// alone. Memory stays within one line, and a line has a limit, so that an
+// endless input (a device, a pipe) ends with an error instead of filling memory.
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qorvel::host {
+
+struct RegFileError {
+    std::size_t line = 0; // counted from 1; 0 when the file could not be read at all
+    std::string message;
+};
+
+class RegFileLines {
+public:
+    // The longest line read, in bytes of its UTF-8 text: room for any value the
+    // import takes written on one line.
+    static constexpr std::size_t kMaxLineBytes = 2 * 1024 * 1024;
+
+    explicit RegFileLines(std::istream& in);
+
+    // The next line without its end, valid until the next call; nullopt at the
+    // end of the file or on an error, which Error() then holds.
+    std::optional<std::string_view> Next();
+    // The number of the line last returned (or being read when it failed).
+    std::size_t Number() const { return m_number; }
+    const std::optional<RegFileError>& Error() const { return m_error; }
+
+private:
+    enum class Encoding { Unknown, Utf8, Utf16 };
+
+    bool Fill();
+    bool DetectEncoding();
+    // Ends the line at a CR or LF; false when the unit is part of the line.
+    bool EndsLine(char32_t unit);
+    bool Append(char32_t codePoint);
+    bool Fail(std::string message);
+
+    std::istream& m_in;
+    std::vector<char> m_buffer;
+    std::size_t m_begin = 0;
+    std::size_t m_end = 0;
+    bool m_eof = false;
+    Encoding m_encoding = Encoding::Unknown;
+    bool m_afterCr = false;       // the last line ended with CR: an LF now belongs to it
+    char16_t m_highSurrogate = 0; // the first half of a pair, waiting for the second
+    std::string m_line;
+    std::size_t m_number = 0;
+    std::optional<RegFileError> m_error;
+};
+
+} // namespace qorvel::host
