@@ -99,8 +99,6 @@ void Desktop::PopModal(HWND dialog) {
 void Desktop::SetBackend(Backend* backend) {
     m_pBackend = backend;
     m_bEndOfInput = false;
-    m_pushedBack.reset();
-    m_keystroke = {};
     SyncScreenSize();
 }
 

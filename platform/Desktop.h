@@ -16,13 +16,6 @@
 #include "platform/WindowImpl.h"
 #include "platform/backends/Backend.h"
 
-// The key-down of a key that types a character, until its character arrives.
-struct OpenKeystroke {
-    bool open = false;
-    char32_t ch = 0;
-    HWND loop = nullptr; // the modal dialog whose loop took the key-down
-};
-
 struct KeyModifiers {
     bool shift = false;
     bool ctrl = false;
@@ -57,7 +50,12 @@ public:
     void SetModifiers(const KeyModifiers& modifiers) { m_modifiers = modifiers; }
 
     // Running modal dialogs, outermost first.
-    void PushModal(HWND dialog) { m_modal.push_back(dialog); }
+    void PushModal(HWND dialog) {
+        m_modal.push_back(dialog);
+        ++m_nModalLoopsStarted;
+    }
+    // How many modal loops have started so far: tells whether a handler ran one.
+    unsigned ModalLoopsStarted() const { return m_nModalLoopsStarted; }
     void PopModal(HWND dialog);
     HWND InnermostModal() const { return m_modal.empty() ? nullptr : m_modal.back(); }
     // The events have run out: every modal dialog closes, innermost first.
@@ -65,9 +63,6 @@ public:
     void SetEndOfInput(bool ended) { m_bEndOfInput = ended; }
 
     MessageQueue& Queue() { return m_queue; }
-    // An input event read ahead by a loop that ended, for the next loop to take.
-    std::optional<InputEvent>& PushedBackEvent() { return m_pushedBack; }
-    OpenKeystroke& LastKeystroke() { return m_keystroke; }
 
     // The UI session's back end (null when no session is open).
     Backend* GetBackend() const { return m_pBackend; }
@@ -95,8 +90,7 @@ private:
     std::vector<HWND> m_modal;
     bool m_bEndOfInput = false;
     MessageQueue m_queue;
-    std::optional<InputEvent> m_pushedBack;
-    OpenKeystroke m_keystroke;
+    unsigned m_nModalLoopsStarted = 0;
     Backend* m_pBackend = nullptr;
     Screen m_screen;
     unsigned m_nLayoutGeneration = 1;

@@ -86,6 +86,21 @@ void Click(const InputEvent& event, HWND modal) {
     Pump(target, WM_LBUTTONUP, keys, where, modal);
 }
 
+// The key-down, then the character the key types. The character belongs to the
+// loop that took the key-down: when the key ended this loop, or opened a dialog
+// whose loop ran meanwhile, it is not typed anywhere else.
+void Key(const InputEvent& event, CDialog& dialog, const bool& ended) {
+    Desktop& desktop = Desktop::Get();
+    HWND modal = dialog.m_hWnd;
+    const unsigned loops = desktop.ModalLoopsStarted();
+    Pump(KeyTarget(modal), WM_KEYDOWN, event.vk, KeyFlags(event), modal);
+    const bool stillHere = !ended && desktop.IsLive(modal) && dialog.m_hWnd == modal &&
+                           desktop.ModalLoopsStarted() == loops;
+    if (event.ch != 0 && stillHere) {
+        Pump(KeyTarget(modal), WM_CHAR, event.ch, KeyFlags(event), modal);
+    }
+}
+
 // Closes the dialog as its close box would, and ends it if that did not.
 void CloseAtEndOfInput(CDialog& dialog, const bool& ended) {
     Desktop& desktop = Desktop::Get();
@@ -117,7 +132,7 @@ void HandleEvent(InputEvent& event, CDialog& dialog, const bool& ended) {
     }
     switch (event.kind) {
     case InputEvent::Kind::Key:
-        Pump(KeyTarget(modal), WM_KEYDOWN, event.vk, KeyFlags(event), modal);
+        Key(event, dialog, ended);
         break;
     case InputEvent::Kind::Char:
         Pump(KeyTarget(modal), WM_CHAR, event.ch, KeyFlags(event), modal);
@@ -146,45 +161,6 @@ void HandleEvent(InputEvent& event, CDialog& dialog, const bool& ended) {
         break;
     }
 }
-// A key that types a character arrives as two events, its key-down and then
-// the character. Both belong to the loop that took the key-down: a character
-// that follows a key-down taken by another loop (one that ended on the key, or
-// one below a dialog the key opened) is not typed again.
-char32_t TypedCharacter(const InputEvent& event) {
-    switch (event.vk) {
-    case VK_TAB:
-        return U'\t';
-    case VK_RETURN:
-        return U'\r';
-    case VK_SPACE:
-        return U' ';
-    case VK_BACK:
-        return U'\b';
-    default:
-        if ((event.vk >= 'A' && event.vk <= 'Z') || (event.vk >= '0' && event.vk <= '9')) {
-            return static_cast<char32_t>(event.vk);
-        }
-        return 0;
-    }
-}
-
-bool IsCharacterOf(const InputEvent& event, const OpenKeystroke& stroke) {
-    if (event.kind != InputEvent::Kind::Char || !stroke.open) {
-        return false;
-    }
-    const auto fold = [](char32_t c) { return c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c; };
-    return fold(event.ch) == stroke.ch || (stroke.ch == U'\r' && event.ch == U'\n') ||
-           (stroke.ch == U'\b' && event.ch == U'\x7f');
-}
-
-InputEvent NextInput(Backend& backend) {
-    if (std::optional<InputEvent>& pushed = Desktop::Get().PushedBackEvent()) {
-        InputEvent event = std::move(*pushed);
-        pushed.reset();
-        return event;
-    }
-    return backend.NextEvent();
-}
 } // namespace
 
 void RunModalLoop(CDialog& dialog, const bool& ended) {
@@ -202,25 +178,7 @@ void RunModalLoop(CDialog& dialog, const bool& ended) {
             continue;
         }
         composer::Present();
-        InputEvent event = NextInput(*backend);
-        OpenKeystroke& stroke = desktop.LastKeystroke();
-        if (IsCharacterOf(event, stroke) && stroke.loop != hwnd) {
-            stroke.open = false;
-            continue;
-        }
-        stroke.open = false;
+        InputEvent event = backend->NextEvent();
         HandleEvent(event, dialog, ended);
-        if (event.kind == InputEvent::Kind::Key && TypedCharacter(event) != 0) {
-            stroke = {true, TypedCharacter(event), hwnd};
-            const bool closing = ended || !desktop.IsLive(hwnd) || dialog.m_hWnd != hwnd;
-            if (closing && !event.ctrl && !event.alt) {
-                // The loop ends on this key: its character goes with it.
-                InputEvent next = NextInput(*backend);
-                if (!IsCharacterOf(next, stroke)) {
-                    desktop.PushedBackEvent() = std::move(next);
-                }
-                stroke.open = false;
-            }
-        }
     }
 }

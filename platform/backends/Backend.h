@@ -52,8 +52,8 @@ private:
 
 struct InputEvent {
     enum class Kind {
-        Key,        // key-down of vk with the modifiers
-        Char,       // a character typed
+        Key,        // key-down of vk with the modifiers, and ch when the key types one
+        Char,       // a character typed with no key of its own (pasted text, an input method)
         Click,      // left click on the centre pixel of cell (col, row)
         Resize,     // the screen changed size
         Close,      // the user asked to close (SIGINT): the innermost dialog's close box
@@ -65,6 +65,8 @@ struct InputEvent {
     bool shift = false;
     bool ctrl = false;
     bool alt = false;
+    // Key: the character the key types (0 for none), delivered after its key-down
+    // to the same loop; Char: the character.
     char32_t ch = 0;
     int col = 0;
     int row = 0;

@@ -29,13 +29,14 @@ void HeadlessBackend::SetSize(int cols, int rows) {
     m_events.push_back(std::move(event));
 }
 
-void HeadlessBackend::QueueKey(UINT vk, KeyMods mods) {
+void HeadlessBackend::QueueKey(UINT vk, KeyMods mods, char32_t ch) {
     InputEvent event;
     event.kind = InputEvent::Kind::Key;
     event.vk = vk;
     event.shift = mods.shift;
     event.ctrl = mods.ctrl;
     event.alt = mods.alt;
+    event.ch = ch;
     m_events.push_back(std::move(event));
 }
 

@@ -27,7 +27,8 @@ public:
     // Changes the size and queues a Resize event.
     void SetSize(int cols, int rows);
 
-    void QueueKey(UINT vk, KeyMods mods = {});
+    // ch: the character the key types, if any.
+    void QueueKey(UINT vk, KeyMods mods = {}, char32_t ch = 0);
     void QueueChar(char32_t ch, KeyMods mods = {});
     // One Char event a code point of the UTF-8 text.
     void QueueText(const std::string& text);

@@ -170,22 +170,15 @@ std::optional<KeyStroke> ParseKeyName(std::string_view name) {
     return stroke;
 }
 
-std::vector<InputEvent> KeyStrokeEvents(const KeyStroke& stroke) {
-    std::vector<InputEvent> events;
+InputEvent KeyStrokeEvent(const KeyStroke& stroke) {
     InputEvent key;
     key.kind = InputEvent::Kind::Key;
     key.vk = stroke.vk;
     key.shift = stroke.shift;
     key.ctrl = stroke.ctrl;
     key.alt = stroke.alt;
-    events.push_back(key);
-    if (stroke.ch != 0) {
-        InputEvent typed;
-        typed.kind = InputEvent::Kind::Char;
-        typed.ch = stroke.ch;
-        events.push_back(typed);
-    }
-    return events;
+    key.ch = stroke.ch;
+    return key;
 }
 
 std::vector<std::string_view> NamedKeyNames() {

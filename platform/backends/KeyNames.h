@@ -33,8 +33,8 @@ KeyStroke CharKeyStroke(char32_t ch);
 // type a character (Space, Enter, Tab, Backspace) carry it unless Ctrl or Alt is held.
 KeyStroke NamedKeyStroke(UINT vk, bool shift = false, bool ctrl = false, bool alt = false);
 
-// The key-down, then the character when the stroke types one.
-std::vector<InputEvent> KeyStrokeEvents(const KeyStroke& stroke);
+// The one input event of a stroke: its key-down with the character it types, if any.
+InputEvent KeyStrokeEvent(const KeyStroke& stroke);
 
 // Every name without prefixes that ParseKeyName knows, besides single characters.
 std::vector<std::string_view> NamedKeyNames();

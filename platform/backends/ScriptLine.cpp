@@ -81,7 +81,7 @@ ScriptLine ParseScriptLine(std::string_view line) {
         if (!stroke) {
             return Bad();
         }
-        return ScriptLine{ScriptLine::Kind::Events, KeyStrokeEvents(*stroke)};
+        return ScriptLine{ScriptLine::Kind::Events, {KeyStrokeEvent(*stroke)}};
     }
     if (command == "click") {
         rest = TrimBlanks(rest);

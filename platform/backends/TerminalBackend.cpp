@@ -422,9 +422,7 @@ void TerminalBackend::Draw() {
 }
 
 void TerminalBackend::Queue(const KeyStroke& stroke) {
-    for (InputEvent& event : KeyStrokeEvents(stroke)) {
-        m_pending.push_back(std::move(event));
-    }
+    m_pending.push_back(KeyStrokeEvent(stroke));
 }
 
 bool TerminalBackend::TranslateKeyCode(wint_t code, bool alt) {

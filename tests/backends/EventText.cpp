@@ -4,6 +4,17 @@
 
 #include "platform/Utf8Text.h"
 
+namespace {
+std::string CharText(char32_t ch) {
+    if (ch >= 0x20 && ch != 0x7F) {
+        return "char '" + EncodeUtf8(ch) + "'";
+    }
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "char U+%04X", static_cast<unsigned>(ch));
+    return buffer;
+}
+} // namespace
+
 std::string EventText(const InputEvent& event) {
     char buffer[32];
     switch (event.kind) {
@@ -13,14 +24,13 @@ std::string EventText(const InputEvent& event) {
         text += event.shift ? " S" : "";
         text += event.ctrl ? " C" : "";
         text += event.alt ? " A" : "";
+        if (event.ch != 0) {
+            text += " " + CharText(event.ch);
+        }
         return text;
     }
     case InputEvent::Kind::Char:
-        if (event.ch >= 0x20 && event.ch != 0x7F) {
-            return "char '" + EncodeUtf8(event.ch) + "'";
-        }
-        std::snprintf(buffer, sizeof buffer, "char U+%04X", static_cast<unsigned>(event.ch));
-        return buffer;
+        return CharText(event.ch);
     case InputEvent::Kind::Click:
         return "click " + std::to_string(event.col) + " " + std::to_string(event.row);
     case InputEvent::Kind::Resize:

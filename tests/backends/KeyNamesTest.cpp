@@ -37,16 +37,15 @@ TEST(KeyNames, EveryNameTakesEveryPrefixAndChordsTypeNothing) {
     }
 }
 
-TEST(KeyNames, KeysThatTypeDeliverTheirCharacterAfterTheKeyDown) {
-    const std::vector<InputEvent> typed = KeyStrokeEvents(*ParseKeyName("Enter"));
-    ASSERT_EQ(typed.size(), 2u);
-    EXPECT_EQ(typed[0].kind, InputEvent::Kind::Key);
-    EXPECT_EQ(typed[0].vk, VK_RETURN);
-    EXPECT_EQ(typed[1].kind, InputEvent::Kind::Char);
-    EXPECT_EQ(typed[1].ch, U'\r');
-    const std::vector<InputEvent> silent = KeyStrokeEvents(*ParseKeyName("M-Enter"));
-    ASSERT_EQ(silent.size(), 1u);
-    EXPECT_TRUE(silent[0].alt);
+TEST(KeyNames, KeysThatTypeCarryTheirCharacterInTheKeyEvent) {
+    const InputEvent typed = KeyStrokeEvent(*ParseKeyName("Enter"));
+    EXPECT_EQ(typed.kind, InputEvent::Kind::Key);
+    EXPECT_EQ(typed.vk, VK_RETURN);
+    EXPECT_EQ(typed.ch, U'\r');
+    const InputEvent silent = KeyStrokeEvent(*ParseKeyName("M-Enter"));
+    EXPECT_EQ(silent.kind, InputEvent::Kind::Key);
+    EXPECT_TRUE(silent.alt);
+    EXPECT_EQ(silent.ch, 0u);
 }
 
 // Characters of the US layout: the key that types them, with Shift where it needs it.

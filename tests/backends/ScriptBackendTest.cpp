@@ -57,7 +57,7 @@ TEST_F(ScriptBackendTest, DeliversTheEventsOfEveryLineInOrderThenTheEndForever) 
                               "click 5 6\r\n"
                               "key M-n\n"
                               "key Escape"); // no line end after the last line
-    EXPECT_EQ(Take(*backend, 11), "key 09, char U+0009, char 'h', char 'i', click 5 6, key 4E A, "
+    EXPECT_EQ(Take(*backend, 10), "key 09 char U+0009, char 'h', char 'i', click 5 6, key 4E A, "
                                   "key 1B, end, end, end, end");
     EXPECT_FALSE(backend->Stopped());
     EXPECT_EQ(diagnostics.str(), "");
@@ -76,7 +76,7 @@ TEST_F(ScriptBackendTest, ABadLineStopsTheRunAndIsNamed) {
                               "# fine so far\n"
                               "key Tabb\n"
                               "key Enter\n");
-    EXPECT_EQ(Take(*backend, 5), "key 09, char U+0009, end, end, end");
+    EXPECT_EQ(Take(*backend, 4), "key 09 char U+0009, end, end, end");
     EXPECT_TRUE(backend->Stopped());
     const std::string message = diagnostics.str();
     EXPECT_NE(message.find("events.txt:3:"), std::string::npos) << message;
@@ -95,10 +95,10 @@ TEST_F(ScriptBackendTest, DumpsTheLatestScreenToTheDiagnosticsWhenNoFileIsNamed)
     const auto backend = Make("dump\nkey Tab\ndump\n", 4, 2);
     backend->Present(ScreenWith(4, 2, U"ab€"), std::nullopt, Cursor::Arrow);
     backend->Present(ScreenWith(4, 2, U"xyz"), std::nullopt, Cursor::Arrow);
-    EXPECT_EQ(Take(*backend, 1), "key 09"); // the first dump ran before it
+    EXPECT_EQ(Take(*backend, 1), "key 09 char U+0009"); // the first dump ran before it
     EXPECT_EQ(diagnostics.str(), "xyz \n    \n----\n");
     backend->Present(ScreenWith(4, 2, U"ab€"), std::nullopt, Cursor::Arrow);
-    EXPECT_EQ(Take(*backend, 2), "char U+0009, end");
+    EXPECT_EQ(Take(*backend, 1), "end");
     EXPECT_EQ(diagnostics.str(), "xyz \n    \n----\nab€ \n    \n----\n");
 }
 

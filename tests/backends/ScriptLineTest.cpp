@@ -13,15 +13,16 @@ struct EventsCase {
     const char* events;
 };
 
-// Keys that type a character in a terminal deliver the key-down, then the
-// character; Ctrl and Alt chords, and keys that type nothing, only the key-down.
+// Keys that type a character in a terminal deliver one event: the key-down
+// with its character; Ctrl and Alt chords, and keys that type nothing, the
+// key-down alone.
 const EventsCase kEventLines[] = {
-    {"key Tab", "key 09, char U+0009"},
-    {"key BTab", "key 09 S, char U+0009"},
-    {"key Enter", "key 0D, char U+000D"},
+    {"key Tab", "key 09 char U+0009"},
+    {"key BTab", "key 09 S char U+0009"},
+    {"key Enter", "key 0D char U+000D"},
     {"key Escape", "key 1B"},
-    {"key Space", "key 20, char ' '"},
-    {"key BSpace", "key 08, char U+0008"},
+    {"key Space", "key 20 char ' '"},
+    {"key BSpace", "key 08 char U+0008"},
     {"key DC", "key 2E"},
     {"key IC", "key 2D"},
     {"key Up", "key 26"},
@@ -42,21 +43,21 @@ const EventsCase kEventLines[] = {
     {"key C-M-x", "key 58 C A"},
     {"key M-Enter", "key 0D A"},
     {"key C-Space", "key 20 C"},
-    {"key S-Tab", "key 09 S, char U+0009"},
-    {"key a", "key 41, char 'a'"},
-    {"key A", "key 41 S, char 'A'"},
-    {"key 7", "key 37, char '7'"},
-    {"key -", "key BD, char '-'"},
-    {"key ?", "key BF S, char '?'"},
-    {"key #", "key 33 S, char '#'"},
-    {"key C", "key 43 S, char 'C'"},
-    {"key M", "key 4D S, char 'M'"},
-    {"key é", "key E7, char 'é'"},
-    {"key tab", "key 09, char U+0009"},
+    {"key S-Tab", "key 09 S char U+0009"},
+    {"key a", "key 41 char 'a'"},
+    {"key A", "key 41 S char 'A'"},
+    {"key 7", "key 37 char '7'"},
+    {"key -", "key BD char '-'"},
+    {"key ?", "key BF S char '?'"},
+    {"key #", "key 33 S char '#'"},
+    {"key C", "key 43 S char 'C'"},
+    {"key M", "key 4D S char 'M'"},
+    {"key é", "key E7 char 'é'"},
+    {"key tab", "key 09 char U+0009"},
     {"key escape", "key 1B"},
-    {"key   Tab  ", "key 09, char U+0009"},
+    {"key   Tab  ", "key 09 char U+0009"},
     {"  key Escape", "key 1B"},
-    {"key Enter\r", "key 0D, char U+000D"},
+    {"key Enter\r", "key 0D char U+000D"},
     {"type Ab c", "char 'A', char 'b', char ' ', char 'c'"},
     {"type  x ", "char ' ', char 'x', char ' '"},
     {"type #1", "char '#', char '1'"},

@@ -88,7 +88,7 @@ int RunChild(const std::string& log) {
         if (modeName == "crash") {
             std::raise(SIGSEGV);
         }
-        if (event.kind == InputEvent::Kind::Char && (event.ch == U'w' || event.ch == U'n')) {
+        if (event.kind == InputEvent::Kind::Key && (event.ch == U'w' || event.ch == U'n')) {
             SetCursor(event.ch == U'w' ? Cursor::Wait : Cursor::Arrow);
             Log(log, event.ch == U'w' ? "busy" : "not busy");
         }
@@ -273,16 +273,16 @@ TEST_F(TerminalTmuxTest, ShowsTheScreenAndTurnsKeysIntoTheSameEventsAsTheScript)
     ASSERT_TRUE(WaitFor(log, "char '-'")) << Events();
     ASSERT_EQ(Tmux("send-keys Escape"), 0);
     ASSERT_TRUE(WaitFor(log, "key 1B\n")) << Events();
-    EXPECT_EQ(Events(), "key 09\nchar U+0009\n"
-                        "key 09 S\nchar U+0009\n"
-                        "key 0D\nchar U+000D\n"
-                        "key 08\nchar U+0008\n"
+    EXPECT_EQ(Events(), "key 09 char U+0009\n"
+                        "key 09 S char U+0009\n"
+                        "key 0D char U+000D\n"
+                        "key 08 char U+0008\n"
                         "key 2E\nkey 24\nkey 23\nkey 26\nkey 28\nkey 25\nkey 27\nkey 21\nkey 22\n"
                         "key 70\nkey 73\nkey 7B\n"
                         "key 28 A\nkey 4E A\nkey 41 C\nkey 53 C\nkey 51 C\n"
-                        "key 41\nchar 'a'\nkey 5A S\nchar 'Z'\nkey 37\nchar '7'\n"
-                        "key 20\nchar ' '\n"
-                        "key E7\nchar 'é'\nkey BD\nchar '-'\n"
+                        "key 41 char 'a'\nkey 5A S char 'Z'\nkey 37 char '7'\n"
+                        "key 20 char ' '\n"
+                        "key E7 char 'é'\nkey BD char '-'\n"
                         "key 1B\n");
     ExpectEndedAndRestored("0");
 }
@@ -301,34 +301,34 @@ TEST_F(TerminalTmuxTest, KeysTypedApartWhileBusyStayApart) {
         const char* events;
     };
     const Case cases[] = {
-        {"x", "key 58\nchar 'x'\n"}, // the child is busy after this one
+        {"x", "key 58 char 'x'\n"}, // the child is busy after this one
         {"Escape", "key 1B\n"},
         {"Up", "key 26\n"},
         {"Escape", "key 1B\n"},
-        {"a", "key 41\nchar 'a'\n"},
+        {"a", "key 41 char 'a'\n"},
         {"Escape", "key 1B\n"},
-        {"Tab", "key 09\nchar U+0009\n"},
+        {"Tab", "key 09 char U+0009\n"},
         {"Escape", "key 1B\n"},
-        {"Enter", "key 0D\nchar U+000D\n"},
+        {"Enter", "key 0D char U+000D\n"},
         {"Escape", "key 1B\n"},
         {"Escape", "key 1B\n"},
-        {"BTab", "key 09 S\nchar U+0009\n"},
+        {"BTab", "key 09 S char U+0009\n"},
         {"M-n", "key 4E A\n"},
         {"Escape", "key 1B\n"},
         {"-l 'Zq7 as400.example.com'",
-         "key 5A S\nchar 'Z'\nkey 51\nchar 'q'\nkey 37\nchar '7'\nkey 20\nchar ' '\n"
-         "key 41\nchar 'a'\nkey 53\nchar 's'\nkey 34\nchar '4'\nkey 30\nchar '0'\n"
-         "key 30\nchar '0'\nkey BE\nchar '.'\nkey 45\nchar 'e'\nkey 58\nchar 'x'\n"
-         "key 41\nchar 'a'\nkey 4D\nchar 'm'\nkey 50\nchar 'p'\nkey 4C\nchar 'l'\n"
-         "key 45\nchar 'e'\nkey BE\nchar '.'\nkey 43\nchar 'c'\nkey 4F\nchar 'o'\n"
-         "key 4D\nchar 'm'\n"},
+         "key 5A S char 'Z'\nkey 51 char 'q'\nkey 37 char '7'\nkey 20 char ' '\n"
+         "key 41 char 'a'\nkey 53 char 's'\nkey 34 char '4'\nkey 30 char '0'\n"
+         "key 30 char '0'\nkey BE char '.'\nkey 45 char 'e'\nkey 58 char 'x'\n"
+         "key 41 char 'a'\nkey 4D char 'm'\nkey 50 char 'p'\nkey 4C char 'l'\n"
+         "key 45 char 'e'\nkey BE char '.'\nkey 43 char 'c'\nkey 4F char 'o'\n"
+         "key 4D char 'm'\n"},
         {"Escape", "key 1B\n"},
         // A press and a release of the first button at column 11, row 6, in
         // the X10 form and in the SGR form.
         {"-l \"$(printf '\\033[M +&\\033[M#+&')\"", "click 10 5\n"},
         {"Escape", "key 1B\n"},
         {"-l \"$(printf '\\033[<0;12;7M\\033[<0;12;7m')\"", "click 11 6\n"},
-        {"-l '~'", "key C0 S\nchar '~'\n"},
+        {"-l '~'", "key C0 S char '~'\n"},
     };
     std::string expected;
     for (const Case& c : cases) {
@@ -353,8 +353,8 @@ TEST_F(TerminalTmuxTest, BytesThatAreNoTextDoNotSwallowTheKeysAfterThem) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_TRUE(WaitFor(log, "char '~'")) << Events();
-    EXPECT_EQ(Events(), "key 41\nchar 'a'\nkey 42\nchar 'b'\nkey 43\nchar 'c'\n"
-                        "key E7\nchar '\u00e9'\nkey 44\nchar 'd'\nkey C0 S\nchar '~'\n");
+    EXPECT_EQ(Events(), "key 41 char 'a'\nkey 42 char 'b'\nkey 43 char 'c'\n"
+                        "key E7 char '\u00e9'\nkey 44 char 'd'\nkey C0 S char '~'\n");
     ASSERT_EQ(Tmux("send-keys C-c"), 0);
     ExpectEndedAndRestored("0");
 }

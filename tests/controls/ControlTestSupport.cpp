@@ -34,15 +34,15 @@ void ScriptedBackend::Press(UINT vk, bool shift, bool ctrl, bool alt) {
     key.shift = shift;
     key.ctrl = ctrl;
     key.alt = alt;
-    m_events.push_back(key);
     const char32_t typed = vk == VK_SPACE    ? U' '
                            : vk == VK_RETURN ? U'\r'
                            : vk == VK_TAB    ? U'\t'
                            : vk == VK_BACK   ? U'\b'
                                              : 0;
-    if (typed != 0 && !alt && !ctrl) {
-        Char(typed);
+    if (!alt && !ctrl) {
+        key.ch = typed;
     }
+    m_events.push_back(key);
 }
 
 void ScriptedBackend::Char(char32_t ch) {

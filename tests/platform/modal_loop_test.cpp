@@ -299,6 +299,27 @@ TEST_F(ModalLoopTest, AKeystrokesCharacterStaysWithTheLoopThatTookItsKeyDown) {
     EXPECT_EQ(KeySinkLog(), (std::vector<std::string>{"key 65", "char 97"}));
 }
 
+// A key-down that opens a dialog: the character of that key is neither typed
+// into the dialog it opened nor, once that one is gone, into the one below.
+TEST_F(ModalLoopTest, AKeyThatOpensADialogTypesItsCharacterNowhere) {
+    SetKeySinkCode(DLGC_WANTCHARS);
+    TestDialog outer({{50, kKeySinkClass, "", WS_VISIBLE | WS_TABSTOP, 0, 0, 10 * kCol, kRow}});
+    TestDialog inner({{60, kKeySinkClass, "", WS_VISIBLE | WS_TABSTOP, 0, 0, 10 * kCol, kRow}});
+    outer.preTranslate = [&](MSG* msg) {
+        if (msg->message == WM_KEYDOWN && msg->wParam == 'Q') {
+            ui.QueueCall([&] { inner.EndDialog(IDOK); });
+            inner.Run();
+            ui.QueueTypedKey('B');
+            ui.QueueCall([&] { outer.EndDialog(IDOK); });
+            return TRUE;
+        }
+        return FALSE;
+    };
+    ui.QueueTypedKey('Q');
+    EXPECT_EQ(outer.Run(), IDOK);
+    EXPECT_EQ(KeySinkLog(), (std::vector<std::string>{"key 66", "char 98"}));
+}
+
 TEST_F(ModalLoopTest, AltKeyIsAKeyDownWithTheAltFlag) {
     SetKeySinkCode(DLGC_WANTALLKEYS);
     TestDialog dialog({{50, kKeySinkClass, "", WS_VISIBLE | WS_TABSTOP, 0, 0, 10 * kCol, kRow}});

@@ -37,7 +37,6 @@ UiTestHarness::~UiTestHarness() {
 }
 
 void UiTestHarness::QueueTypedKey(UINT vk, KeyMods mods) {
-    m_pBackend->QueueKey(vk, mods);
     char32_t ch = 0;
     switch (vk) {
     case VK_TAB:
@@ -62,9 +61,7 @@ void UiTestHarness::QueueTypedKey(UINT vk, KeyMods mods) {
         }
         break;
     }
-    if (ch != 0) {
-        m_pBackend->QueueChar(ch, mods);
-    }
+    m_pBackend->QueueKey(vk, mods, ch);
 }
 
 const Screen& UiTestHarness::PaintNow() {
