@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
+#include "text/CaseFold.h"
+
 namespace {
-char FoldCase(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // C0 controls, DEL, and the C1 controls U+0080 to U+009F (0xC2 0x80..0x9F in UTF-8).
 bool HasControlCharacter(const CString& name) {
@@ -31,9 +30,7 @@ bool IsInvalid(const CString& name) {
 } // namespace
 
 bool EqualsNoCase(const CString& a, const CString& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return FoldCase(x) == FoldCase(y);
-           });
+    return qorvel::text::EqualsNoCaseUtf8(a, b);
 }
 
 ConnectionNameProblem CheckConnectionNameText(const CString& name, const CStringArray& otherNames) {

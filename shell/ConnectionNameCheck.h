@@ -16,5 +16,6 @@ enum class ConnectionNameProblem {
 inline constexpr std::size_t kMaxConnectionNameBytes = 255;
 
 ConnectionNameProblem CheckConnectionNameText(const CString& name, const CStringArray& otherNames);
-// Letter case ignored as the registry store ignores it (ASCII letters).
+// Letter case ignored as the registry ignores it: every letter, by its simple
+// upper-case mapping.
 bool EqualsNoCase(const CString& a, const CString& b);

@@ -4,6 +4,7 @@
 #include "catalog/TextLines.h"
 #include "platform/Cursor.h"
 #include "store/RegistryKeys.h"
+#include "text/CaseFold.h"
 
 #include <vector>
 
@@ -227,7 +228,8 @@ std::uint16_t CConnectionSettings::AllocateLocalPort() const {
     CStringArray names;
     registry.EnumSubKeys(names);
     for (auto it = names.begin(); it != names.end(); ++it) {
-        if (EqualsAsciiNoCase(*it, m_strName)) {
+        // The registry's comparison: Zürich and ZÜRICH are one name.
+        if (qorvel::text::EqualsNoCaseUtf8(*it, m_strName)) {
             names.erase(it);
             break;
         }

@@ -1,8 +1,8 @@
 #include "store/KeyboardSettingValues.h"
 
-#include "catalog/TextHelpers.h"
 #include "store/Registry.h"
 #include "store/RegistryKeys.h"
+#include "text/CaseFold.h"
 
 #include <algorithm>
 
@@ -27,7 +27,7 @@ std::vector<StoredValue> ReadKeyboardSettingValues(const CString& connection,
     std::vector<StoredValue> values;
     for (const CString& name : names) {
         const bool skipped = std::any_of(skip.begin(), skip.end(), [&](const CString& other) {
-            return EqualsAsciiNoCase(other, name);
+            return qorvel::text::EqualsNoCaseUtf8(other, name);
         });
         RegValueInfo info;
         if (skipped || !registry.QueryValueInfo(name, info)) {

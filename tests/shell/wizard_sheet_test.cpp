@@ -125,6 +125,7 @@ TEST_F(WizardSheetTest, OtherNamesLeaveOutTheEditedConnectionOnce) {
 
 TEST_F(WizardSheetTest, NameCheckMessages) {
     Store("Main", "a");
+    Store("Zürich", "z");
     CWizardSheet sheet(0, WizardMode::New, "", nullptr);
     struct Case {
         std::string name;
@@ -135,6 +136,8 @@ TEST_F(WizardSheetTest, NameCheckMessages) {
         {"Main2", TRUE, ""},
         {"", FALSE, "Qorvel: Connection name required!"},
         {"MAIN", FALSE, "Qorvel: Connection name \"MAIN\" duplicate!"},
+        {"ZÜRICH", FALSE, "Qorvel: Connection name \"ZÜRICH\" duplicate!"}, // every letter
+        {"Zurich", TRUE, ""},
         {"a\\b", FALSE, "Qorvel: Connection name \"a\\b\" invalid!"},
         {"%s%n", TRUE, ""}, // a format in the name is plain text
         {"%s\"", FALSE, "Qorvel: Connection name \"%s\"\" invalid!"},
@@ -463,20 +466,31 @@ TEST_F(WizardSheetTest, ARenameCarriesTheKeyboardSettingValues) {
 // Named on the command line in another letter case, the connection keeps the
 // spelling it is stored under: Finish renames nothing.
 TEST_F(WizardSheetTest, AnEditKeepsTheStoredSpellingOfItsName) {
-    Store("Main", "a");
-    CWizardSheet sheet(0, WizardMode::Edit, "mAIN", nullptr);
-    EXPECT_EQ(Run(sheet, {Call([&] {
-                      EXPECT_EQ(sheet.GetSettingsPage(kPageConnectionInfo).GetDlgItemText(kNameBox),
-                                "Main");
-                      sheet.OnFinish();
-                  })}),
-              IDOK);
-    ExpectNotDeleted("Main");
-    EXPECT_EQ(host.SubKeyNames(kSettings), std::vector<std::string>{"Main"});
-    EXPECT_EQ(host.SubKeyNames(kRegistration), std::vector<std::string>{"Main"});
-    EXPECT_EQ(host.GetText(kRegistration + "\\Main\\Description"), "Main");
-    EXPECT_EQ(host.GetText(kRegistration + "\\Main\\PropertiesCmdLineArgs"), "/e\"Main\"");
-    EXPECT_EQ(host.GetText(kSettings + "\\Main\\Host Address"), "a");
+    for (const auto& [stored, named] :
+         {std::pair<std::string, std::string>{"Main", "mAIN"}, {"Zürich", "ZÜRICH"}}) {
+        SCOPED_TRACE(named);
+        MemoryRegistryHost fresh;
+        ScopedRegistryHost scope(fresh);
+        fresh.CreateKeyPath(kSettings + "\\" + stored);
+        fresh.SetText(kSettings + "\\" + stored + "\\Host Address", "a");
+        CWizardSheet sheet(0, WizardMode::Edit, named, nullptr);
+        EXPECT_EQ(Run(sheet, {Call([&] {
+                          EXPECT_EQ(
+                              sheet.GetSettingsPage(kPageConnectionInfo).GetDlgItemText(kNameBox),
+                              stored);
+                          sheet.OnFinish();
+                      })}),
+                  IDOK);
+        for (const std::string& path : fresh.Paths(MemoryRegistryHost::Op::DeleteKey)) {
+            EXPECT_NE(path, kSettings + "\\" + stored);
+        }
+        EXPECT_EQ(fresh.SubKeyNames(kSettings), std::vector<std::string>{stored});
+        EXPECT_EQ(fresh.SubKeyNames(kRegistration), std::vector<std::string>{stored});
+        EXPECT_EQ(fresh.GetText(kRegistration + "\\" + stored + "\\Description"), stored);
+        EXPECT_EQ(fresh.GetText(kRegistration + "\\" + stored + "\\PropertiesCmdLineArgs"),
+                  "/e\"" + stored + "\"");
+        EXPECT_EQ(fresh.GetText(kSettings + "\\" + stored + "\\Host Address"), "a");
+    }
 }
 
 } // namespace

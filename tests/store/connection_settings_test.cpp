@@ -567,6 +567,14 @@ TEST_F(LocalPortTest, OwnStoredPortDoesNotBlockAndNameIgnoresCase) {
     EXPECT_EQ(Allocate("Third"), 35602);
 }
 
+// Letters beyond A to Z compare as the registry compares them.
+TEST_F(LocalPortTest, OwnNameIgnoresTheCaseOfEveryLetter) {
+    Store("Zürich", "35600");
+    Store("Other", "35601");
+    EXPECT_EQ(Allocate("ZÜRICH"), 35600);
+    EXPECT_EQ(Allocate("Zurich"), 35602);
+}
+
 TEST_F(LocalPortTest, AnAssignedPortIsKept) {
     Store("A", "35600");
     CConnectionSettings s;

@@ -2,6 +2,7 @@
 
 #include "store/HostTable.h"
 #include "store/Utf16.h"
+#include "text/CaseFold.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,23 +11,24 @@ namespace {
 
 MemoryRegistryHost* g_current = nullptr;
 
+// Names compare as the registry compares them: every letter, not only A to Z.
 std::string Folded(const std::string& name) {
-    std::string folded = name;
-    for (char& c : folded) {
+    return qorvel::text::FoldUtf8(name);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    return qorvel::text::EqualsNoCaseUtf8(a, b);
+}
+
+// The order of a dump: ASCII letters without regard to case.
+std::string SortKey(const std::string& name) {
+    std::string key = name;
+    for (char& c : key) {
         if (c >= 'A' && c <= 'Z') {
             c = static_cast<char>(c - 'A' + 'a');
         }
     }
-    return folded;
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto fold = [](char c) {
-                   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-               };
-               return fold(x) == fold(y);
-           });
+    return key;
 }
 
 void AppendU32(std::string& out, std::uint32_t v) {
@@ -395,7 +397,7 @@ void MemoryRegistryHost::DumpKey(const Key& key, const std::string& prefix,
         children.push_back(child.get());
     }
     std::sort(children.begin(), children.end(),
-              [](const Key* a, const Key* b) { return Folded(a->name) < Folded(b->name); });
+              [](const Key* a, const Key* b) { return SortKey(a->name) < SortKey(b->name); });
     for (const Key* child : children) {
         const std::string path = prefix.empty() ? child->name : prefix + "\\" + child->name;
         out += "[" + path + "]\n";

@@ -1,7 +1,8 @@
 #pragma once
 
 // An in-memory registry behind the host's seven callbacks, for tests and
-// benchmarks. Keys and value names are case-insensitive and case-preserving;
+// benchmarks. Keys and value names are case-insensitive (every letter, as the
+// registry compares them) and case-preserving;
 // paths are "ROOT\key\...\item" with no empty component. It keeps the host's
 // contracts: the two-call enumerations (subkey names as UTF-16LE strings ended
 // by an empty one; values as a RegValueRecord chain), a value can only be set
