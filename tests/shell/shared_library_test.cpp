@@ -1,6 +1,8 @@
-// The built libqorvel.so: one export, and a delete through it end to end.
+// The built libqorvel.so: one export, and a delete through it end to end; the
+// installed library as a host program finds it through pkg-config.
 
 #include "support/MemoryRegistryHost.h"
+#include "support/TempDirectory.h"
 
 #include <qorvel/qorvel.h>
 
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -72,6 +75,53 @@ TEST(SharedLibrary, DeletesThroughTheExportedEntryPoint) {
     EXPECT_FALSE(host.HasKey(settings + "\\Main"));
     EXPECT_FALSE(host.HasKey(registration + "\\Main"));
     EXPECT_TRUE(host.HasKey(settings + "\\Other"));
+}
+
+TEST(SharedLibrary, InstalledWithItsSonameAndAPkgConfigFileForAPlainCHost) {
+    const qorvel::test::TempDirectory dir;
+    const std::string prefix = dir / "usr";
+    const auto [installed, installStatus] = RunShell(
+        "'" QORVEL_CMAKE_COMMAND "' --install '" QORVEL_BINARY_DIR "' --prefix '" + prefix + "'");
+    ASSERT_EQ(installStatus, 0) << installed;
+
+    // A host written against the public header alone, built with what
+    // pkg-config says, that calls into the wizard.
+    std::ofstream(dir / "host.c")
+        << "#include <qorvel/qorvel.h>\n"
+           "#include <stdio.h>\n"
+           "static int32_t Fail(void) { return 0; }\n"
+           "int main(void) {\n"
+           "    RegistryHostTable table = {\n"
+           "        (int32_t (*)(const char *))Fail,\n"
+           "        (int32_t (*)(const char *, void *, uint32_t *))Fail,\n"
+           "        (int32_t (*)(const char *, void *, uint32_t *))Fail,\n"
+           "        (int32_t (*)(const char *))Fail,\n"
+           "        0,\n"
+           "        (int32_t (*)(const char *, uint32_t, const void *, uint32_t))Fail,\n"
+           "        (int32_t (*)(const char *, uint32_t *, void *, uint32_t *))Fail,\n"
+           "    };\n"
+           "    printf(\"%d\\n\", (int)QorvelWizard(\"/d\\\"Nothing\\\"\", &table));\n"
+           "    return 0;\n"
+           "}\n";
+    const std::string pkgConfig = "PKG_CONFIG_PATH=$(dirname \"$(find '" + prefix +
+                                  "' -name qorvel.pc)\") pkg-config --define-prefix";
+    // The program's own run path names the library folder; libqorvel.so
+    // must find libqorvel-platform.so from there by itself.
+    const auto [built, buildStatus] =
+        RunShell("cc -std=c99 -Wall -Werror -o '" + (dir / "host") + "' '" + (dir / "host.c") +
+                 "' $(" + pkgConfig + " --cflags --libs qorvel) -Wl,--enable-new-dtags,-rpath,$(" +
+                 pkgConfig + " --variable=libdir qorvel)");
+    ASSERT_EQ(buildStatus, 0) << built;
+
+    const auto [needed, neededStatus] = RunShell("readelf -d '" + (dir / "host") + "'");
+    ASSERT_EQ(neededStatus, 0) << needed;
+    EXPECT_NE(needed.find("[libqorvel.so.0]"), std::string::npos) << needed;
+
+    // The installed wizard finds its platform library beside itself; deleting
+    // a connection the host does not hold ends with result 0.
+    const auto [ran, runStatus] = RunShell("'" + (dir / "host") + "'");
+    EXPECT_EQ(runStatus, 0) << ran;
+    EXPECT_EQ(ran, "0\n");
 }
 
 } // namespace

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "platform/UiSession.h"
-#include "platform/backends/HeadlessBackend.h"
+#include "support/HeadlessBackend.h"
 
 class UiTestHarness {
 public:

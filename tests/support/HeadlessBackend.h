@@ -1,6 +1,6 @@
 #pragma once
 
-// A back end without a terminal, for tests: input events are queued in advance
+// The tests' back end, without a terminal: input events are queued in advance
 // (or from a Call event while the loop runs), and the last presented screen,
 // caret and cursor are kept for inspection. When the queue runs dry the back
 // end answers EndOfInput, so every modal run ends.

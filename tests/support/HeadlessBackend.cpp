@@ -1,4 +1,4 @@
-#include "platform/backends/HeadlessBackend.h"
+#include "support/HeadlessBackend.h"
 
 #include "platform/Utf8Text.h"
 
