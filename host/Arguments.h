@@ -9,14 +9,19 @@
 namespace qorvel::host {
 
 struct Arguments {
-    enum class Command { Wizard, List, Show, Export, Import, Help, Version };
+    enum class Command { Manager, Wizard, List, Show, Export, Import, Help, Version };
 
-    Command command = Command::Wizard;
+    Command command = Command::Manager;
     std::string wizardLine; // Wizard: the text handed to the wizard
     bool deletes = false;   // Wizard: the line asks for a deletion
-    std::string name;       // Show, Export: the connection ("" exports everything)
-    std::string file;       // Import: the file; Export: -o FILE ("" for standard output)
-    bool utf8 = false;      // Export: --utf8
+    // Wizard: the connection that edit and delete must find ("" for new and raw
+    // lines); Show, Export: the connection ("" exports everything).
+    std::string name;
+    std::string file;   // Import: the file; Export: -o FILE ("" for standard output)
+    bool utf8 = false;  // Export: --utf8
+    bool terse = false; // List: --terse
+    bool json = false;  // List, Show: --json
+    std::string topic;  // Help: the subcommand whose usage is asked for ("" for all)
     std::optional<std::string> registry; // --registry PATH
 };
 
@@ -26,6 +31,12 @@ struct UsageError {
 
 // args are the arguments after the program's name.
 std::variant<Arguments, UsageError> ParseArguments(const std::vector<std::string>& args);
+
+// The usage of every command, or of one subcommand (topic) with its options.
+std::string UsageText(const std::string& topic = {});
+
+// The subcommand closest to a mistyped word, or nullopt when none is close.
+std::optional<std::string> ClosestSubcommand(const std::string& word);
 
 // Why the wizard's command line cannot carry the name, or nullopt when it can.
 std::optional<std::string> NameProblem(const std::string& name);

@@ -33,6 +33,37 @@ bool IsPrinterModel(const std::string& deviceId) {
 
 } // namespace
 
+std::string SessionOfModel(const std::string& deviceId) {
+    // The high hexadecimal digit of the model's ID tells the session; a model
+    // that cannot be read counts as the first, as the wizard reads it.
+    const auto comma = deviceId.find(',');
+    const std::string digits = deviceId.substr(0, comma);
+    char* end = nullptr;
+    unsigned long id = std::strtoul(digits.c_str(), &end, 16);
+    if (comma == std::string::npos || digits.empty() || *end != '\0') {
+        id = 0;
+    }
+    switch ((id >> 4) & 0xF) {
+    case 0:
+        return "TN5250 display";
+    case 1:
+        return "TN5250 printer";
+    case 2:
+        return "TN3270 display";
+    case 3:
+        return "TN3270 printer";
+    case 4: {
+        std::string model = comma == std::string::npos ? std::string() : deviceId.substr(comma + 1);
+        if (model.size() >= 2 && model.front() == '"' && model.back() == '"') {
+            model = model.substr(1, model.size() - 2);
+        }
+        return model.empty() ? "ASCII display" : "ASCII " + model;
+    }
+    default:
+        return "unknown model " + digits;
+    }
+}
+
 std::vector<ConnectionSummary> ListConnections(RegistryReader& reader) {
     const RegistryPath settings = SettingsKey();
     const RegistryPath registration = RegistrationKey();
@@ -45,14 +76,18 @@ std::vector<ConnectionSummary> ListConnections(RegistryReader& reader) {
     std::vector<ConnectionSummary> connections;
     connections.reserve(names.size());
     for (const auto& [folded, name] : names) {
-        ConnectionSummary summary{name, false, {}, {}};
+        ConnectionSummary summary{name, false, {}, {}, {}, true};
         const RegistryPath key = settings.Child(name);
+        summary.registered = reader.KeyExists(registration.Child(name));
         if (reader.KeyExists(key)) {
-            summary.printer = IsPrinterModel(Text(reader, key, "Device ID"));
+            const std::string model = Text(reader, key, "Device ID");
+            summary.printer = IsPrinterModel(model);
+            summary.session = SessionOfModel(model);
             summary.host = Text(reader, key, "Host Address");
             summary.port = Text(reader, key, "Port Number");
         } else {
             summary.printer = Text(reader, registration.Child(name), "Icon") == "5";
+            summary.session = "(no settings)";
         }
         connections.push_back(std::move(summary));
     }

@@ -14,6 +14,10 @@ struct ConnectionSummary {
     bool printer = false;
     std::string host;
     std::string port;
+    // The emulation and the kind of session ("TN5250 display", "ASCII VT220"), or
+    // "(no settings)" for a registration without them.
+    std::string session;
+    bool registered = true; // the connection manager's registration exists
 
     friend bool operator==(const ConnectionSummary&, const ConnectionSummary&) = default;
 };
@@ -25,5 +29,8 @@ std::vector<ConnectionSummary> ListConnections(RegistryReader& reader);
 
 // One line each: name, "display" or "printer", host and port, separated by tabs.
 void PrintConnections(const std::vector<ConnectionSummary>& connections, std::ostream& out);
+
+// The session a stored model ("Device ID") stands for, as a person reads it.
+std::string SessionOfModel(const std::string& deviceId);
 
 } // namespace qorvel::host

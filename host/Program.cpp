@@ -3,6 +3,8 @@
 #include "host/Arguments.h"
 #include "host/ConnectionKeys.h"
 #include "host/ConnectionList.h"
+#include "host/ConnectionTable.h"
+#include "host/JsonOutput.h"
 #include "host/PrintableText.h"
 #include "host/RegFileReader.h"
 #include "host/RegFileSink.h"
@@ -18,6 +20,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <unistd.h>
 
 #ifndef QORVEL_VERSION
 #define QORVEL_VERSION "unknown"
@@ -32,33 +35,25 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitNotApplied = 3;
 
-constexpr const char* kUsage =
-    "usage: qorvel [--registry PATH]                 create a connection\n"
-    "       qorvel [--registry PATH] edit NAME       edit a connection\n"
-    "       qorvel [--registry PATH] delete NAME     delete a connection\n"
-    "       qorvel [--registry PATH] '/e\"NAME\"'      run a wizard command line as given\n"
-    "       qorvel [--registry PATH] list            list the connections\n"
-    "       qorvel [--registry PATH] show NAME       show a connection's keys and values\n"
-    "       qorvel [--registry PATH] export [NAME] [-o FILE] [--utf8]\n"
-    "                                                write a connection or the store as .reg\n"
-    "       qorvel [--registry PATH] import FILE     read a .reg file into the store\n"
-    "       qorvel --help | --version\n";
-
 class Runner {
 public:
-    Runner(const Arguments& args, std::ostream& out, std::ostream& err)
-        : m_args(args), m_out(out), m_err(err) {}
+    Runner(const Arguments& args, std::ostream& out, std::ostream& err,
+           const ProgramEnvironment& environment)
+        : m_args(args), m_out(out), m_err(err), m_environment(environment) {}
 
     int Run(const WizardEntry& wizard) {
         if (m_args.command == Arguments::Command::Help) {
-            m_out << kUsage;
+            m_out << UsageText(m_args.topic);
             return kExitDone;
         }
         if (m_args.command == Arguments::Command::Version) {
             m_out << "qorvel " << QORVEL_VERSION << '\n';
             return kExitDone;
         }
-        if (!OpenStore()) {
+        const bool onlyReads = m_args.command == Arguments::Command::List ||
+                               m_args.command == Arguments::Command::Show ||
+                               m_args.command == Arguments::Command::Export;
+        if (!OpenStore(onlyReads)) {
             return kExitUsage;
         }
         try {
@@ -74,11 +69,11 @@ public:
 private:
     int RunCommand(const WizardEntry& wizard) {
         switch (m_args.command) {
+        case Arguments::Command::Manager:
         case Arguments::Command::Wizard:
             return RunWizard(wizard);
         case Arguments::Command::List:
-            PrintConnections(ListConnections(*m_store), m_out);
-            return kExitDone;
+            return List();
         case Arguments::Command::Show:
             return Show();
         case Arguments::Command::Export:
@@ -90,7 +85,7 @@ private:
         }
     }
 
-    bool OpenStore() {
+    bool OpenStore(bool onlyReads) {
         const auto path = m_args.registry ? m_args.registry : DefaultStorePath();
         if (!path) {
             m_err
@@ -108,8 +103,32 @@ private:
                 return false;
             }
         }
+        // SQLite only says it cannot open a file it may not create; the folder
+        // and the system's reason tell what to mend.
+        if (!std::filesystem::exists(m_path, error) &&
+            access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0) {
+            m_err << "qorvel: cannot create the registry store " << m_path << ": the folder "
+                  << (folder.empty() ? std::string(".") : folder.string())
+                  << " cannot be written: " << std::strerror(errno) << '\n';
+            return false;
+        }
         try {
             m_store = std::make_unique<RegistryStore>(m_path, StoreBusyTimeoutMs());
+            return true;
+        } catch (const StoreError& e) {
+            if (e.GetKind() != StoreError::Kind::ReadOnly) {
+                m_err << "qorvel: cannot open the registry store " << m_path << ": " << e.what()
+                      << '\n';
+                return false;
+            }
+        }
+        if (!onlyReads) {
+            m_err << "qorvel: the store is read-only: " << m_path << '\n';
+            return false;
+        }
+        try {
+            m_store = std::make_unique<RegistryStore>(m_path, StoreBusyTimeoutMs(),
+                                                      RegistryStore::Access::ReadOnly);
         } catch (const StoreError& e) {
             m_err << "qorvel: cannot open the registry store " << m_path << ": " << e.what()
                   << '\n';
@@ -118,7 +137,24 @@ private:
         return true;
     }
 
+    int List() {
+        const auto connections = ListConnections(*m_store);
+        if (m_args.json) {
+            PrintConnectionsJson(connections, m_out);
+        } else if (m_args.terse || !m_environment.outputIsTerminal) {
+            PrintConnections(connections, m_out);
+        } else {
+            PrintConnectionTable(connections, m_out);
+        }
+        return kExitDone;
+    }
+
     int RunWizard(const WizardEntry& wizard) {
+        // edit and delete name a connection; the raw lines keep the wizard's own
+        // result for a name it does not find.
+        if (!m_args.name.empty() && ConnectionTrees(*m_store, m_args.name).empty()) {
+            return NoSuchConnection();
+        }
         const auto outcome = RunWizardCall(*m_store, m_args.wizardLine, wizard);
         const char* what = m_args.deletes ? "deleted" : "saved";
         switch (outcome.status) {
@@ -145,6 +181,10 @@ private:
         auto trees = ConnectionTrees(*m_store, m_args.name);
         if (trees.empty()) {
             return NoSuchConnection();
+        }
+        if (m_args.json) {
+            PrintConnectionJson(*m_store, trees.front().Leaf(), trees, m_out);
+            return kExitDone;
         }
         // The settings first: they are what a person looks for.
         for (auto it = trees.rbegin(); it != trees.rend(); ++it) {
@@ -232,13 +272,14 @@ private:
     }
 
     int NoSuchConnection() {
-        m_err << "qorvel: there is no connection named '" << Printable(m_args.name) << "'\n";
+        m_err << "qorvel: no connection \"" << Printable(m_args.name) << "\"\n";
         return kExitFailed;
     }
 
     const Arguments& m_args;
     std::ostream& m_out;
     std::ostream& m_err;
+    const ProgramEnvironment& m_environment;
     std::string m_path;
     std::unique_ptr<RegistryStore> m_store;
 };
@@ -246,14 +287,14 @@ private:
 } // namespace
 
 int RunProgram(const std::vector<std::string>& args, const WizardEntry& wizard, std::ostream& out,
-               std::ostream& err) {
+               std::ostream& err, const ProgramEnvironment& environment) {
     const auto parsed = ParseArguments(args);
     if (const auto* usage = std::get_if<UsageError>(&parsed)) {
         err << "qorvel: " << usage->message << '\n';
         return kExitUsage;
     }
     try {
-        return Runner(std::get<Arguments>(parsed), out, err).Run(wizard);
+        return Runner(std::get<Arguments>(parsed), out, err, environment).Run(wizard);
     } catch (const std::bad_alloc&) {
         err << "qorvel: out of memory\n";
     } catch (const std::exception& e) {

@@ -9,10 +9,14 @@
 
 namespace qorvel::host {
 
+struct ProgramEnvironment {
+    bool outputIsTerminal = false; // list prints a table for a person
+};
+
 // Exit statuses: 0 saved, deleted or done; 1 cancelled, or the command failed; 2 a
 // usage error or a store that cannot be opened; 3 the wizard finished but its
 // writes (or an import) could not be applied.
 int RunProgram(const std::vector<std::string>& args, const WizardEntry& wizard, std::ostream& out,
-               std::ostream& err);
+               std::ostream& err, const ProgramEnvironment& environment = {});
 
 } // namespace qorvel::host

@@ -74,14 +74,18 @@ struct RegistryStore::Statements {
     SqliteStatement deleteValue;
 };
 
-RegistryStore::RegistryStore(const std::string& path, int busyTimeoutMs)
-    : m_path(path), m_db(path) {
-    if (m_db.IsReadOnly()) {
-        throw StoreError(StoreError::Kind::Other, "the store is read-only");
-    }
+RegistryStore::RegistryStore(const std::string& path, int busyTimeoutMs, Access access)
+    : m_path(path), m_db(path, access == Access::ReadOnly) {
     sqlite3_busy_timeout(m_db.Handle(), busyTimeoutMs);
-    EnsureSchema(busyTimeoutMs);
-    m_db.Exec("PRAGMA synchronous = FULL");
+    if (access == Access::ReadOnly) {
+        CheckSchema();
+    } else {
+        if (m_db.IsReadOnly()) {
+            throw StoreError(StoreError::Kind::ReadOnly, "the store is read-only");
+        }
+        EnsureSchema(busyTimeoutMs);
+        m_db.Exec("PRAGMA synchronous = FULL");
+    }
     m_statements = std::make_unique<Statements>(m_db.Handle());
     sqlite3_commit_hook(
         m_db.Handle(),
@@ -99,6 +103,14 @@ RegistryStore::~RegistryStore() {
 int RegistryStore::ReadPragma(const char* sql) {
     SqliteStatement statement(m_db.Handle(), sql);
     return statement.Step() ? static_cast<int>(statement.Int(0)) : 0;
+}
+
+void RegistryStore::CheckSchema() {
+    // A store that cannot be written cannot be made either: it must be one already.
+    if (ReadPragma("PRAGMA user_version") != kSchemaVersion ||
+        ReadPragma("PRAGMA application_id") != kApplicationId) {
+        throw StoreError(StoreError::Kind::Other, "not a qorvel registry store");
+    }
 }
 
 void RegistryStore::EnsureSchema(int busyTimeoutMs) {

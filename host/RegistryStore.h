@@ -16,9 +16,14 @@ class RegistryStore : public RegistryReader {
 public:
     static constexpr int kDefaultBusyTimeoutMs = 5000;
 
+    enum class Access { ReadWrite, ReadOnly };
+
     // Opens or creates the store; throws StoreError when the file cannot be opened,
-    // is read-only, or is not a registry store. Never writes to a file it refuses.
-    explicit RegistryStore(const std::string& path, int busyTimeoutMs = kDefaultBusyTimeoutMs);
+    // is read-only (Kind::ReadOnly), or is not a registry store. Never writes to a
+    // file it refuses. Access::ReadOnly opens an existing store for reading only,
+    // and Apply of anything then fails.
+    explicit RegistryStore(const std::string& path, int busyTimeoutMs = kDefaultBusyTimeoutMs,
+                           Access access = Access::ReadWrite);
     ~RegistryStore() override;
     RegistryStore(const RegistryStore&) = delete;
     RegistryStore& operator=(const RegistryStore&) = delete;
@@ -42,6 +47,7 @@ private:
     struct Statements;
 
     void EnsureSchema(int busyTimeoutMs);
+    void CheckSchema();
     int ReadPragma(const char* sql);
 
     std::string m_path;

@@ -6,9 +6,9 @@
 
 namespace qorvel::host {
 
-SqliteDatabase::SqliteDatabase(const std::string& path) {
-    const int code =
-        sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+SqliteDatabase::SqliteDatabase(const std::string& path, bool readOnly) {
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int code = sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr);
     if (code != SQLITE_OK) {
         // The handle is allocated even when opening fails.
         std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
@@ -42,6 +42,8 @@ StoreError SqliteDatabase::Error(sqlite3* db, int code) {
         kind = StoreError::Kind::Busy;
     } else if (primary == SQLITE_FULL) {
         kind = StoreError::Kind::Full;
+    } else if (primary == SQLITE_READONLY) {
+        kind = StoreError::Kind::ReadOnly;
     }
     return StoreError(kind, db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
 }

@@ -12,8 +12,9 @@ namespace qorvel::host {
 
 class SqliteDatabase {
 public:
-    // Opens (creating if needed) the database file for reading and writing.
-    explicit SqliteDatabase(const std::string& path);
+    // Opens (creating if needed) the database file for reading and writing, or an
+    // existing file for reading only.
+    explicit SqliteDatabase(const std::string& path, bool readOnly = false);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;

@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs, when they are missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev
-          libbenchmark-dev libsqlite3-dev libncurses-dev tmux postgresql libpq-dev unicode-data)
+          libbenchmark-dev libsqlite3-dev nlohmann-json3-dev libncurses-dev tmux postgresql libpq-dev
+          unicode-data)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

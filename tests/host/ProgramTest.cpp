@@ -8,6 +8,7 @@
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -38,7 +39,14 @@ protected:
         args.insert(args.begin(), {"--registry", m_store});
         return RunBare(args, wizard);
     }
-    Result RunBare(const std::vector<std::string>& args, const WizardEntry& wizard = {}) {
+    Result RunOnTerminal(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--registry", m_store});
+        ProgramEnvironment environment;
+        environment.outputIsTerminal = true;
+        return RunBare(args, {}, environment);
+    }
+    Result RunBare(const std::vector<std::string>& args, const WizardEntry& wizard = {},
+                   const ProgramEnvironment& environment = {}) {
         std::ostringstream out;
         std::ostringstream err;
         m_wizardLine.reset();
@@ -47,7 +55,7 @@ protected:
             return wizard ? wizard(line, table) : 0;
         };
         Result result;
-        result.status = RunProgram(args, recorder, out, err);
+        result.status = RunProgram(args, recorder, out, err, environment);
         result.out = out.str();
         result.err = err.str();
         return result;
@@ -74,8 +82,13 @@ protected:
 };
 
 TEST_F(ProgramTest, BuildsTheWizardsCommandLine) {
+    for (const std::string& name :
+         {std::string("Main"), std::string("My Host 2"), std::string(259, 'n'),
+          std::string("Zürich"), std::string("-x")}) {
+        Store({{kSettings + "\\" + name, "Host Address", "h"}});
+    }
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{}, ""},
+        {{"new"}, ""},
         {{"edit", "Main"}, "/e\"Main\""},
         {{"delete", "My Host 2"}, "/d\"My Host 2\""},
         {{"edit", std::string(259, 'n')}, "/e\"" + std::string(259, 'n') + "\""},
@@ -86,7 +99,8 @@ TEST_F(ProgramTest, BuildsTheWizardsCommandLine) {
         {{"/P\"Main\" /d\"Other\""}, "/P\"Main\" /d\"Other\""},
         {{"/d", "\"Main\""}, "/d \"Main\""},
         {{"/x\"Main\""}, "/x\"Main\""},
-        {{"Main"}, "Main"},
+        // A raw line names what it likes: the wizard decides.
+        {{"/d\"Nobody\""}, "/d\"Nobody\""},
         {{"/d\"Main"}, "/d\"Main"},
     };
     for (const auto& [args, line] : cases) {
@@ -109,7 +123,22 @@ TEST_F(ProgramTest, RefusesWhatTheWizardWouldMisreadWithoutCallingIt) {
         {{"/dMain"}, "qorvel delete NAME"},
         {{"/EMain"}, "qorvel edit NAME"},
         {{"/p"}, "qorvel edit NAME"},
-        {{"x/dMain"}, "quote the whole line"},
+        // The hint names the line that does what was meant.
+        {{"/d Main"}, "qorvel '/d\"Main\"'"},
+        {{"/e", "Main"}, "qorvel '/e\"Main\"'"},
+        // Any other first word is no wizard line: the closest command is offered.
+        {{"lsit"}, "unknown command \"lsit\"; did you mean \"list\"?"},
+        {{"Edit", "Main"}, "did you mean \"edit\"?"},
+        {{"delet", "Main"}, "did you mean \"delete\"?"},
+        {{"exprot"}, "did you mean \"export\"?"},
+        {{"Main"}, "unknown command \"Main\"; see qorvel --help"},
+        {{"x"}, "unknown command \"x\"; see"},
+        {{"new", "Main"}, "usage: qorvel new"},
+        {{"list", "--terse", "--json"}, "exclude each other"},
+        {{"show", "Main", "--terse"}, "--terse goes with list only"},
+        {{"export", "--json"}, "--json goes with list and show only"},
+        {{"help", "lsit"}, "no command \"lsit\""},
+        {{"x/dMain"}, "unknown command \"x/dMain\""},
         {{"edit"}, "usage: qorvel edit NAME"},
         {{"delete", "a", "b"}, "usage: qorvel delete NAME"},
         {{"show"}, "usage"},
@@ -128,18 +157,124 @@ TEST_F(ProgramTest, RefusesWhatTheWizardWouldMisreadWithoutCallingIt) {
     }
 }
 
+TEST_F(ProgramTest, EditAndDeleteOfAMissingNameExit1WithoutTheWizard) {
+    Store({{kSettings + "\\Settings Only", "Host Address", "h"},
+           {kRegistration + "\\Registered Only", "Icon", "0"}});
+    for (const char* command : {"edit", "delete"}) {
+        SCOPED_TRACE(command);
+        const auto missing = Run({command, "Nobody"});
+        EXPECT_EQ(missing.status, 1);
+        EXPECT_EQ(missing.err, "qorvel: no connection \"Nobody\"\n");
+        EXPECT_FALSE(m_wizardLine);
+        // Either half of a connection is enough to find it, in any case.
+        for (const char* name : {"settings only", "REGISTERED ONLY"}) {
+            EXPECT_EQ(Run({command, name}).status, 0);
+            EXPECT_TRUE(m_wizardLine);
+        }
+    }
+}
+
+TEST_F(ProgramTest, ListPrintsATableOnATerminalAndTabsOtherwise) {
+    Store({
+        {kSettings + "\\main", "Device ID", "07,\"3477-FC\""},
+        {kSettings + "\\main", "Host Address", "as400.example"},
+        {kSettings + "\\main", "Port Number", "23"},
+        {kRegistration + "\\main", "Icon", "0"},
+        {kSettings + "\\Ärger", "Device ID", "41,VT220"},
+        {kSettings + "\\Ärger", "Host Address", "vt"},
+        {kSettings + "\\Ärger", "Port Number", "2323"},
+        {kSettings + "\\Prt", "Device ID", "30,\"3287-1\""},
+        {kRegistration + "\\Prt", "Icon", "5"},
+        {kRegistration + "\\Zed", "Icon", "0"},
+    });
+    const auto table = RunOnTerminal({"list"});
+    EXPECT_EQ(table.status, 0);
+    EXPECT_EQ(table.out, "NAME   SESSION                       HOST           PORT\n"
+                         "main   TN5250 display                as400.example  23\n"
+                         "Prt    TN3270 printer\n"
+                         "Zed    (no settings)\n"
+                         "Ärger  ASCII VT220 (not registered)  vt             2323\n");
+    const std::string tabs = "main\tdisplay\tas400.example\t23\n"
+                             "Prt\tprinter\t\t\n"
+                             "Zed\tdisplay\t\t\n"
+                             "Ärger\tdisplay\tvt\t2323\n";
+    EXPECT_EQ(Run({"list"}).out, tabs);
+    EXPECT_EQ(RunOnTerminal({"list", "--terse"}).out, tabs);
+
+    const auto json = nlohmann::json::parse(RunOnTerminal({"list", "--json"}).out);
+    ASSERT_EQ(json.size(), 4u);
+    EXPECT_EQ(json[0], (nlohmann::json{{"name", "main"},
+                                       {"session", "TN5250 display"},
+                                       {"host", "as400.example"},
+                                       {"port", "23"},
+                                       {"registered", true}}));
+    EXPECT_EQ(json[3]["session"], "ASCII VT220");
+    EXPECT_EQ(json[3]["registered"], false);
+    EXPECT_EQ(json[2]["session"], "(no settings)");
+}
+
+TEST_F(ProgramTest, ShowAsJsonKeepsEveryValuesTypeAndData) {
+    Store({{kSettings + "\\Main", "Host Address", "h \"quoted\"\\"},
+           {kSettings + "\\Main\\Display Setting", "Form Feed", "1"},
+           {kRegistration + "\\Main", "Icon", "0"}});
+    {
+        RegistryStore store(m_store);
+        WriteSet writes(store);
+        const auto key = RegistryPath::Parse(kSettings + "\\Main").value();
+        ASSERT_TRUE(writes.SetValue(key, {"Local Port", kRegNumber, {0x10, 0x8B, 0, 0}}));
+        ASSERT_TRUE(writes.SetValue(key, {"Raw", kRegBinary, {0x1B, 0x45}}));
+        ASSERT_TRUE(writes.SetValue(key, {"Odd", kRegText, {0x41}})); // no UTF-16 at all
+        store.Apply(writes);
+    }
+    const auto result = Run({"show", "main", "--json"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto json = nlohmann::json::parse(result.out);
+    EXPECT_EQ(json["name"], "Main");
+    EXPECT_EQ(json["registration"]["path"], kRegistration + "\\Main");
+    EXPECT_EQ(json["registration"]["values"]["Icon"],
+              (nlohmann::json{{"type", "REG_SZ"}, {"data", "0"}}));
+    const auto& settings = json["settings"];
+    EXPECT_EQ(settings["values"]["Host Address"]["data"], "h \"quoted\"\\");
+    EXPECT_EQ(settings["values"]["Local Port"],
+              (nlohmann::json{{"type", "REG_DWORD"}, {"data", 35600}}));
+    EXPECT_EQ(settings["values"]["Raw"], (nlohmann::json{{"type", "REG_BINARY"}, {"hex", "1b45"}}));
+    EXPECT_EQ(settings["values"]["Odd"], (nlohmann::json{{"type", "REG_SZ"}, {"hex", "41"}}));
+    EXPECT_EQ(settings["keys"]["Display Setting"]["values"]["Form Feed"]["data"], "1");
+    EXPECT_EQ(settings["keys"]["Display Setting"]["keys"], nlohmann::json::object());
+
+    Store({{kSettings + "\\Alone", "Host Address", "a"}});
+    EXPECT_TRUE(
+        nlohmann::json::parse(Run({"show", "Alone", "--json"}).out)["registration"].is_null());
+}
+
+TEST_F(ProgramTest, EachCommandsHelpShowsItsOwnUsage) {
+    for (const char* command :
+         {"new", "edit", "delete", "list", "show", "export", "import", "help"}) {
+        SCOPED_TRACE(command);
+        const std::string usage = std::string("usage: qorvel [--registry PATH] ") + command;
+        for (const auto& args : std::vector<std::vector<std::string>>{
+                 {command, "--help"}, {"help", command}, {command, "-h", "x", "y"}}) {
+            const auto result = RunBare(args);
+            EXPECT_EQ(result.status, 0);
+            EXPECT_EQ(result.out.rfind(usage, 0), 0u) << result.out;
+            EXPECT_EQ(result.out.find("usage:", 1), std::string::npos) << result.out;
+        }
+    }
+    EXPECT_NE(RunBare({"help"}).out.find("qorvel [--registry PATH] import FILE"),
+              std::string::npos);
+}
+
 TEST_F(ProgramTest, ExitsWithTheWizardsResult) {
     for (const int32_t wizardResult : {0, 1}) {
         const auto result =
-            Run({}, [&](const char*, const RegistryHostTable*) { return wizardResult; });
+            Run({"new"}, [&](const char*, const RegistryHostTable*) { return wizardResult; });
         EXPECT_EQ(result.status, wizardResult);
         EXPECT_EQ(result.err, "");
     }
-    const auto thrown =
-        Run({"edit", "Main"}, [](const char*, const RegistryHostTable* t) -> int32_t {
-            t->pfnCreateKey((kSettings + "\\Main").c_str());
-            throw 42;
-        });
+    const auto thrown = Run({"/e\"Main\""}, [](const char*, const RegistryHostTable* t) -> int32_t {
+        t->pfnCreateKey((kSettings + "\\Main").c_str());
+        throw 42;
+    });
     EXPECT_EQ(thrown.status, 1);
     EXPECT_NE(thrown.err.find("not saved"), std::string::npos) << thrown.err;
     EXPECT_EQ(Dump().find("Corvane"), std::string::npos);
@@ -250,7 +385,7 @@ TEST_F(ProgramTest, ShowsTheSettingsAndTheRegistrationAsTrees) {
     for (const char* missing : {"Nobody", "Ma\\in", "Main\\Display Setting"}) {
         const auto none = Run({"show", missing});
         EXPECT_EQ(none.status, 1);
-        EXPECT_NE(none.err.find("no connection named"), std::string::npos);
+        EXPECT_EQ(none.err, "qorvel: no connection \"" + std::string(missing) + "\"\n");
     }
 }
 

@@ -16,6 +16,7 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -98,6 +99,12 @@ bool WaitForFile(const std::string& path, Subprocess& process) {
 
 using qorvel::test::ReadFile;
 
+// The raw wizard line that saves a connection whether or not it is stored yet
+// (qorvel edit wants an existing one).
+std::vector<std::string> SaveLine(const std::string& name) {
+    return {"/e\"" + name + "\""};
+}
+
 class SharedStoreTest : public ::testing::Test {
 protected:
     Subprocess Fake(const std::vector<std::string>& args, std::vector<std::string> environment = {},
@@ -130,7 +137,7 @@ TEST_F(SharedStoreTest, TheWizardHoldsNoLockAndTheStoreSeesNothingUntilItReturns
         const std::string go = m_dir / "go";
         std::filesystem::remove(ready);
         std::filesystem::remove(go);
-        auto fake = Fake({"edit", killed ? "Killed" : "Main"},
+        auto fake = Fake(SaveLine(killed ? "Killed" : "Main"),
                          {"QORVEL_FAKE_READY_FILE=" + ready, "QORVEL_FAKE_GO_FILE=" + go});
         ASSERT_TRUE(WaitForFile(ready, fake)) << ReadFile(m_err);
         // The registration is written by now, but only in the wizard's memory.
@@ -154,7 +161,7 @@ TEST_F(SharedStoreTest, KillingSavesAtRandomMomentsLeavesEachCallWholeOrAbsent) 
     constexpr int kRounds = 30;
     const auto start = std::chrono::steady_clock::now();
     {
-        auto first = Fake({"edit", "First"}, {"QORVEL_FAKE_COPIES=" + std::to_string(kCopies)});
+        auto first = Fake(SaveLine("First"), {"QORVEL_FAKE_COPIES=" + std::to_string(kCopies)});
         ASSERT_EQ(first.Wait(), 0) << ReadFile(m_err);
     }
     const auto duration = std::chrono::steady_clock::now() - start;
@@ -164,7 +171,7 @@ TEST_F(SharedStoreTest, KillingSavesAtRandomMomentsLeavesEachCallWholeOrAbsent) 
     std::uniform_int_distribution<long> delay(micros / 2, micros * 2);
     int interrupted = 0;
     for (int round = 0; round < kRounds; ++round) {
-        auto fake = Fake({"edit", "R" + std::to_string(round)},
+        auto fake = Fake(SaveLine("R" + std::to_string(round)),
                          {"QORVEL_FAKE_COPIES=" + std::to_string(kCopies)});
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         fake.Kill(SIGKILL);
@@ -199,8 +206,8 @@ TEST_F(SharedStoreTest, TwoProcessesSavingSideBySideLoseNothing) {
         lane.process.reset();
         if (lane.next < kSaves) {
             lane.process.emplace(
-                std::vector<std::string>{kFake, "--registry", m_store, "edit",
-                                         lane.prefix + std::to_string(lane.next++)},
+                std::vector<std::string>{kFake, "--registry", m_store,
+                                         SaveLine(lane.prefix + std::to_string(lane.next++))[0]},
                 Subprocess::Options{{}, m_dir / ("stderr" + lane.prefix), {}});
         }
     };
@@ -235,18 +242,18 @@ TEST_F(SharedStoreTest, TwoProcessesSavingSideBySideLoseNothing) {
 
 TEST_F(SharedStoreTest, AStoreHeldBusyPastTheTimeoutGivesExit3AndChangesNothing) {
     {
-        auto first = Fake({"edit", "Main"});
+        auto first = Fake(SaveLine("Main"));
         ASSERT_EQ(first.Wait(), 0);
     }
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open(m_store.c_str(), &holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     for (const auto& args :
-         std::vector<std::vector<std::string>>{{"edit", "Other"}, {"delete", "Main"}}) {
+         std::vector<std::vector<std::string>>{SaveLine("Other"), {"delete", "Main"}}) {
         auto fake = Fake(args, {"QORVEL_BUSY_TIMEOUT_MS=200"});
         EXPECT_EQ(fake.Wait(), 3);
         const std::string err = ReadFile(m_err);
-        EXPECT_NE(err.find(args[0] == "edit" ? "not saved" : "not deleted"), std::string::npos)
+        EXPECT_NE(err.find(args[0] == "delete" ? "not deleted" : "not saved"), std::string::npos)
             << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
@@ -255,9 +262,9 @@ TEST_F(SharedStoreTest, AStoreHeldBusyPastTheTimeoutGivesExit3AndChangesNothing)
     EXPECT_EQ(WholeConnections(m_store), (std::set<std::string>{"Main"}));
 }
 
-TEST_F(SharedStoreTest, AReadOnlyStoreGivesExit2NamingIt) {
+TEST_F(SharedStoreTest, AReadOnlyStoreServesTheReadsAndRefusesTheWrites) {
     {
-        auto first = Fake({"edit", "Main"});
+        auto first = Fake(SaveLine("Main"));
         ASSERT_EQ(first.Wait(), 0);
     }
     const std::string before = ReadFile(m_store);
@@ -270,13 +277,34 @@ TEST_F(SharedStoreTest, AReadOnlyStoreGivesExit2NamingIt) {
         user = 65534;
         std::filesystem::permissions(m_dir.Path(), std::filesystem::perms::all);
     }
-    for (const auto& args : std::vector<std::vector<std::string>>{{"edit", "Other"}, {"list"}}) {
-        auto fake = Fake(args, {}, user);
-        EXPECT_EQ(fake.Wait(), 2);
-        const std::string err = ReadFile(m_err);
-        EXPECT_NE(err.find(m_store), std::string::npos) << err;
-        EXPECT_NE(err.find("read-only"), std::string::npos) << err;
+    // The folder too: nobody may make the store's journal files beside it.
+    for (const bool folderWritable : {true, false}) {
+        SCOPED_TRACE(folderWritable ? "writable folder" : "read-only folder");
+        if (!folderWritable) {
+            using std::filesystem::perms;
+            std::filesystem::permissions(m_dir.Path(), perms::owner_read | perms::owner_exec |
+                                                           perms::group_read | perms::group_exec |
+                                                           perms::others_read | perms::others_exec);
+        }
+        const std::vector<std::vector<std::string>> writes = {
+            {"edit", "Main"}, {"delete", "Main"}, SaveLine("Other"), {"import", m_store}};
+        for (const auto& args : writes) {
+            SCOPED_TRACE(args[0]);
+            auto fake = Fake(args, {}, user);
+            EXPECT_EQ(fake.Wait(), 2);
+            const std::string err = ReadFile(m_err);
+            EXPECT_NE(err.find(m_store), std::string::npos) << err;
+            EXPECT_NE(err.find("the store is read-only"), std::string::npos) << err;
+        }
+        for (const auto& args : std::vector<std::vector<std::string>>{
+                 {"list"}, {"show", "Main"}, {"export", "Main"}, {"list", "--json"}}) {
+            SCOPED_TRACE(args[0]);
+            auto fake = Fake(args, {}, user);
+            EXPECT_EQ(fake.Wait(), 0) << ReadFile(m_err);
+            EXPECT_EQ(ReadFile(m_err), "");
+        }
     }
+    std::filesystem::permissions(m_dir.Path(), std::filesystem::perms::owner_all);
     EXPECT_EQ(ReadFile(m_store), before);
 }
 
@@ -309,6 +337,35 @@ TEST_F(SharedStoreTest, TheDefaultStoreIsMadeInTheUsersDataFolder) {
         EXPECT_EQ(fake.Wait(), 0) << ReadFile(m_err);
         EXPECT_TRUE(std::filesystem::is_regular_file(path));
     }
+}
+
+TEST_F(SharedStoreTest, ANewStoreThatCannotBeMadeSaysWhichFolderAndWhy) {
+    // Root may write anywhere, so the test takes a user who may not.
+    std::optional<uid_t> user;
+    if (geteuid() == 0) {
+        user = 65534;
+    }
+    using std::filesystem::perms;
+    const std::filesystem::path locked = m_dir.Path() / "locked";
+    std::filesystem::create_directory(locked);
+    std::filesystem::permissions(m_dir.Path(), perms::all);
+    std::filesystem::permissions(locked, perms::owner_read | perms::owner_exec | perms::group_read |
+                                             perms::group_exec | perms::others_read |
+                                             perms::others_exec);
+    // {store, what the message says}
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {locked / "registry.sqlite", "the folder " + locked.string() + " cannot be written: "},
+        {locked / "sub/registry.sqlite",
+         "cannot create the folder " + (locked / "sub").string() + " for the registry store: "},
+    };
+    for (const auto& [store, message] : cases) {
+        SCOPED_TRACE(store);
+        Subprocess fake({kFake, "--registry", store, "list"}, {{}, m_err, user});
+        EXPECT_EQ(fake.Wait(), 2);
+        const std::string err = ReadFile(m_err);
+        EXPECT_NE(err.find(message + std::strerror(EACCES)), std::string::npos) << err;
+    }
+    std::filesystem::permissions(locked, perms::owner_all);
 }
 
 } // namespace
