@@ -1,5 +1,7 @@
 #include "host/Arguments.h"
 
+#include "host/PrintableText.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -324,7 +326,7 @@ std::variant<Arguments, UsageError> ParseArguments(const std::vector<std::string
         result.command = Arguments::Command::Help;
         result.topic = operands == 1 ? words[1] : std::string();
     } else {
-        std::string message = "unknown command \"" + command + "\"";
+        std::string message = "unknown command \"" + PrintableExcerpt(command, 40) + "\"";
         if (auto closest = ClosestSubcommand(command)) {
             message += "; did you mean \"" + *closest + "\"?";
         } else {

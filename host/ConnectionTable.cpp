@@ -56,8 +56,9 @@ void PrintConnectionTable(const std::vector<ConnectionSummary>& connections, std
     using Row = std::array<std::string, 4>;
     std::vector<Row> rows = {{"NAME", "SESSION", "HOST", "PORT"}};
     for (const auto& c : connections) {
+        const std::string session = c.registered ? c.session : c.session + " (not registered)";
         rows.push_back(
-            {c.name, c.registered ? c.session : c.session + " (not registered)", c.host, c.port});
+            {Printable(c.name), Printable(session), Printable(c.host), Printable(c.port)});
     }
     std::array<std::size_t, 4> widths{};
     for (const auto& row : rows) {

@@ -83,7 +83,7 @@ protected:
 
 TEST_F(ProgramTest, BuildsTheWizardsCommandLine) {
     for (const std::string& name :
-         {std::string("Main"), std::string("My Host 2"), std::string(259, 'n'),
+         {std::string("Main"), std::string("My Host 2"), std::string(255, 'n'),
           std::string("Zürich"), std::string("-x")}) {
         Store({{kSettings + "\\" + name, "Host Address", "h"}});
     }
@@ -91,7 +91,7 @@ TEST_F(ProgramTest, BuildsTheWizardsCommandLine) {
         {{"new"}, ""},
         {{"edit", "Main"}, "/e\"Main\""},
         {{"delete", "My Host 2"}, "/d\"My Host 2\""},
-        {{"edit", std::string(259, 'n')}, "/e\"" + std::string(259, 'n') + "\""},
+        {{"edit", std::string(255, 'n')}, "/e\"" + std::string(255, 'n') + "\""},
         {{"edit", "Zürich"}, "/e\"Zürich\""},
         {{"--", "edit", "-x"}, "/e\"-x\""},
         // Raw lines go over unchanged; several words are joined by blanks.
