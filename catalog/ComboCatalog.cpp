@@ -65,5 +65,10 @@ void SelectComboByName(CComboBox& list, const CString& choice) {
     int id = 0;
     CString name;
     ParseIdName(choice, id, name);
+    // An empty name would match every item, and the search starts at the
+    // second: nothing stored leaves the list as it is.
+    if (name.empty()) {
+        return;
+    }
     list.SelectString(0, name);
 }

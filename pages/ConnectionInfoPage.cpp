@@ -320,7 +320,9 @@ void CConnectionInfoPage::LoadFromSettings(CConnectionSettings& settings) {
     CComboBox& list = ModelList(kind.listId);
     SetCurrentModelList(list, kind.sessionKind);
     ShowModelList(list);
-    list.SelectString(0, modelName);
+    if (!modelName.empty()) {
+        list.SelectString(0, modelName);
+    }
     m_cboSessionType.SetCurSel(kind.sessionType);
     m_radDisplay.SetCheck(Check(!kind.printer));
     m_radPrinter.SetCheck(Check(kind.printer));

@@ -67,8 +67,8 @@ BOOL CKeyboardSettingsPage::OnInitDialog() {
     AddComboItems(m_cboKeyboardType, kKeyboards, static_cast<int>(std::size(kKeyboards)));
     // Only a new connection follows the terminal's keyboard; an edited one shows
     // what it stored.
-    const int index = GetContext().GetMode() == WizardMode::New ? PlatformKeyboardIndex()
-                                                                : kEnhancedKeyboardIndex;
+    const int index =
+        GetContext().ShowsNewConnection() ? PlatformKeyboardIndex() : kEnhancedKeyboardIndex;
     m_cboKeyboardType.SetCurSel(index);
     return TRUE;
 }

@@ -14,6 +14,9 @@ public:
     virtual int GetSessionKind() const = 0;
     virtual void SetSessionKind(int kind) = 0;
     virtual WizardMode GetMode() const = 0;
+    // New mode, or an edit of a name under which nothing is stored: the pages
+    // start as they do for a new connection.
+    virtual bool ShowsNewConnection() const = 0;
     // The names of the stored connections, less the one being edited.
     virtual const CStringArray& GetOtherNames() const = 0;
     // The connection-name test: shows its message and answers FALSE for a bad name.

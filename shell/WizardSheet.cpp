@@ -58,6 +58,7 @@ CWizardSheet::CWizardSheet(int startPage, WizardMode mode, const CString& name, 
             // letter case does not rename it.
             m_strOrigName = *own;
             m_arrOtherNames.erase(own);
+            m_bEditsStoredConnection = m_nMode == WizardMode::Edit;
         }
     }
     for (CSettingsPage* page : m_settingsPages) {
@@ -105,7 +106,12 @@ void CWizardSheet::LoadConnection(const CString& name) {
 
 BOOL CWizardSheet::OnInitDialog() {
     CWizardFrame::OnInitDialog();
-    if (m_nMode == WizardMode::Edit) {
+    if (m_nMode == WizardMode::Edit && !m_bEditsStoredConnection) {
+        // Nothing is stored under the name: the pages show what a new
+        // connection shows, with the name.
+        m_settings.m_strName = m_strOrigName;
+        m_pageConnectionInfo.LoadFromSettings(m_settings);
+    } else if (m_nMode == WizardMode::Edit) {
         try {
             LoadConnection(m_strOrigName);
         } catch (const std::exception& e) {

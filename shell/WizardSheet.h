@@ -29,6 +29,7 @@ public:
     int GetSessionKind() const override { return m_nSessionKind; }
     void SetSessionKind(int kind) override { m_nSessionKind = kind; }
     WizardMode GetMode() const override { return m_nMode; }
+    bool ShowsNewConnection() const override { return !m_bEditsStoredConnection; }
     const CStringArray& GetOtherNames() const override { return m_arrOtherNames; }
     BOOL CheckConnectionName(const CString& name) override;
     void NoteKeyboardLayoutName(const CString& name) override;
@@ -61,6 +62,8 @@ private:
     // The names the keyboard-layout library was handed, in order.
     CStringArray m_arrKeyboardLayoutNames;
     CString m_strOrigName;
+    // Edit mode of a name that was stored when the call began.
+    bool m_bEditsStoredConnection = false;
     BOOL m_bFocusPending = FALSE;
 
     CConnectionInfoPage m_pageConnectionInfo;

@@ -106,6 +106,9 @@ TEST_F(CatalogComboTest, SelectByNameUsesTheNamePartOnly) {
         {0, "12,NoSuch", 0}, // no match: the selection stays
         {-1, "00,U.", 1},    // searched from the second item: U.K. English first
         {3, "00,\"U.S. English\"", 0},
+        {2, "", 2}, // an empty name would match every item: nothing is selected
+        {3, "00,\"\"", 3},
+        {-1, "00,", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice);

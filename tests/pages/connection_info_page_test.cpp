@@ -391,8 +391,9 @@ TEST_F(ConnectionInfoPageTest, LoadFollowsTheStoredModelId) {
         {"10,\"3812-1\"", k5250Printer, 3, 0, true, "3812-1"},
         {"21,\"3278-3-E\"", k3270Display, 2, 1, false, "3278-3-E"},
         {"30,\"3287-1\"", k3270Printer, 4, 1, true, "3287-1"},
-        // An empty name matches every model; the search starts at the second.
-        {"", k5250Display, 1, 0, false, "3477-FG"},
+        // Nothing stored leaves the first model, as a new connection has it.
+        {"", k5250Display, 1, 0, false, "3477-FC"},
+        {"07,\"\"", k5250Display, 1, 0, false, "3477-FC"},
         // A name that matches no model leaves the selection.
         {"05,\"9999\"", k5250Display, 1, 0, false, "3477-FC"},
         // IDs beyond the five lists count as TN5250, a printer for odd digits.

@@ -75,8 +75,9 @@ TEST_F(KeyboardSettingsPageTest, LoadSelectsTheStoredKeyboardOfDisplaySessions) 
         {"122,\"122-Key Keyboard\"", false, 0, 1},
         {"101,\"Enhanced Keyboard\"", false, 1, 0},
         {"122,122-key keyboard", false, 0, 1},
-        // An empty name matches every item; the search starts at the second.
-        {"", false, 0, 1},
+        // Nothing stored leaves the selection.
+        {"", false, 0, 0},
+        {"", false, 1, 1},
         {"99,\"Other Keyboard\"", false, 1, 1},
         {"122,\"122-Key Keyboard\"", true, 0, 0}, // printer sessions load nothing here
     };
