@@ -35,11 +35,20 @@ void ScriptBackend::Present(const Screen& screen, std::optional<CPoint>, Cursor)
 InputEvent ScriptBackend::NextEvent() {
     while (m_pending.empty() && !m_bEnded) {
         std::string text;
-        if (!std::getline(*m_input, text)) {
+        const ScriptLineRead read = ReadScriptLine(*m_input, text);
+        if (read == ScriptLineRead::End) {
             m_bEnded = true;
             break;
         }
         ++m_nLine;
+        if (read == ScriptLineRead::TooLong) {
+            m_diagnostics << m_strName << ":" << m_nLine << ": the line is longer than "
+                          << kMaxScriptLineBytes << " bytes, the run stops\n";
+            m_diagnostics.flush();
+            m_bStopped = true;
+            m_bEnded = true;
+            break;
+        }
         ScriptLine line = ParseScriptLine(text);
         switch (line.kind) {
         case ScriptLine::Kind::Skip:

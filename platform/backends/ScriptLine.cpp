@@ -101,3 +101,23 @@ ScriptLine ParseScriptLine(std::string_view line) {
     }
     return Bad();
 }
+
+ScriptLineRead ReadScriptLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    bool any = false;
+    while (true) {
+        const int c = buffer ? buffer->sbumpc() : std::char_traits<char>::eof();
+        if (c == std::char_traits<char>::eof()) {
+            return any ? ScriptLineRead::Line : ScriptLineRead::End;
+        }
+        any = true;
+        if (c == '\n') {
+            return ScriptLineRead::Line;
+        }
+        if (line.size() == kMaxScriptLineBytes) {
+            return ScriptLineRead::TooLong;
+        }
+        line += static_cast<char>(c);
+    }
+}

@@ -7,6 +7,9 @@
 //   dump         the screen, appended to QORVEL_UI_DUMP or standard error
 // Blank lines and lines that start with '#' are skipped.
 
+#include <cstddef>
+#include <istream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,3 +22,13 @@ struct ScriptLine {
 };
 
 ScriptLine ParseScriptLine(std::string_view line);
+
+// The longest script line read; a longer one (a device or an endless file with
+// no line end) stops the run instead of filling memory.
+constexpr size_t kMaxScriptLineBytes = 64 * 1024;
+
+enum class ScriptLineRead { Line, End, TooLong };
+
+// Reads one line, without its LF, into line; TooLong once it passes
+// kMaxScriptLineBytes, End when nothing is left.
+ScriptLineRead ReadScriptLine(std::istream& in, std::string& line);

@@ -11,6 +11,7 @@
 
 #include "EventText.h"
 #include "platform/backends/ScriptBackend.h"
+#include "platform/backends/ScriptLine.h"
 #include "support/ReadFile.h"
 #include "support/TempDirectory.h"
 
@@ -83,6 +84,18 @@ TEST_F(ScriptBackendTest, ABadLineStopsTheRunAndIsNamed) {
     EXPECT_NE(message.find("key Tabb"), std::string::npos) << message;
     // Said once, not again with every later request for an event.
     EXPECT_EQ(message.find("events.txt:3:"), message.rfind("events.txt:3:"));
+}
+
+TEST_F(ScriptBackendTest, ALineOverTheLimitStopsTheRunAndIsNamed) {
+    // A comment line of exactly the limit is still read; one byte more is not,
+    // however long the line goes on.
+    const auto backend = Make("#" + std::string(kMaxScriptLineBytes - 1, 'x') + "\nkey Tab\n" +
+                              std::string(kMaxScriptLineBytes + 1, 'k') +
+                              std::string(1 << 20, 'k') + "\nkey Enter\n");
+    EXPECT_EQ(Take(*backend, 2), "key 09 char U+0009, end");
+    EXPECT_TRUE(backend->Stopped());
+    EXPECT_EQ(diagnostics.str(),
+              "events.txt:3: the line is longer than 65536 bytes, the run stops\n");
 }
 
 TEST_F(ScriptBackendTest, ReportsTheSizeItWasGiven) {
