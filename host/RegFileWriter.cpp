@@ -1,6 +1,7 @@
 #include "host/RegFileWriter.h"
 
 #include "host/RegFormat.h"
+#include "host/TreeWalk.h"
 #include "host/Utf.h"
 
 namespace qorvel::host {
@@ -14,9 +15,12 @@ RegFileWriter::RegFileWriter(std::ostream& out, Encoding encoding)
 }
 
 void RegFileWriter::WriteTree(RegistryReader& reader, const RegistryPath& key) {
-    const auto values = reader.Values(key);
-    if (!key.IsRoot() || !values.empty()) {
-        std::string section = "[" + key.Text() + "]\r\n";
+    WalkTree(reader, key, [&](const RegistryPath& path, std::size_t) {
+        const auto values = reader.Values(path);
+        if (path.IsRoot() && values.empty()) {
+            return;
+        }
+        std::string section = "[" + path.Text() + "]\r\n";
         for (const auto& value : values) {
             std::string line = FormatRegName(value.name) + "=";
             line += FormatRegData(value, line.size());
@@ -25,10 +29,7 @@ void RegFileWriter::WriteTree(RegistryReader& reader, const RegistryPath& key) {
         }
         section += "\r\n";
         Emit(section);
-    }
-    for (auto& name : reader.SubkeyNames(key)) {
-        WriteTree(reader, key.Child(std::move(name)));
-    }
+    });
 }
 
 void RegFileWriter::Emit(std::string_view text) {
