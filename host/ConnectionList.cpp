@@ -1,6 +1,7 @@
 #include "host/ConnectionList.h"
 
 #include "host/ConnectionKeys.h"
+#include "host/PrintableText.h"
 #include "host/ValueText.h"
 
 #include <cstdlib>
@@ -96,8 +97,8 @@ std::vector<ConnectionSummary> ListConnections(RegistryReader& reader) {
 
 void PrintConnections(const std::vector<ConnectionSummary>& connections, std::ostream& out) {
     for (const auto& c : connections) {
-        out << c.name << '\t' << (c.printer ? "printer" : "display") << '\t' << c.host << '\t'
-            << c.port << '\n';
+        out << Printable(c.name) << '\t' << (c.printer ? "printer" : "display") << '\t'
+            << Printable(c.host) << '\t' << Printable(c.port) << '\n';
     }
 }
 

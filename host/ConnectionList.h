@@ -27,7 +27,8 @@ struct ConnectionSummary {
 // the registration's icon.
 std::vector<ConnectionSummary> ListConnections(RegistryReader& reader);
 
-// One line each: name, "display" or "printer", host and port, separated by tabs.
+// One line each: name, "display" or "printer", host and port, separated by tabs,
+// with control characters (tabs among them) escaped.
 void PrintConnections(const std::vector<ConnectionSummary>& connections, std::ostream& out);
 
 // The session a stored model ("Device ID") stands for, as a person reads it.

@@ -363,6 +363,28 @@ TEST_F(ProgramTest, ListsConnectionsWithSessionHostAndPort) {
                           "Vt\tdisplay\t\t\n");
 }
 
+TEST_F(ProgramTest, ListAndShowPrintControlCharactersOfStoredTextEscaped) {
+    // A retitling sequence, a tab that would shift the columns, and the C1 CSI.
+    Store({
+        {kSettings + "\\Main", "Host Address", "\x1b]0;owned\x07h\tost"},
+        {kSettings + "\\Main", "Port Number",
+         "\xC2\x9B"
+         "2J"},
+        {kSettings + "\\Main", "Tab\tName", "x"},
+    });
+    const auto list = Run({"list"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out, "Main\tdisplay\t\\x1b]0;owned\\x07h\\x09ost\t\\u009b2J\n");
+    const auto show = Run({"show", "Main"});
+    EXPECT_EQ(show.status, 0);
+    EXPECT_EQ(show.out, kSettings +
+                            "\\Main\n"
+                            "  Host Address = hex(1):1b,00,5d,00,30,00,3b,00,6f,00,77,00,6e,00,65,"
+                            "00,64,00,07,00,68,00,09,00,6f,00,73,00,74,00,00,00\n"
+                            "  Port Number = \"\\u009b2J\"\n"
+                            "  Tab\\x09Name = \"x\"\n");
+}
+
 TEST_F(ProgramTest, ShowsTheSettingsAndTheRegistrationAsTrees) {
     Store({
         {kSettings + "\\Main", "Host Address", "h"},
