@@ -16,7 +16,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -93,15 +92,9 @@ private:
             return false;
         }
         m_path = *path;
-        const std::filesystem::path folder = std::filesystem::path(m_path).parent_path();
-        std::error_code error;
-        if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
-            std::filesystem::create_directories(folder, error);
-            if (error) {
-                m_err << "qorvel: cannot create the folder " << folder.string()
-                      << " for the registry store: " << error.message() << '\n';
-                return false;
-            }
+        if (const auto problem = MakeStoreFolder(m_path)) {
+            m_err << "qorvel: " << *problem << '\n';
+            return false;
         }
         // SQLite only says it cannot open a file it may not create; the folder
         // and the system's reason tell what to mend.

@@ -2,10 +2,15 @@
 
 #include "host/RegistryStore.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace qorvel::host {
 
@@ -45,6 +50,41 @@ std::optional<std::string> DefaultStorePath() {
         data = *home + "/.local/share";
     }
     return data + "/qorvel/registry.sqlite";
+}
+
+std::optional<std::string> MakeStoreFolder(const std::string& storePath) {
+    const mode_t mode = geteuid() == 0 ? 0755 : 0700;
+    std::vector<std::filesystem::path> missing;
+    std::error_code error;
+    for (auto folder = std::filesystem::path(storePath).parent_path(); !folder.empty();
+         folder = folder.parent_path()) {
+        if (std::filesystem::exists(folder, error)) {
+            if (!std::filesystem::is_directory(folder, error)) {
+                return "cannot create the folder " + folder.string() +
+                       " for the registry store: a file of that name is in the way";
+            }
+            break;
+        }
+        missing.push_back(folder);
+        if (folder == folder.parent_path()) {
+            break;
+        }
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        // The mode asked of mkdir loses the umask's bits; chmod sets it whole.
+        if (mkdir(it->c_str(), mode) != 0) {
+            if (errno == EEXIST) {
+                continue; // made by another process meanwhile
+            }
+            return "cannot create the folder " + it->string() +
+                   " for the registry store: " + std::strerror(errno);
+        }
+        if (chmod(it->c_str(), mode) != 0) {
+            return "cannot set the mode of the folder " + it->string() +
+                   " for the registry store: " + std::strerror(errno);
+        }
+    }
+    return std::nullopt;
 }
 
 int StoreBusyTimeoutMs() {

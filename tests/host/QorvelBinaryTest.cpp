@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
+#include <tuple>
 
 namespace qorvel::host {
 namespace {
@@ -33,10 +36,11 @@ protected:
         EXPECT_EQ(Run({"import", m_dir / "main.reg"}), 0);
     }
 
-    int Run(const std::vector<std::string>& args, std::vector<std::string> environment = {}) {
+    int Run(const std::vector<std::string>& args, std::vector<std::string> environment = {},
+            std::optional<uid_t> user = std::nullopt) {
         std::vector<std::string> argv = {kQorvel, "--registry", m_store};
         argv.insert(argv.end(), args.begin(), args.end());
-        Subprocess process(argv, {std::move(environment), m_dir / "stderr", {}});
+        Subprocess process(argv, {std::move(environment), m_dir / "stderr", user});
         return process.Wait();
     }
     std::string Err() {
@@ -95,6 +99,30 @@ TEST_F(QorvelBinaryTest, ANewConnectionWithoutATerminalEndsWith1AndSavesNothing)
     EXPECT_EQ(version(), before);
     sqlite3_close(watcher);
     EXPECT_TRUE(Has(SettingsKey(), "Main"));
+}
+
+TEST_F(QorvelBinaryTest, StoreFoldersAreMadeForTheirOwnerAloneWhateverTheUmask) {
+    // {user, store folder, its mode}: root's store is the system's, read by all.
+    std::vector<std::tuple<std::optional<uid_t>, std::string, std::filesystem::perms>> cases;
+    if (geteuid() == 0) {
+        cases.emplace_back(std::nullopt, m_dir / "system/qorvel", std::filesystem::perms(0755));
+        cases.emplace_back(65534, m_dir / "user/data/qorvel", std::filesystem::perms(0700));
+        std::filesystem::permissions(m_dir.Path(), std::filesystem::perms::all);
+    } else {
+        cases.emplace_back(std::nullopt, m_dir / "user/data/qorvel", std::filesystem::perms(0700));
+    }
+    const mode_t umaskBefore = umask(0);
+    for (const auto& [user, folder, mode] : cases) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(Run({"--registry", folder + "/registry.sqlite", "list"}, {}, user), 0) << Err();
+        for (auto path = std::filesystem::path(folder); path != m_dir.Path();
+             path = path.parent_path()) {
+            EXPECT_EQ(std::filesystem::status(path).permissions(), mode) << path;
+        }
+    }
+    umask(umaskBefore);
+    EXPECT_EQ(std::filesystem::status(m_dir.Path()).permissions(),
+              geteuid() == 0 ? std::filesystem::perms::all : std::filesystem::perms(0700));
 }
 
 } // namespace
