@@ -123,6 +123,15 @@ PgResult PgConnection::Exec(std::string_view sql, const std::vector<PgParam>& pa
     return PgResult(result);
 }
 
+void PgConnection::RunScript(const char* script) {
+    pg_result* result = PQexec(m_connection.get(), script);
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        Fail(result);
+    }
+    PQclear(result);
+}
+
 void PgConnection::Fail(pg_result* result) {
     StoreError::Kind kind = StoreError::Kind::Other;
     std::string message;

@@ -61,6 +61,10 @@ public:
     // or a lock that could not be had, Kind::ReadOnly when the role may not write.
     PgResult Exec(std::string_view sql, const std::vector<PgParam>& params = {});
 
+    // Runs a fixed script of several statements that takes no parameters (the
+    // schema); never text from outside.
+    void RunScript(const char* script);
+
     bool IsOpen() const;
 
 private:

@@ -92,7 +92,7 @@ int PostgresServer::Psql(const std::string& database, const std::string& sql) co
 std::string PostgresServer::CreateDatabase() {
     const std::string name = "qorvel_test_" + UniqueSuffix() + "_" + std::to_string(++m_databases);
     Psql("postgres", "CREATE DATABASE " + name);
-    return Uri(name);
+    return name;
 }
 
 int PostgresServer::Cluster(const char* command) const {

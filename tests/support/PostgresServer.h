@@ -19,7 +19,7 @@ public:
     PostgresServer(const PostgresServer&) = delete;
     PostgresServer& operator=(const PostgresServer&) = delete;
 
-    // A new empty database; its URI for the superuser.
+    // A new empty database; its name.
     std::string CreateDatabase();
     // The URI of a database for another role (made with Psql).
     std::string Uri(const std::string& database, const std::string& user = "qorvel_admin") const;
