@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -98,6 +99,8 @@ private:
         }
         // SQLite only says it cannot open a file it may not create; the folder
         // and the system's reason tell what to mend.
+        const std::filesystem::path folder = std::filesystem::path(m_path).parent_path();
+        std::error_code error;
         if (!std::filesystem::exists(m_path, error) &&
             access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0) {
             m_err << "qorvel: cannot create the registry store " << m_path << ": the folder "
