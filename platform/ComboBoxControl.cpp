@@ -166,9 +166,38 @@ int Insert(HWND hwnd, ComboState& state, int index, const CString& text, bool so
 
 // --- the dropped list -------------------------------------------------------
 
+// A pixel back end's list: items one text line high, inside a one-pixel frame.
+int PixelItemHeight(PixelDevice& pixels, HWND hwnd) {
+    return std::max(1, pixels.Metrics(hwnd->font).height);
+}
+
+CRect PixelListPlacement(PixelDevice& pixels, HWND hwnd, ComboState& state, CWnd* topLevel) {
+    CWnd* combo = CWnd::FromHandle(hwnd);
+    CRect box;
+    combo->GetWindowRect(&box);
+    topLevel->ScreenToClient(&box);
+    CRect area;
+    topLevel->GetClientRect(&area);
+    const int itemHeight = PixelItemHeight(pixels, hwnd);
+    const int width = std::max(state.droppedWidth, box.Width());
+    const int wanted = std::clamp(Count(state), 1, kMaxDroppedItems);
+    const int below = (area.bottom - box.bottom - 2) / itemHeight;
+    const int above = (box.top - area.top - 2) / itemHeight;
+    const bool down = below >= wanted || below >= above;
+    state.visible = std::max(1, std::min(wanted, down ? below : above));
+    KeepSelectionInView(state);
+    const int height = state.visible * itemHeight + 2;
+    const int left = std::max(area.left, std::min(box.left, area.right - width));
+    const int top = down ? box.bottom : box.top - height;
+    return {left, top, left + width, top + height};
+}
+
 // Where the list goes, in the client pixels of the top-level window, and how
 // many items it shows.
 CRect ListPlacement(HWND hwnd, ComboState& state, CWnd* topLevel) {
+    if (PixelDevice* pixels = Desktop::Get().Pixels()) {
+        return PixelListPlacement(*pixels, hwnd, state, topLevel);
+    }
     CWnd* combo = CWnd::FromHandle(hwnd);
     const CellBox box = CellBoxOf(combo);
     const CellBox area = CellBoxOf(topLevel);
@@ -310,8 +339,15 @@ void ListClick(HWND listHwnd, CPoint point) {
         return;
     }
     const CellBox box = CellBoxOf(CWnd::FromHandle(listHwnd));
-    const int row = box.RowAt(point.y);
-    if (row <= 0 || row >= box.rows - 1) {
+    int row = box.RowAt(point.y);
+    int rows = box.rows;
+    if (PixelDevice* pixels = Desktop::Get().Pixels()) {
+        // Item rows below a one-pixel frame; the frame itself scrolls.
+        const int y = point.y - 1;
+        row = y < 0 ? 0 : y / PixelItemHeight(*pixels, combo) + 1;
+        rows = state->visible + 2;
+    }
+    if (row <= 0 || row >= rows - 1) {
         // The frame rows scroll by one item.
         state->top = std::clamp(state->top + (row <= 0 ? -1 : 1), 0,
                                 std::max(0, Count(*state) - state->visible));
@@ -649,4 +685,21 @@ LRESULT ComboListWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         break;
     }
     return ::DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+bool DescribeComboList(HWND list, ComboListView& view) {
+    const ListState* link = Lists().Find(list);
+    const ComboState* state = link != nullptr ? Combos().Find(link->combo) : nullptr;
+    if (state == nullptr) {
+        return false;
+    }
+    view.combo = link->combo;
+    view.items.clear();
+    for (const Item& item : state->items) {
+        view.items.push_back(item.text);
+    }
+    view.sel = state->sel;
+    view.top = state->top;
+    view.visible = state->visible;
+    return true;
 }

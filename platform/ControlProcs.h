@@ -3,6 +3,8 @@
 // The class procedures of the standard controls (registered by
 // RegisterStandardControlClasses).
 
+#include <vector>
+
 #include "platform/Wnd.h"
 
 LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -15,3 +17,13 @@ LRESULT ComboListWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 bool IsClass(const CWnd* wnd, const char* className);
 // Whether a key message came with Alt held (the modal loop's Alt flag).
 bool IsAltKey(UINT message, LPARAM lParam);
+
+// What a combo box's dropped list shows, for a back end that draws it its own way.
+struct ComboListView {
+    HWND combo = nullptr;
+    std::vector<CString> items;
+    int sel = -1;
+    int top = 0;     // first item shown
+    int visible = 0; // how many items the list shows
+};
+bool DescribeComboList(HWND list, ComboListView& view);

@@ -1,31 +1,12 @@
 #include "platform/DC.h"
 
-#include <unordered_set>
 #include <utility>
 
+#include "platform/DCState.h"
 #include "platform/Desktop.h"
 #include "platform/ScreenComposer.h"
 #include "platform/Utf8Text.h"
 #include "platform/Wnd.h"
-
-// Where a DC draws: the screen cells of one window's client area, with its
-// clip (screen pixels) and the selected objects and colours.
-struct CDCState {
-    HWND hwnd = nullptr;
-    CPoint origin; // screen pixel of client (0, 0)
-    CRect clip;    // screen pixels
-    CFont* font = nullptr;
-    CPen* pen = nullptr;
-    CBrush* brush = nullptr;
-    COLORREF textColor = RGB(0, 0, 0);
-    COLORREF bkColor = RGB(255, 255, 255);
-    int bkMode = OPAQUE;
-    CPoint position; // client pixels, for MoveTo / LineTo
-    // Cells this DC gave text or a text background (ExtTextOut). A cell shows
-    // one character, so a line or edge drawn later along its border leaves it
-    // standing: a one-pixel line cannot be shown beside the text it borders.
-    std::unordered_set<const Cell*> textCells;
-};
 
 namespace {
 constexpr int kTextHeight = 13;
@@ -178,6 +159,9 @@ int CDC::SetBkMode(int mode) {
 }
 
 CSize CDC::GetTextExtent(const CString& text) const {
+    if (PixelDeviceOf(*m_pState) != nullptr) {
+        return pixeldc::TextExtent(*m_pState, text);
+    }
     return {CodePointCount(text) * kCellWidth, kTextHeight};
 }
 
@@ -192,6 +176,10 @@ BOOL CDC::GetTextExtentPoint32(const char* text, int length, CSize* size) const 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* metrics) const {
     if (metrics == nullptr) {
         return FALSE;
+    }
+    if (PixelDeviceOf(*m_pState) != nullptr) {
+        pixeldc::TextMetrics(*m_pState, metrics);
+        return TRUE;
     }
     metrics->tmHeight = kTextHeight;
     metrics->tmAscent = 10;
@@ -210,6 +198,10 @@ BOOL CDC::TextOut(int x, int y, const CString& text) {
 BOOL CDC::ExtTextOut(int x, int y, UINT options, const CRect* rect, const CString& text,
                      const int* dx) {
     CDCState& s = *m_pState;
+    if (PixelDeviceOf(s) != nullptr) {
+        pixeldc::ExtTextOut(s, x, y, options, rect, text, dx);
+        return TRUE;
+    }
     if ((options & ETO_OPAQUE) != 0 && rect != nullptr) {
         const COLORREF bk = s.bkColor;
         ForEachCell(s, *rect, [&s, bk](Cell& cell, int, int) {
@@ -241,6 +233,9 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const CRect* rect, const CStrin
 int CDC::DrawText(const CString& text, CRect* rect, UINT format) {
     if (rect == nullptr) {
         return 0;
+    }
+    if (PixelDeviceOf(*m_pState) != nullptr) {
+        return pixeldc::DrawText(*m_pState, text, *rect, format);
     }
     const bool prefix = (format & DT_NOPREFIX) == 0;
     std::vector<std::u32string> lines(1);
@@ -303,6 +298,10 @@ void CDC::FillSolidRect(const CRect& rect, COLORREF color) {
 
 void CDC::FillRect(const CRect& rect, CBrush* brush) {
     const COLORREF color = brush != nullptr ? brush->Color() : m_pState->bkColor;
+    if (PixelDeviceOf(*m_pState) != nullptr) {
+        pixeldc::Fill(*m_pState, rect, color);
+        return;
+    }
     const COLORREF fg = m_pState->textColor;
     ForEachCell(*m_pState, rect, [color, fg](Cell& cell, int, int) {
         cell = Cell{U' ', fg, color};
@@ -314,6 +313,11 @@ CPoint CDC::MoveTo(int x, int y) {
 }
 
 BOOL CDC::LineTo(int x, int y) {
+    if (PixelDeviceOf(*m_pState) != nullptr) {
+        pixeldc::Line(*m_pState, m_pState->position, CPoint(x, y));
+        m_pState->position = CPoint(x, y);
+        return TRUE;
+    }
     DrawLine(*m_pState, m_pState->position, CPoint(x, y));
     m_pState->position = CPoint(x, y);
     return TRUE;
@@ -321,6 +325,10 @@ BOOL CDC::LineTo(int x, int y) {
 
 // The focus rectangle shows as reversed cells; drawn twice it is gone, like the XOR it stands for.
 void CDC::DrawFocusRect(const CRect& rect) {
+    if (PixelDeviceOf(*m_pState) != nullptr) {
+        pixeldc::FocusRect(*m_pState, rect);
+        return;
+    }
     ForEachCell(*m_pState, rect, [](Cell& cell, int, int) { cell.reverse = !cell.reverse; });
 }
 
@@ -329,6 +337,10 @@ BOOL CDC::DrawEdge(CRect* rect, UINT edge, UINT flags) {
         return FALSE;
     }
     CDCState& s = *m_pState;
+    if (PixelDeviceOf(s) != nullptr) {
+        pixeldc::Edge(s, *rect, edge, flags);
+        return TRUE;
+    }
     int col0 = INT32_MAX, col1 = -1, row0 = INT32_MAX, row1 = -1;
     ForEachCell(s, *rect, [&](Cell&, int col, int row) {
         col0 = std::min(col0, col);

@@ -67,6 +67,8 @@ public:
     // The UI session's back end (null when no session is open).
     Backend* GetBackend() const { return m_pBackend; }
     void SetBackend(Backend* backend);
+    // The back end's pixel device, when it shows pixels rather than cells.
+    PixelDevice* Pixels() const { return m_pBackend != nullptr ? m_pBackend->Pixels() : nullptr; }
     Screen& GetScreen() { return m_screen; }
     // Cols and rows from the back end; 80 x 24 without one.
     void SyncScreenSize();

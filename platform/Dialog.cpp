@@ -10,10 +10,18 @@
 #include "platform/WindowImpl.h"
 
 namespace {
-// Dialog units to pixels: 1.75 pixels a unit each way, rounded half away from zero.
-int UnitsToPixels(int units) {
-    const int magnitude = (std::abs(units) * 7 * 2 + 4) / 8;
+// Dialog units to pixels through a base unit: a quarter of it across, an
+// eighth of it down (1.75 pixels each way at the 7 x 14 cell), rounded half
+// away from zero.
+int UnitsToPixels(int units, int baseUnit, int unitsPerBase) {
+    const int magnitude = (std::abs(units) * baseUnit * 2 + unitsPerBase) / (2 * unitsPerBase);
     return units < 0 ? -magnitude : magnitude;
+}
+
+// The cell on a character-cell back end; the dialog font's on a pixel back end.
+CSize BaseUnits() {
+    PixelDevice* pixels = Desktop::Get().Pixels();
+    return pixels != nullptr ? pixels->BaseUnits() : CSize(kCellWidth, kCellHeight);
 }
 
 bool Live(HWND hwnd) {
@@ -32,8 +40,9 @@ HWND FirstTabStop(HWND dialog) {
 } // namespace
 
 CRect DialogUnitsToPixels(const CRect& units) {
-    return {UnitsToPixels(units.left), UnitsToPixels(units.top), UnitsToPixels(units.right),
-            UnitsToPixels(units.bottom)};
+    const CSize base = BaseUnits();
+    return {UnitsToPixels(units.left, base.cx, 4), UnitsToPixels(units.top, base.cy, 8),
+            UnitsToPixels(units.right, base.cx, 4), UnitsToPixels(units.bottom, base.cy, 8)};
 }
 
 void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
@@ -65,7 +74,8 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& dialogTemplate, CWnd* par
 
     const CRect client = DialogUnitsToPixels(CRect(0, 0, dialogTemplate.cx, dialogTemplate.cy));
     CSize size = client.Size();
-    if (!child && (style & WS_CAPTION) == WS_CAPTION) {
+    // A pixel back end's windows wear the window manager's own title bar and frame.
+    if (!child && (style & WS_CAPTION) == WS_CAPTION && Desktop::Get().Pixels() == nullptr) {
         size.cx += 2 * kCellWidth;
         size.cy += 2 * kCellHeight;
     }

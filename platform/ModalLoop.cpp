@@ -59,8 +59,9 @@ LPARAM KeyFlags(const InputEvent& event) {
 }
 
 void Click(const InputEvent& event, HWND modal) {
-    const CPoint screen(event.col * kCellWidth + kCellWidth / 2,
-                        event.row * kCellHeight + kCellHeight / 2);
+    const CPoint screen = event.pixel ? CPoint(event.col, event.row)
+                                      : CPoint(event.col * kCellWidth + kCellWidth / 2,
+                                               event.row * kCellHeight + kCellHeight / 2);
     HWND target = composer::WindowFromPoint(screen, true);
     // A click beside an open list closes it, wherever it lands.
     Desktop& desktop = Desktop::Get();

@@ -159,16 +159,26 @@ void DrawScrollBars(Screen& screen, HWND w) {
 
 void PaintWindow(Screen& screen, HWND w) {
     Desktop& desktop = Desktop::Get();
-    if (w->HasCaption()) {
-        DrawCaptionAndBorder(screen, w);
+    PixelDevice* pixels = desktop.Pixels();
+    if (pixels != nullptr) {
+        pixels->PaintScrollBars(w);
+    } else {
+        if (w->HasCaption()) {
+            DrawCaptionAndBorder(screen, w);
+        }
+        DrawScrollBars(screen, w);
     }
-    DrawScrollBars(screen, w);
     const CSize size = w->ClientSize();
     w->update = CRect(0, 0, size.cx, size.cy);
     w->erase = true;
     wintree::Send(w, WM_PAINT, 0, 0);
     if (!desktop.IsLive(w)) {
         return;
+    }
+    // The control's own handler ran for what it does besides drawing; a pixel
+    // device then draws the control in its own look.
+    if (pixels != nullptr && (w->style & WS_VISIBLE) != 0) {
+        pixels->PaintControl(w);
     }
     w->update = CRect();
     w->erase = false;
@@ -255,7 +265,9 @@ void Present() {
     if (backend == nullptr) {
         return;
     }
-    std::optional<CPoint> caret = CaretScreenCell();
+    // A pixel device draws the caret with its edit control.
+    std::optional<CPoint> caret =
+        desktop.Pixels() == nullptr ? CaretScreenCell() : std::optional<CPoint>();
     // A caret under another window is not shown.
     if (caret && CellOwner(caret->x, caret->y) != GetCaretOwner()) {
         caret.reset();

@@ -8,6 +8,9 @@
 #include "platform/UiSession.h"
 #include "platform/backends/ScriptBackend.h"
 #include "platform/backends/TerminalBackend.h"
+#ifdef QORVEL_HAVE_GUI
+#include "platform/backends/GuiBackend.h"
+#endif
 
 namespace {
 
@@ -68,6 +71,20 @@ std::unique_ptr<Backend> OpenScript(std::string_view file, std::string& error) {
                                std::string(Environment("QORVEL_UI_DUMP")), error);
 }
 
+std::unique_ptr<Backend> OpenGui(std::string& error) {
+#ifdef QORVEL_HAVE_GUI
+    return GuiBackend::Open(error);
+#else
+    error = "This build of the setup wizard has no graphical back end (it was built without "
+            "SDL2). Run it in a terminal, or set QORVEL_UI=script:FILE.";
+    return nullptr;
+#endif
+}
+
+bool HasDisplay() {
+    return !Environment("DISPLAY").empty() || !Environment("WAYLAND_DISPLAY").empty();
+}
+
 } // namespace
 
 std::unique_ptr<CUiSession> CUiSession::Open(std::string& error) {
@@ -75,22 +92,28 @@ std::unique_ptr<CUiSession> CUiSession::Open(std::string& error) {
     std::string_view choice = Environment("QORVEL_UI");
     std::unique_ptr<Backend> backend;
     if (choice.empty()) {
-        if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-            error = "The setup wizard needs a terminal, but standard input or output is not one. "
+        if (isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0) {
+            choice = "terminal";
+        } else if (HasDisplay()) {
+            choice = "gui";
+        } else {
+            error = "The setup wizard needs a terminal or a graphical display, but standard input "
+                    "or output is not a terminal and neither DISPLAY nor WAYLAND_DISPLAY is set. "
                     "Run it in a terminal, or set QORVEL_UI=script:FILE to drive it from a "
                     "file of input events.";
             return nullptr;
         }
-        choice = "terminal";
     }
     if (choice == "terminal") {
         backend = TerminalBackend::Open(error);
+    } else if (choice == "gui") {
+        backend = OpenGui(error);
     } else if (choice.starts_with(kScript)) {
         choice.remove_prefix(kScript.size());
         backend = OpenScript(choice, error);
     } else {
-        error = "QORVEL_UI must be \"terminal\" or \"script:FILE\", not \"" + std::string(choice) +
-                "\".";
+        error = "QORVEL_UI must be \"terminal\", \"gui\" or \"script:FILE\", not \"" +
+                std::string(choice) + "\".";
     }
     if (!backend) {
         return nullptr;

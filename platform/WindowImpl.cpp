@@ -1,5 +1,6 @@
 #include "platform/WindowImpl.h"
 
+#include "platform/Desktop.h"
 #include "platform/GdiObjects.h"
 #include "platform/backends/Backend.h"
 
@@ -23,7 +24,12 @@ bool WindowImpl::IsEnabled() const {
 
 CRect WindowImpl::ClientInWindow() const {
     CRect client(0, 0, rect.Width(), rect.Height());
-    if (HasCaption()) {
+    // A pixel back end's top-level windows wear the window manager's frame
+    // outside them, and its scroll bars have a size of their own.
+    const PixelDevice* pixels = Desktop::Get().Pixels();
+    const int barWidth = pixels != nullptr ? pixels->ScrollBarSize() : kCellWidth;
+    const int barHeight = pixels != nullptr ? pixels->ScrollBarSize() : kCellHeight;
+    if (HasCaption() && pixels == nullptr) {
         // A caption row on top, a border cell column left and right and a cell row below.
         client.left += kCellWidth;
         client.right -= kCellWidth;
@@ -31,10 +37,10 @@ CRect WindowImpl::ClientInWindow() const {
         client.bottom -= kCellHeight;
     }
     if (vscroll.Shown()) {
-        client.right -= kCellWidth;
+        client.right -= barWidth;
     }
     if (hscroll.Shown()) {
-        client.bottom -= kCellHeight;
+        client.bottom -= barHeight;
     }
     client.right = std::max(client.left, client.right);
     client.bottom = std::max(client.top, client.bottom);

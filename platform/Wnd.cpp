@@ -362,15 +362,17 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
     const CSize size = m_hWnd->rect.Size();
     CPoint screen(area.left + (area.Width() - size.cx) / 2,
                   area.top + (area.Height() - size.cy) / 2);
-    screen.x = RoundToStep(screen.x, kCellWidth);
-    screen.y = RoundToStep(screen.y, kCellHeight);
+    // Whole cells on a character-cell back end, whole pixels on a pixel one.
+    const bool pixels = Desktop::Get().Pixels() != nullptr;
+    const int stepX = pixels ? 1 : kCellWidth;
+    const int stepY = pixels ? 1 : kCellHeight;
+    screen.x = RoundToStep(screen.x, stepX);
+    screen.y = RoundToStep(screen.y, stepY);
     if (m_hWnd->parent == nullptr) {
         // A top-level window stays on the screen where it fits.
         const CRect desk = desktop->rect;
-        screen.x =
-            std::max(0, std::min(screen.x, (desk.right - size.cx) / kCellWidth * kCellWidth));
-        screen.y =
-            std::max(0, std::min(screen.y, (desk.bottom - size.cy) / kCellHeight * kCellHeight));
+        screen.x = std::max(0, std::min(screen.x, (desk.right - size.cx) / stepX * stepX));
+        screen.y = std::max(0, std::min(screen.y, (desk.bottom - size.cy) / stepY * stepY));
     }
     CPoint position = screen;
     if (m_hWnd->parent != nullptr) {

@@ -4,6 +4,9 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev
           libbenchmark-dev libsqlite3-dev nlohmann-json3-dev libncurses-dev tmux postgresql libpq-dev
           unicode-data)
+# The graphical back end, its fonts, and the X server and tools of its end-to-end test.
+packages+=(libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core xvfb xdotool x11-apps
+           imagemagick)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

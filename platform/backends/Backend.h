@@ -13,6 +13,7 @@
 
 #include "platform/Cursor.h"
 #include "platform/WinTypes.h"
+#include "platform/backends/PixelDevice.h"
 
 // One character cell is 7 x 14 pixels, and the dialog base units are fixed at that cell.
 constexpr int kCellWidth = 7;
@@ -70,6 +71,7 @@ struct InputEvent {
     char32_t ch = 0;
     int col = 0;
     int row = 0;
+    bool pixel = false; // a click's col and row are a screen pixel (pixel back ends)
     std::function<void()> call;
 };
 
@@ -83,4 +85,6 @@ public:
     virtual void Present(const Screen& screen, std::optional<CPoint> caret, Cursor cursor) = 0;
     // The next input event; blocks until there is one.
     virtual InputEvent NextEvent() = 0;
+    // A back end that shows pixels rather than cells draws through its pixel device.
+    virtual PixelDevice* Pixels() { return nullptr; }
 };
