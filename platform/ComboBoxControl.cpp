@@ -6,6 +6,11 @@
 // created on the first drop and kept hidden while closed. The selected item is
 // marked ">" and highlighted; "^" and "v" in the frame say that more items lie
 // above or below. The focus stays on the combo box the whole time.
+//
+// A dropped list commits only when it closes: the keys move a highlight and
+// send nothing; Enter, a click on an item, F4 or Alt+Up/Down make the
+// highlighted item the selection (with one CBN_SELCHANGE if it changed);
+// Escape and every other way of closing keep the selection it had.
 
 #include <algorithm>
 #include <memory>
@@ -33,8 +38,9 @@ struct ComboState {
     int droppedWidth = 0; // pixels; 0 = the box's own width
     HWND list = nullptr;  // the list window, once created
     bool dropped = false;
-    int top = 0;     // first item the list shows
-    int visible = 0; // how many items the list shows
+    int hot = CB_ERR; // the highlighted item while dropped
+    int top = 0;      // first item the list shows
+    int visible = 0;  // how many items the list shows
 };
 
 struct ListState {
@@ -93,11 +99,16 @@ void InvalidateAll(HWND hwnd, const ComboState& state) {
     }
 }
 
+// The item the user sees as chosen: the highlight while dropped, else the selection.
+int Current(const ComboState& state) {
+    return state.dropped ? state.hot : state.sel;
+}
+
 void KeepSelectionInView(ComboState& state) {
     if (state.visible <= 0) {
         return;
     }
-    const int sel = std::max(0, state.sel);
+    const int sel = std::max(0, Current(state));
     if (sel < state.top) {
         state.top = sel;
     } else if (sel >= state.top + state.visible) {
@@ -110,16 +121,26 @@ void KeepSelectionInView(ComboState& state) {
 // clears the selection.
 int Select(HWND hwnd, ComboState& state, int index) {
     state.sel = ValidIndex(state, index) ? index : CB_ERR;
+    if (state.dropped) {
+        state.hot = state.sel;
+    }
     KeepSelectionInView(state);
     SyncText(hwnd, state);
     InvalidateAll(hwnd, state);
     return state.sel;
 }
 
-// A selection the user made: notifies CBN_SELCHANGE when it changed.
+// A choice the user made: on a closed box the selection, with CBN_SELCHANGE
+// when it changed; on a dropped list only the highlight, without a word.
 void UserSelect(HWND hwnd, int index) {
     ComboState* state = Combos().Find(hwnd);
-    if (state == nullptr || !ValidIndex(*state, index) || index == state->sel) {
+    if (state == nullptr || !ValidIndex(*state, index) || index == Current(*state)) {
+        return;
+    }
+    if (state->dropped) {
+        state->hot = index;
+        KeepSelectionInView(*state);
+        InvalidateAll(hwnd, *state);
         return;
     }
     Select(hwnd, *state, index);
@@ -159,6 +180,9 @@ int Insert(HWND hwnd, ComboState& state, int index, const CString& text, bool so
     state.items.insert(state.items.begin() + index, Item{text, 0});
     if (state.sel >= index) {
         ++state.sel;
+    }
+    if (state.hot >= index) {
+        ++state.hot;
     }
     InvalidateAll(hwnd, state);
     return index;
@@ -225,17 +249,25 @@ CRect ListPlacement(HWND hwnd, ComboState& state, CWnd* topLevel) {
     return {left, topPx, left + cols * kCellWidth, topPx + rows * kCellHeight};
 }
 
+// Closes the list; accept makes the highlighted item the selection.
 void CloseList(HWND hwnd, bool accept) {
     ComboState* state = Combos().Find(hwnd);
     if (state == nullptr || !state->dropped) {
         return;
     }
+    const int chosen = state->hot;
     state->dropped = false;
+    state->hot = CB_ERR;
     Desktop::Get().ClearOpenPopup(hwnd);
     if (state->list != nullptr) {
         CWnd::FromHandle(state->list)->ShowWindow(SW_HIDE);
     }
     CWnd::FromHandle(hwnd)->Invalidate(FALSE);
+    const bool changed = accept && ValidIndex(*state, chosen) && chosen != state->sel;
+    if (changed) {
+        Select(hwnd, *state, chosen);
+        NotifyParent(hwnd, CBN_SELCHANGE);
+    }
     NotifyParent(hwnd, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
     NotifyParent(hwnd, CBN_CLOSEUP);
 }
@@ -254,6 +286,7 @@ void OpenList(HWND hwnd) {
     if (state == nullptr) {
         return;
     }
+    state->hot = state->sel;
     const CRect place = ListPlacement(hwnd, *state, topLevel);
     if (state->list == nullptr) {
         auto list = std::make_unique<CComboDropList>();
@@ -318,7 +351,7 @@ void PaintList(HWND listHwnd) {
         if (!ValidIndex(*state, index)) {
             continue;
         }
-        const bool selected = index == state->sel;
+        const bool selected = index == Current(*state);
         const COLORREF itemFg = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : fg;
         const COLORREF itemBg = selected ? GetSysColor(COLOR_HIGHLIGHT) : bg;
         FillCells(dc, box, 1, row, box.cols - 2, 1, itemBg);
@@ -356,7 +389,7 @@ void ListClick(HWND listHwnd, CPoint point) {
     }
     const int index = state->top + row - 1;
     if (ValidIndex(*state, index)) {
-        UserSelect(combo, index);
+        state->hot = index;
         CloseList(combo, true);
     }
 }
@@ -392,7 +425,7 @@ bool OnKey(HWND hwnd, UINT message, UINT vk, LPARAM lParam) {
     const bool alt = IsAltKey(message, lParam);
     const int page = std::max(1, (state.dropped ? state.visible : kMaxDroppedItems) - 1);
     const int last = Count(state) - 1;
-    const int sel = state.sel;
+    const int sel = Current(state);
     switch (vk) {
     case VK_F4:
         state.dropped ? CloseList(hwnd, true) : OpenList(hwnd);
@@ -443,7 +476,7 @@ void OnChar(HWND hwnd, char32_t ch) {
         return;
     }
     ComboState& state = Combos().Get(hwnd);
-    const int index = FindString(state, state.sel, EncodeUtf8(ch), false);
+    const int index = FindString(state, Current(state), EncodeUtf8(ch), false);
     if (index != CB_ERR) {
         UserSelect(hwnd, index);
     }
@@ -559,6 +592,11 @@ LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         } else if (state.sel > index) {
             --state.sel;
         }
+        if (state.hot == index) {
+            state.hot = state.sel;
+        } else if (state.hot > index) {
+            --state.hot;
+        }
         KeepSelectionInView(state);
         SyncText(hwnd, state);
         InvalidateAll(hwnd, state);
@@ -568,6 +606,7 @@ LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         ComboState& state = Combos().Get(hwnd);
         state.items.clear();
         state.sel = CB_ERR;
+        state.hot = CB_ERR;
         state.top = 0;
         SyncText(hwnd, state);
         InvalidateAll(hwnd, state);

@@ -239,8 +239,31 @@ TEST_F(ComboBoxTest, ListStaysOnTopOfWindowsMadeAfterItsFirstDrop) {
     });
 }
 
-TEST_F(ComboBoxTest, DroppedListTakesArrowsAndClosesOnEnterOrEscapeWithoutEndingTheDialog) {
-    for (const UINT closeKey : {VK_RETURN, VK_ESCAPE}) {
+// While the list is dropped the arrows move a highlight and nothing is sent;
+// the list commits when it closes: Enter, F4 and Alt+Up/Down make the
+// highlighted item the selection with one CBN_SELCHANGE, Escape keeps the item
+// the list dropped with. Closing never ends the dialog.
+TEST_F(ComboBoxTest, DroppedListCommitsOnlyWhenItClosesAndNeverEndsTheDialog) {
+    struct Case {
+        const char* what;
+        std::vector<UINT> moves; // keys while dropped
+        int highlighted;         // the item they lead to
+        UINT closeKey;
+        bool alt;
+        int selected;
+        int changes;
+        UINT end; // CBN_SELENDOK or CBN_SELENDCANCEL
+    };
+    const Case cases[] = {
+        {"Enter", {VK_DOWN, VK_DOWN}, 2, VK_RETURN, false, 2, 1, CBN_SELENDOK},
+        {"F4", {VK_DOWN, VK_DOWN}, 2, VK_F4, false, 2, 1, CBN_SELENDOK},
+        {"Alt+Up", {VK_DOWN, VK_DOWN}, 2, VK_UP, true, 2, 1, CBN_SELENDOK},
+        {"Escape", {VK_DOWN, VK_DOWN}, 2, VK_ESCAPE, false, 0, 0, CBN_SELENDCANCEL},
+        {"Enter on its own item", {VK_DOWN, VK_UP}, 0, VK_RETURN, false, 0, 0, CBN_SELENDOK},
+        {"End, then Enter", {VK_END}, 4, VK_RETURN, false, 4, 1, CBN_SELENDOK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         CControlTestDialog dlg(ComboControls());
         bool stillOpen = false;
         backend->Call([&] {
@@ -249,31 +272,33 @@ TEST_F(ComboBoxTest, DroppedListTakesArrowsAndClosesOnEnterOrEscapeWithoutEnding
             combo.SetCurSel(0);
             combo.SetFocus();
             backend->Press(VK_F4);
-            backend->Press(VK_DOWN);
-            backend->Press(VK_DOWN);
+            for (const UINT vk : c.moves) {
+                backend->Press(vk);
+            }
             backend->Call([&] {
                 EXPECT_TRUE(combo.GetDroppedState());
-                EXPECT_EQ(combo.GetCurSel(), 2);
-                EXPECT_EQ(dlg.Count(kCombo, CBN_SELCHANGE), 2);
+                EXPECT_EQ(combo.GetCurSel(), 0) << "the selection moved before the list closed";
+                EXPECT_EQ(dlg.Count(kCombo, CBN_SELCHANGE), 0);
+                // The highlight is drawn where the keys moved it.
                 const CellBox box = CellBoxOf(&combo);
-                EXPECT_EQ(CellsText(box.col0, box.row0 + 4, 8), "│>Bravo ");
+                EXPECT_EQ(CellsText(box.col0, box.row0 + 2 + c.highlighted, 2), "│>");
             });
-            backend->Press(closeKey);
+            backend->Press(c.closeKey, false, false, c.alt);
             backend->Call([&] {
                 stillOpen = true;
                 EXPECT_FALSE(combo.GetDroppedState());
-                EXPECT_EQ(combo.GetCurSel(), 2);
+                EXPECT_EQ(combo.GetCurSel(), c.selected);
+                EXPECT_EQ(dlg.Count(kCombo, CBN_SELCHANGE), c.changes);
                 EXPECT_EQ(dlg.Count(kCombo, CBN_CLOSEUP), 1);
-                EXPECT_EQ(
-                    dlg.Count(kCombo, closeKey == VK_RETURN ? CBN_SELENDOK : CBN_SELENDCANCEL), 1);
+                EXPECT_EQ(dlg.Count(kCombo, c.end), 1);
                 // The list is gone from the screen.
                 EXPECT_NE(ControlRow(dlg.GetDlgItem(kBelow)).find("[ ] Below the list"),
                           std::string::npos);
                 dlg.EndDialog(IDOK);
             });
         });
-        EXPECT_EQ(dlg.Run(), IDOK) << closeKey;
-        EXPECT_TRUE(stillOpen) << "closing the list did not end the dialog, key " << closeKey;
+        EXPECT_EQ(dlg.Run(), IDOK);
+        EXPECT_TRUE(stillOpen) << "closing the list ended the dialog";
     }
 }
 
