@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <qorvel/qorvel.h>
 
@@ -20,12 +22,53 @@
 
 namespace {
 
-constexpr const char* kConnectionKey = "HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane\\Main";
+constexpr const char* kSettingsKey = "HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane\\";
 
-void StoreMain(MemoryRegistryHost& host) {
-    host.CreateKeyPath(kConnectionKey);
-    host.SetText(std::string(kConnectionKey) + "\\Host Address", "as400.example.com");
-    host.SetText(std::string(kConnectionKey) + "\\Device Model", "07,\"3477-FC\"");
+// One stored connection of every session kind the layout tells apart, with a
+// model that a new connection does not show, so that a run that edits it
+// starts from what is stored.
+struct StoredKind {
+    const char* name;
+    const char* model; // the model list's item the first page shows
+    std::vector<std::pair<const char*, const char*>> values;
+};
+
+const StoredKind kStoredKinds[] = {
+    {"Main",
+     "3179-2",
+     {{"Device ID", "04,\"3179-2\""},
+      {"Language", "02,\"U.K. English\""},
+      {"Keyboard Setting\\Type", "122,\"122-Key Keyboard\""},
+      {"Display Setting\\LPD Host Address", "lpd.example.com"},
+      {"Printer Setting\\Printer Port", "01,\"LPT1:\""}}},
+    {"Tn3270",
+     "3278-3-E",
+     {{"Device ID", "21,\"3278-3-E\""},
+      {"Display Setting\\Associated Printer", "1"},
+      {"Display Setting\\Numeric Lock", "0"}}},
+    {"Printer5250",
+     "3812-1",
+     {{"Device ID", "10,\"3812-1\""},
+      {"Printer Setting\\Host Print Transform", "1"},
+      {"Printer Setting\\Printer Model", "*HPII"},
+      {"Printer Setting\\Paper Source 1", "01,\"LETTER\""},
+      {"Printer Setting\\Transparent Code", "6A,5B,79,00"}}},
+    {"Printer3270", "3287-1", {{"Device ID", "30,\"3287-1\""}}},
+    {"Vt220", "VT220", {{"Device ID", "41,\"VT220\""}, {"Echo", "1"}}},
+};
+
+void StoreConnections(MemoryRegistryHost& host) {
+    for (const StoredKind& kind : kStoredKinds) {
+        const std::string key = std::string(kSettingsKey) + kind.name;
+        host.CreateKeyPath(key + "\\Display Setting");
+        host.CreateKeyPath(key + "\\Printer Setting");
+        host.CreateKeyPath(key + "\\Keyboard Setting");
+        host.SetText(key + "\\Host Address", "host.example.com");
+        host.SetText(key + "\\Port Number", "23");
+        for (const auto& [name, text] : kind.values) {
+            host.SetText(key + "\\" + name, text);
+        }
+    }
 }
 
 // QorvelWizard in a child process on the script file, as a host would call it.
@@ -39,7 +82,7 @@ Outcome RunWizard(const std::string& commandLine, const std::string& scriptPath,
             setenv("QORVEL_UI_SIZE", size.c_str(), 1);
             setenv("QORVEL_WBT_KEYBOARD_TYPE", "4", 1);
             MemoryRegistryHost host;
-            StoreMain(host);
+            StoreConnections(host);
             host.Install();
             const RegistryHostTable table = MemoryRegistryHost::Table();
             return QorvelWizard(commandLine.c_str(), &table);
@@ -122,8 +165,29 @@ TEST(WizardRobustness, NewConnection) {
     RunAll({"new connection", "", "80x24", 1000, 200, Options(250, 80, 24), true});
 }
 
+// Each stored session kind loads: the first page shows its model.
+TEST(WizardRobustness, EditsStartFromTheStoredConnection) {
+    qorvel::test::TempDirectory dir;
+    const std::string scriptPath = dir / "events";
+    std::ofstream(scriptPath) << "dump\n";
+    for (const StoredKind& kind : kStoredKinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string dumpPath = dir / (std::string(kind.name) + ".dump");
+        const Outcome outcome = RunWizard("/e\"" + std::string(kind.name) + "\"", scriptPath,
+                                          dumpPath, "80x24", dir / "result", dir / "errors");
+        ASSERT_NO_FATAL_FAILURE(ExpectEnded(outcome, true, kind.name));
+        EXPECT_NE(ReadFile(dumpPath).find(kind.model), std::string::npos) << ReadFile(dumpPath);
+    }
+}
+
 TEST(WizardRobustness, EditConnection) {
-    RunAll({"edit", "/e\"Main\"", "80x24", 2000, 100, Options(250, 80, 24)});
+    std::uint32_t seed = 2000;
+    for (const StoredKind& kind : kStoredKinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string commandLine = "/e\"" + std::string(kind.name) + "\"";
+        RunAll({"edit", commandLine.c_str(), "80x24", seed, 20, Options(250, 80, 24)});
+        seed += 20;
+    }
 }
 
 TEST(WizardRobustness, LongRuns) {

@@ -198,4 +198,36 @@ TEST(RegistryWithoutHost, ReadsDefaultListsEmptyWritesNothing) {
     g_hostTable = saved;
 }
 
+// Characters beyond U+FFFF travel as surrogate pairs: written, read back,
+// and in the names of keys and values the host lists.
+TEST_F(RegistryTest, CharactersBeyondTheBasicPlaneKeepTheirSurrogatePairs) {
+    const std::string text = "\xF0\x9F\x98\x80 \xF0\x9D\x84\x9E z\xC3\xBC"; // U+1F600 U+1D11E zü
+    const std::string name = "K\xF0\x90\x90\x80";                           // U+10400
+    const std::string value = "v\xF4\x8F\xBF\xBF";                          // U+10FFFF
+    m_reg.SetString(name, value, text);
+
+    // At the host: UTF-16LE with the pairs D83D DE00 and D834 DD1E, NUL-terminated.
+    const std::u16string units = u"\U0001F600 \U0001D11E z\u00FC";
+    ASSERT_EQ(units.size(), 8u);
+    ASSERT_EQ(units[0], 0xD83D);
+    ASSERT_EQ(units[1], 0xDE00);
+    std::string bytes;
+    for (const char16_t unit : units) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    bytes.append(2, '\0');
+    const std::string item = std::string(kBase) + "\\" + name + "\\" + value;
+    EXPECT_EQ(m_host.GetRaw(item), bytes);
+    EXPECT_EQ(m_host.SubKeyNames(kBase), std::vector<std::string>{name});
+
+    EXPECT_EQ(m_reg.GetString(name, value, "default"), text);
+    CStringArray keys;
+    m_reg.EnumSubKeys(keys);
+    EXPECT_EQ(keys, CStringArray{name});
+    CStringArray values;
+    m_reg.EnumValues(name, values);
+    EXPECT_EQ(values, CStringArray{value});
+}
+
 } // namespace
