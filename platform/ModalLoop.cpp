@@ -4,6 +4,9 @@
 #include "platform/Dialog.h"
 #include "platform/DialogManager.h"
 #include "platform/ScreenComposer.h"
+#include "platform/WindowImpl.h"
+
+#include <chrono>
 
 namespace {
 bool IsKeyMessage(UINT message) {
@@ -58,6 +61,34 @@ LPARAM KeyFlags(const InputEvent& event) {
     return 1 | (event.alt ? KF_ALTDOWN_LPARAM : 0);
 }
 
+// A second click on the same cell of the same window soon after the first is a
+// double click, for the classes that ask for them (CS_DBLCLKS); a third starts
+// over.
+constexpr auto kDoubleClickTime = std::chrono::milliseconds(500);
+
+struct LastClick {
+    HWND target = nullptr;
+    int col = -1;
+    int row = -1;
+    std::chrono::steady_clock::time_point when;
+};
+
+LastClick& PreviousClick() {
+    static LastClick last;
+    return last;
+}
+
+bool IsDoubleClick(const InputEvent& event, HWND target) {
+    LastClick& last = PreviousClick();
+    const auto now = std::chrono::steady_clock::now();
+    const WNDCLASS* wc = wintree::FindClass(target->className);
+    const bool wanted = wc != nullptr && (wc->style & CS_DBLCLKS) != 0;
+    const bool second = wanted && last.target == target && last.col == event.col &&
+                        last.row == event.row && now - last.when <= kDoubleClickTime;
+    last = second ? LastClick{} : LastClick{target, event.col, event.row, now};
+    return second;
+}
+
 void Click(const InputEvent& event, HWND modal) {
     const CPoint screen = event.pixel ? CPoint(event.col, event.row)
                                       : CPoint(event.col * kCellWidth + kCellWidth / 2,
@@ -83,7 +114,8 @@ void Click(const InputEvent& event, HWND modal) {
     const CPoint origin = target->ClientScreenOrigin();
     const LPARAM where = MAKELPARAM(screen.x - origin.x, screen.y - origin.y);
     const WPARAM keys = (event.shift ? MK_SHIFT : 0) | (event.ctrl ? MK_CONTROL : 0);
-    Pump(target, WM_LBUTTONDOWN, keys | MK_LBUTTON, where, modal);
+    const UINT down = IsDoubleClick(event, target) ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+    Pump(target, down, keys | MK_LBUTTON, where, modal);
     Pump(target, WM_LBUTTONUP, keys, where, modal);
 }
 

@@ -8,14 +8,16 @@ void RegisterStandardControlClasses() {
         struct ClassEntry {
             const char* name;
             WNDPROC proc;
+            UINT style;
         };
         static constexpr ClassEntry kClasses[] = {
-            {"Button", ButtonWindowProc},       {"Edit", EditWindowProc},
-            {"Static", StaticWindowProc},       {"ComboBox", ComboBoxWindowProc},
-            {"ComboLBox", ComboListWindowProc},
+            {"Button", ButtonWindowProc, 0},       {"Edit", EditWindowProc, 0},
+            {"Static", StaticWindowProc, 0},       {"ComboBox", ComboBoxWindowProc, 0},
+            {"ComboLBox", ComboListWindowProc, 0}, {"ListView", ListViewWindowProc, CS_DBLCLKS},
         };
         for (const ClassEntry& entry : kClasses) {
             WNDCLASS wc;
+            wc.style = entry.style;
             wc.lpfnWndProc = entry.proc;
             wc.lpszClassName = entry.name;
             RegisterClass(&wc);

@@ -1,8 +1,8 @@
 #pragma once
 
-// The standard control classes "Button", "Edit", "Static" and "ComboBox" (and
-// "ComboLBox", the dropped-down list of a combo box), and the windowed message
-// boxes.
+// The standard control classes "Button", "Edit", "Static", "ComboBox" (and
+// "ComboLBox", the dropped-down list of a combo box) and "ListView", and the
+// windowed message boxes.
 
 // Registers the standard control classes; later calls do nothing.
 void RegisterStandardControlClasses();
