@@ -38,6 +38,14 @@ constexpr std::array kSubcommands = {
                "-o FILE   write to FILE instead of standard output\n"
                "--utf8    write REGEDIT version 5 text as UTF-8 instead of UTF-16LE\n"},
     Subcommand{"import", "FILE", "read a .reg file into the store (all or nothing)", ""},
+    Subcommand{"start", "[--dry-run] [--emulator PROGRAM] NAME",
+               "run a connection's session with an emulator",
+               "TN3270 displays run in c3270 (x3270 on a graphical display without a\n"
+               "terminal), TN3270 printers in pr3287, ASCII displays in telnet, TN5250\n"
+               "sessions in tn5250 or lp5250d when one is installed. The exit status is\n"
+               "the emulator's.\n"
+               "--dry-run           print the command line instead of running it\n"
+               "--emulator PROGRAM  run PROGRAM with the same arguments\n"},
     Subcommand{"help", "[COMMAND]", "show the usage of qorvel or of one command", ""},
 };
 
@@ -225,6 +233,19 @@ std::variant<Arguments, UsageError> ParseArguments(const std::vector<std::string
             result.terse = true;
         } else if (arg == "--json") {
             result.json = true;
+        } else if (arg == "--dry-run") {
+            result.dryRun = true;
+        } else if (arg == "--emulator" || arg.starts_with("--emulator=")) {
+            std::string program;
+            if (arg == "--emulator") {
+                program = i + 1 < args.size() ? args[++i] : std::string();
+            } else {
+                program = arg.substr(std::string("--emulator=").size());
+            }
+            if (program.empty()) {
+                return UsageError{"--emulator needs a program"};
+            }
+            result.emulator = program;
         } else {
             return UsageError{"unknown option " + arg};
         }
@@ -248,6 +269,9 @@ std::variant<Arguments, UsageError> ParseArguments(const std::vector<std::string
     }
     if (result.json && result.terse) {
         return UsageError{"--terse and --json exclude each other"};
+    }
+    if ((result.dryRun || result.emulator) && command != "start") {
+        return UsageError{"--dry-run and --emulator go with start only"};
     }
     const auto shortUsage = [&] {
         const Subcommand& s = *FindSubcommand(command);
@@ -318,6 +342,15 @@ std::variant<Arguments, UsageError> ParseArguments(const std::vector<std::string
         }
         result.command = Arguments::Command::Import;
         result.file = words[1];
+    } else if (command == "start") {
+        if (auto error = wantOperands(1)) {
+            return *error;
+        }
+        result.command = Arguments::Command::Start;
+        result.name = words[1];
+    } else if (command == "print" && operands == 0) {
+        // The print command that start gives the printer clients; not listed.
+        result.command = Arguments::Command::Print;
     } else if (command == "help") {
         if (operands > 1 || (operands == 1 && !FindSubcommand(words[1]))) {
             return UsageError{operands == 1 ? "no command \"" + words[1] + "\" to show help for"

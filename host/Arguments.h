@@ -9,19 +9,21 @@
 namespace qorvel::host {
 
 struct Arguments {
-    enum class Command { Manager, Wizard, List, Show, Export, Import, Help, Version };
+    enum class Command { Manager, Wizard, List, Show, Export, Import, Start, Print, Help, Version };
 
     Command command = Command::Manager;
     std::string wizardLine; // Wizard: the text handed to the wizard
     bool deletes = false;   // Wizard: the line asks for a deletion
     // Wizard: the connection that edit and delete must find ("" for new and raw
-    // lines); Show, Export: the connection ("" exports everything).
+    // lines); Show, Export, Start: the connection ("" exports everything).
     std::string name;
-    std::string file;   // Import: the file; Export: -o FILE ("" for standard output)
-    bool utf8 = false;  // Export: --utf8
-    bool terse = false; // List: --terse
-    bool json = false;  // List, Show: --json
-    std::string topic;  // Help: the subcommand whose usage is asked for ("" for all)
+    std::string file;    // Import: the file; Export: -o FILE ("" for standard output)
+    bool utf8 = false;   // Export: --utf8
+    bool terse = false;  // List: --terse
+    bool json = false;   // List, Show: --json
+    bool dryRun = false; // Start: --dry-run
+    std::optional<std::string> emulator; // Start: --emulator PROGRAM
+    std::string topic; // Help: the subcommand whose usage is asked for ("" for all)
     std::optional<std::string> registry; // --registry PATH
 };
 

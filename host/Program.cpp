@@ -13,6 +13,7 @@
 #include "host/StoreLocation.h"
 #include "host/TreePrinter.h"
 #include "host/WriteSet.h"
+#include "host/start/StartCommand.h"
 
 #include <cerrno>
 #include <cstring>
@@ -50,9 +51,13 @@ public:
             m_out << "qorvel " << QORVEL_VERSION << '\n';
             return kExitDone;
         }
+        if (m_args.command == Arguments::Command::Print) {
+            return start::RunPrintJob(m_err);
+        }
         const bool onlyReads = m_args.command == Arguments::Command::List ||
                                m_args.command == Arguments::Command::Show ||
-                               m_args.command == Arguments::Command::Export;
+                               m_args.command == Arguments::Command::Export ||
+                               m_args.command == Arguments::Command::Start;
         if (!OpenStore(onlyReads)) {
             return kExitUsage;
         }
@@ -80,6 +85,9 @@ private:
             return Export();
         case Arguments::Command::Import:
             return Import();
+        case Arguments::Command::Start:
+            return start::StartConnection(
+                std::move(m_store), {m_args.name, m_args.dryRun, m_args.emulator}, m_out, m_err);
         default:
             return kExitUsage;
         }

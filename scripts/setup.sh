@@ -7,6 +7,8 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev
 # The graphical back end, its fonts, and the X server and tools of its end-to-end test.
 packages+=(libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core xvfb xdotool x11-apps
            imagemagick)
+# The emulators that qorvel start runs, which its tests run against a fixture host.
+packages+=(c3270 s3270 pr3287)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
