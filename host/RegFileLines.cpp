@@ -11,6 +11,16 @@ namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
 
+// Most lines are ASCII, which needs no decoding to be checked.
+bool IsUtf8Line(std::string_view line) {
+    for (const char c : line) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return IsValidUtf8(line);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 RegFileLines::RegFileLines(std::istream& in) : m_in(in), m_buffer(kChunkBytes) {}
@@ -111,23 +121,34 @@ std::optional<std::string_view> RegFileLines::Next() {
     while (true) {
         if (m_encoding == Encoding::Utf8) {
             while (m_begin < m_end) {
-                const char c = m_buffer[m_begin++];
-                if (m_afterCr && c == '\n') {
+                if (m_afterCr) {
                     m_afterCr = false;
-                    continue;
+                    if (m_buffer[m_begin] == '\n') {
+                        ++m_begin;
+                        continue;
+                    }
                 }
-                m_afterCr = false;
-                if (EndsLine(static_cast<unsigned char>(c))) {
-                    if (!IsValidUtf8(m_line)) {
+                const char* start = m_buffer.data() + m_begin;
+                const char* stop = m_buffer.data() + m_end;
+                const char* end = start;
+                while (end < stop && *end != '\r' && *end != '\n') {
+                    ++end;
+                }
+                const auto length = static_cast<std::size_t>(end - start);
+                if (m_line.size() + length > kMaxLineBytes) {
+                    return tooLong();
+                }
+                any = true;
+                m_line.append(start, length);
+                m_begin += length;
+                if (end < stop) {
+                    ++m_begin;
+                    EndsLine(static_cast<unsigned char>(*end));
+                    if (!IsUtf8Line(m_line)) {
                         Fail("not valid UTF-8 text");
                         return std::nullopt;
                     }
                     return std::string_view(m_line);
-                }
-                any = true;
-                m_line += c;
-                if (m_line.size() > kMaxLineBytes) {
-                    return tooLong();
                 }
             }
         } else {
@@ -187,7 +208,7 @@ std::optional<std::string_view> RegFileLines::Next() {
         --m_number;
         return std::nullopt;
     }
-    if (!IsValidUtf8(m_line)) {
+    if (!IsUtf8Line(m_line)) {
         Fail("not valid UTF-8 text");
         return std::nullopt;
     }

@@ -85,29 +85,26 @@ bool HasControlCharacter(std::string_view text) {
 std::optional<std::string> ReadQuoted(std::string_view text, std::string_view& rest,
                                       std::string& error) {
     std::string value;
-    for (std::size_t i = 1; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            rest = text.substr(i + 1);
+    for (std::size_t i = 1;;) {
+        const auto stop = text.find_first_of("\"\\", i);
+        if (stop == std::string_view::npos || (text[stop] == '\\' && stop + 1 == text.size())) {
+            error = "unterminated string";
+            return std::nullopt;
+        }
+        value.append(text.substr(i, stop - i));
+        if (text[stop] == '"') {
+            rest = text.substr(stop + 1);
             return value;
         }
-        if (c == '\\') {
-            if (i + 1 >= text.size()) {
-                break;
-            }
-            const char escaped = text[++i];
-            if (escaped != '\\' && escaped != '"') {
-                error = "bad escape \\" + Printable(std::string_view(&escaped, 1)) +
-                        " in a quoted string";
-                return std::nullopt;
-            }
-            value += escaped;
-        } else {
-            value += c;
+        const char escaped = text[stop + 1];
+        if (escaped != '\\' && escaped != '"') {
+            error =
+                "bad escape \\" + Printable(std::string_view(&escaped, 1)) + " in a quoted string";
+            return std::nullopt;
         }
+        value += escaped;
+        i = stop + 2;
     }
-    error = "unterminated string";
-    return std::nullopt;
 }
 
 // The key path of a key line, or why it names no key the registry can hold.

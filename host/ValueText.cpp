@@ -39,8 +39,18 @@ std::optional<std::string> QuotableText(const RegistryValue& value) {
 }
 
 RegistryValue TextValue(std::string name, const std::string& text) {
-    return RegistryValue{std::move(name), kRegText,
-                         Utf16LeBytes(Utf8ToUtf16(text).value_or(u""), true)};
+    RegistryValue value{std::move(name), kRegText, {}};
+    // ASCII, the usual text, is its UTF-16 form with zero high bytes.
+    value.data.assign((text.size() + 1) * 2, 0);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            value.data = Utf16LeBytes(Utf8ToUtf16(text).value_or(u""), true);
+            break;
+        }
+        value.data[i * 2] = c;
+    }
+    return value;
 }
 
 } // namespace qorvel::host
