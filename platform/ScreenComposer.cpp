@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 #include "platform/Caret.h"
 #include "platform/Cursor.h"
 #include "platform/Desktop.h"
@@ -43,6 +45,44 @@ OwnerMap& Owners() {
 bool IsGroupBox(HWND w) {
     return strcasecmp(w->className.c_str(), "Button") == 0 &&
            (w->style & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+CellSpan Intersect(const CellSpan& a, const CellSpan& b) {
+    return {std::max(a.col0, b.col0), std::min(a.col1, b.col1), std::max(a.row0, b.row0),
+            std::min(a.row1, b.row1)};
+}
+
+void Fill(OwnerMap& map, const CellSpan& span, HWND w) {
+    for (int r = span.row0; r < span.row1; ++r) {
+        for (int c = span.col0; c < span.col1; ++c) {
+            map.owners[static_cast<size_t>(r * map.cols + c)] = w;
+        }
+    }
+}
+
+// The cells a window owns, as WindowFromPoint would find them at their centres:
+// the window's own cells, then, inside its client area, the group boxes, then
+// its other children, later ones above earlier ones.
+void MarkOwner(OwnerMap& map, HWND w, const CellSpan& clip) {
+    const CellSpan own = Intersect(SpanOf(w->WindowScreenRect()), clip);
+    if (own.col1 <= own.col0 || own.row1 <= own.row0) {
+        return;
+    }
+    Fill(map, own, w);
+    const CellSpan inside = Intersect(SpanOf(w->ClientScreenRect()), own);
+    if (inside.col1 <= inside.col0 || inside.row1 <= inside.row0) {
+        return;
+    }
+    for (HWND c : w->children) {
+        if ((c->style & WS_VISIBLE) != 0 && IsGroupBox(c)) {
+            Fill(map, Intersect(SpanOf(c->WindowScreenRect()), inside), c);
+        }
+    }
+    for (HWND c : w->children) {
+        if ((c->style & WS_VISIBLE) != 0 && !IsGroupBox(c)) {
+            MarkOwner(map, c, inside);
+        }
+    }
 }
 
 HWND Descend(HWND w, CPoint p, bool enabledOnly) {
@@ -219,11 +259,10 @@ HWND CellOwner(int col, int row) {
         map.cols = screen.Cols();
         map.rows = screen.Rows();
         map.owners.assign(static_cast<size_t>(map.cols * map.rows), nullptr);
-        for (int r = 0; r < map.rows; ++r) {
-            for (int c = 0; c < map.cols; ++c) {
-                const CPoint centre(c * kCellWidth + kCellWidth / 2,
-                                    r * kCellHeight + kCellHeight / 2);
-                map.owners[static_cast<size_t>(r * map.cols + c)] = WindowFromPoint(centre, false);
+        const CellSpan screenSpan{0, map.cols, 0, map.rows};
+        for (HWND w : desktop.TopLevels()) {
+            if ((w->style & WS_VISIBLE) != 0) {
+                MarkOwner(map, w, screenSpan);
             }
         }
     }

@@ -19,6 +19,9 @@
 constexpr int kCellWidth = 7;
 constexpr int kCellHeight = 14;
 
+// The second cell of a character two cells wide (CJK, emoji) holds this.
+constexpr char32_t kWideCharTail = 0x110000;
+
 struct Cell {
     char32_t ch = U' ';
     COLORREF fg = RGB(0, 0, 0);
@@ -41,7 +44,8 @@ public:
     const Cell& At(int col, int row) const {
         return m_cells[static_cast<size_t>(row * m_nCols + col)];
     }
-    // The characters of one row, or of the whole screen, as UTF-8 (rows end in "\n").
+    // The characters of one row, or of the whole screen, as UTF-8 (rows end in
+    // "\n"); a wide character is written once, for both of its cells.
     std::string RowText(int row) const;
     std::string ToText() const;
 

@@ -16,7 +16,9 @@ std::string Screen::RowText(int row) const {
     std::u32string text;
     text.reserve(static_cast<size_t>(m_nCols));
     for (int col = 0; col < m_nCols; ++col) {
-        text.push_back(At(col, row).ch);
+        if (At(col, row).ch != kWideCharTail) {
+            text.push_back(At(col, row).ch);
+        }
     }
     return EncodeUtf8(text);
 }

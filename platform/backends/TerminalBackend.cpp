@@ -17,8 +17,8 @@
 #include <term.h>
 
 #include "platform/Utf8Text.h"
+#include "platform/backends/TerminalCanvas.h"
 #include "platform/backends/TerminalInput.h"
-#include "platform/backends/TerminalPalette.h"
 
 // term.h defines macros named like terminfo capabilities; these collide with our names.
 #undef columns
@@ -45,30 +45,6 @@ bool IsUtf8Locale() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset != nullptr &&
            (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-}
-
-// What a terminal that cannot show UTF-8 shows instead of a non-ASCII character.
-wchar_t AsciiStandIn(char32_t ch) {
-    if (ch >= 0x2500 && ch <= 0x257F) {
-        if (ch == 0x2500 || ch == 0x2501 || ch == 0x2550) {
-            return L'-';
-        }
-        if (ch == 0x2502 || ch == 0x2503 || ch == 0x2551) {
-            return L'|';
-        }
-        return L'+';
-    }
-    if (ch >= 0x2580 && ch <= 0x259F) {
-        return L'#';
-    }
-    return L'?';
-}
-
-constexpr COLORREF kFace = RGB(192, 192, 192);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-
-bool IsWhiteGround(COLORREF rgb) {
-    return GetRValue(rgb) >= 240 && GetGValue(rgb) >= 240 && GetBValue(rgb) >= 240;
 }
 
 // Gives the sequence a key code that no sequence of this terminal has; 0 when none is left.
@@ -255,12 +231,12 @@ TerminalBackend::TerminalBackend(OpenToken, screen* terminal, FILE* input, FILE*
     set_escdelay(kEscapeDelayMs);
     wtimeout(stdscr, kReadTimeoutMs);
     curs_set(0);
+    int colors = 0;
     if (has_colors()) {
         start_color();
-        m_nColors = COLORS >= 256 ? 256 : (COLORS >= 16 ? 16 : 8);
+        colors = COLORS >= 256 ? 256 : (COLORS >= 16 ? 16 : 8);
     }
-    m_bWhiteLikeFace = m_nColors == 0 || NearestTerminalColor(kWhite, m_nColors) ==
-                                             NearestTerminalColor(kFace, m_nColors);
+    m_pCanvas = std::make_unique<TerminalCanvas>(colors, m_bUtf8);
     mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);
     mouseinterval(0);
     FindModifiedKeys();
@@ -328,48 +304,16 @@ void TerminalBackend::Present(const Screen& screen, std::optional<CPoint> caret,
     Draw();
 }
 
-void TerminalBackend::DrawCell(int col, int row, const Cell& cell) {
-    char32_t ch = cell.ch;
-    wchar_t shown = L' ';
-    if (ch >= 0x20 && ch != 0x7F) {
-        if (ch >= 0x80 && !m_bUtf8) {
-            shown = AsciiStandIn(ch);
-        } else {
-            // A character that is not one cell wide would push the rest of the row aside.
-            shown = wcwidth(static_cast<wchar_t>(ch)) == 1 ? static_cast<wchar_t>(ch) : L'?';
-        }
-    }
-    attr_t attrs = A_NORMAL;
-    if (cell.underline) {
-        attrs |= A_UNDERLINE;
-    }
-    if (cell.bold) {
-        attrs |= A_BOLD;
-    }
-    bool reverse = cell.reverse;
-    int pair = 0;
-    if (m_nColors > 0) {
-        const int fg = TextTerminalColor(cell.fg, cell.bg, m_nColors);
-        const int bg = NearestTerminalColor(cell.bg, m_nColors);
-        if (fg != NearestTerminalColor(cell.fg, m_nColors)) {
-            attrs |= A_DIM; // the text's own colour would vanish: keep it apart at least
-        }
-        pair = std::max(alloc_pair(fg, bg), 0);
-    } else if (IsDarkColor(cell.bg) != IsDarkColor(cell.fg) && IsDarkColor(cell.bg)) {
-        reverse = !reverse; // light text on dark ground: what a selection looks like
-    }
-    if (reverse) {
-        attrs |= A_REVERSE;
-    }
-    if (m_bWhiteLikeFace && IsWhiteGround(cell.bg)) {
-        // Edit fields and lists (white) would vanish into the dialog face (grey).
-        attrs |= A_UNDERLINE;
-    }
-    const wchar_t text[2] = {shown, L'\0'};
-    cchar_t cc{};
-    setcchar(&cc, text, attrs, 0, &pair);
-    mvwadd_wch(stdscr, row, col, &cc);
+namespace {
+// The status line's look: light on dark, which a terminal without colours shows reversed.
+Cell StatusCell(char32_t ch) {
+    Cell cell;
+    cell.ch = ch;
+    cell.fg = RGB(255, 255, 255);
+    cell.bg = RGB(0, 0, 0);
+    return cell;
 }
+} // namespace
 
 void TerminalBackend::DrawStatus(int row, int cols, bool tooSmall) {
     std::string text;
@@ -386,37 +330,48 @@ void TerminalBackend::DrawStatus(int row, int cols, bool tooSmall) {
     }
     text.resize(std::min(text.size(), static_cast<size_t>(cols)));
     const int start = tooSmall ? 0 : cols - static_cast<int>(text.size());
-    wattrset(stdscr, A_REVERSE);
-    mvwaddnstr(stdscr, row, start, text.c_str(), static_cast<int>(text.size()));
-    if (tooSmall) {
-        for (int c = static_cast<int>(text.size()); c < cols; ++c) {
-            mvwaddch(stdscr, row, c, ' ');
-        }
+    const int end = tooSmall ? cols : start + static_cast<int>(text.size());
+    for (int col = start; col < end; ++col) {
+        const size_t i = static_cast<size_t>(col - start);
+        m_picture.At(col, row) =
+            StatusCell(i < text.size() ? static_cast<char32_t>(text[i]) : U' ');
     }
-    wattrset(stdscr, A_NORMAL);
 }
 
 void TerminalBackend::Draw() {
-    const int termCols = COLS;
-    const int termRows = LINES;
+    const int termCols = std::max(COLS, 0);
+    const int termRows = std::max(LINES, 0);
     const bool tooSmall = m_screen.Cols() > termCols || m_screen.Rows() > termRows;
     const int shownRows = std::min(m_screen.Rows(), tooSmall ? termRows - 1 : termRows);
     const int shownCols = std::min(m_screen.Cols(), termCols);
-    werase(stdscr);
-    for (int row = 0; row < shownRows; ++row) {
-        for (int col = 0; col < shownCols; ++col) {
-            DrawCell(col, row, m_screen.At(col, row));
+    if (m_picture.Cols() != termCols || m_picture.Rows() != termRows) {
+        m_picture.Resize(termCols, termRows);
+    }
+    for (int row = 0; row < termRows; ++row) {
+        for (int col = 0; col < termCols; ++col) {
+            m_picture.At(col, row) =
+                row < shownRows && col < shownCols ? m_screen.At(col, row) : Cell{};
+        }
+        // A wide character that the edge cuts in half is not shown.
+        if (row < shownRows && shownCols > 0 &&
+            m_picture.At(shownCols - 1, row).ch != kWideCharTail && shownCols < m_screen.Cols() &&
+            m_screen.At(shownCols, row).ch == kWideCharTail) {
+            m_picture.At(shownCols - 1, row).ch = U' ';
         }
     }
     if (termRows > 0 && termCols > 0) {
         DrawStatus(tooSmall ? termRows - 1 : std::max(shownRows - 1, 0), termCols, tooSmall);
     }
+    m_pCanvas->Show(m_picture);
     const bool caretShown = m_caret && m_cursor != Cursor::Wait && m_caret->x >= 0 &&
                             m_caret->y >= 0 && m_caret->x < shownCols && m_caret->y < shownRows;
     if (caretShown) {
         wmove(stdscr, m_caret->y, m_caret->x);
     }
-    curs_set(caretShown ? 1 : 0);
+    if (caretShown != m_bCaretShown) {
+        curs_set(caretShown ? 1 : 0);
+        m_bCaretShown = caretShown;
+    }
     wnoutrefresh(stdscr);
     doupdate();
 }
@@ -446,6 +401,7 @@ bool TerminalBackend::TranslateKeyCode(wint_t code, bool alt) {
 bool TerminalBackend::Translate(int result, wint_t code) {
     if (result == KEY_CODE_YES) {
         if (code == KEY_RESIZE) {
+            m_pCanvas->Invalidate();
             Draw(); // the old picture, cut to the new size, until the windows present again
             InputEvent resize;
             resize.kind = InputEvent::Kind::Resize;

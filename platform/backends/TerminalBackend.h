@@ -17,6 +17,7 @@
 
 #include "platform/backends/Backend.h"
 #include "platform/backends/KeyNames.h"
+#include "platform/backends/TerminalCanvas.h"
 #include "platform/backends/TerminalInput.h"
 #include "platform/backends/TerminalSignals.h"
 
@@ -44,8 +45,8 @@ public:
                     std::string savedLocale, bool utf8);
 
 private:
+    // Puts the terminal's picture together and writes what changed.
     void Draw();
-    void DrawCell(int col, int row, const Cell& cell);
     void DrawStatus(int row, int cols, bool tooSmall);
     // Turns what ncurses read into events (queued); false when it was nothing.
     bool ReadInput();
@@ -72,11 +73,12 @@ private:
     std::deque<InputEvent> m_pending;
     // Key codes ncurses gives modified keys (xterm's kDN3 is Alt+Down, ...).
     std::map<int, KeyStroke> m_modifiedKeys;
-    int m_nColors = 0;
-    // Too few colours to tell white ground from the grey dialog face.
-    bool m_bWhiteLikeFace = false;
     int m_nIdleErrors = 0;
+    std::unique_ptr<TerminalCanvas> m_pCanvas;
+    // The windows' screen as last presented, and the terminal's picture made of it.
     Screen m_screen;
+    Screen m_picture;
+    bool m_bCaretShown = false;
     std::optional<CPoint> m_caret;
     Cursor m_cursor = Cursor::Arrow;
 };
