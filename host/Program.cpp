@@ -11,6 +11,7 @@
 #include "host/RegFileWriter.h"
 #include "host/StoreError.h"
 #include "host/StoreLocation.h"
+#include "host/StoreWriter.h"
 #include "host/TreePrinter.h"
 #include "host/WriteSet.h"
 #include "host/start/StartCommand.h"
@@ -142,7 +143,10 @@ private:
     }
 
     int List() {
-        const auto connections = ListConnections(*m_store);
+        const auto connections = [&] {
+            const RegistryStore::Reading reading(*m_store);
+            return ListConnections(*m_store);
+        }();
         if (m_args.json) {
             PrintConnectionsJson(connections, m_out);
         } else if (m_args.terse || !m_environment.outputIsTerminal) {
@@ -165,6 +169,17 @@ private:
         case WizardOutcome::Status::Failed:
             m_err << "qorvel: " << outcome.message << "; the connection was not " << what << '\n';
             return kExitFailed;
+        case WizardOutcome::Status::Conflict:
+            m_err << "qorvel: another process changed connection \"" << Printable(outcome.conflict)
+                  << "\" while the wizard ran; nothing was " << what;
+            if (!outcome.unsavedFile.empty()) {
+                m_err << "; what the wizard would have saved is in " << outcome.unsavedFile
+                      << " (qorvel import " << outcome.unsavedFile << " saves it)";
+            } else if (!outcome.message.empty()) {
+                m_err << "; " << outcome.message;
+            }
+            m_err << '\n';
+            return kExitNotApplied;
         case WizardOutcome::Status::NotApplied:
             m_err << "qorvel: the connection was not " << what
                   << ": cannot write to the registry store " << m_path << ": " << outcome.message
@@ -182,6 +197,7 @@ private:
     }
 
     int Show() {
+        const RegistryStore::Reading reading(*m_store);
         auto trees = ConnectionTrees(*m_store, m_args.name);
         if (trees.empty()) {
             return NoSuchConnection();
@@ -201,6 +217,7 @@ private:
     }
 
     int Export() {
+        const RegistryStore::Reading reading(*m_store);
         std::vector<RegistryPath> trees;
         if (m_args.name.empty()) {
             for (const char* root :
@@ -243,29 +260,22 @@ private:
             m_err << "qorvel: cannot read " << m_args.file << ": " << std::strerror(errno) << '\n';
             return kExitFailed;
         }
-        WriteSet writes(*m_store);
-        WriteSetSink sink(writes);
-        std::optional<RegFileError> error;
         try {
-            error = RegFileReader(sink).Read(file);
-        } catch (const StoreError& e) {
-            m_err << "qorvel: " << m_args.file
-                  << " was not imported: cannot read the registry store " << m_path << ": "
-                  << e.what() << '\n';
-            return kExitNotApplied;
-        }
-        if (error && error->line == 0) {
-            m_err << "qorvel: cannot read " << m_args.file << ": " << error->message
-                  << "; nothing was imported\n";
-            return kExitFailed;
-        }
-        if (error) {
-            m_err << "qorvel: " << m_args.file << ':' << error->line << ": " << error->message
-                  << "; nothing was imported\n";
-            return kExitFailed;
-        }
-        try {
-            m_store->Apply(writes);
+            // One transaction that the file's changes go into as they are read.
+            const auto writes = m_store->BeginWrite();
+            StoreWriterSink sink(*writes);
+            const auto error = RegFileReader(sink).Read(file);
+            if (error && error->line == 0) {
+                m_err << "qorvel: cannot read " << m_args.file << ": " << error->message
+                      << "; nothing was imported\n";
+                return kExitFailed;
+            }
+            if (error) {
+                m_err << "qorvel: " << m_args.file << ':' << error->line << ": " << error->message
+                      << "; nothing was imported\n";
+                return kExitFailed;
+            }
+            writes->Commit();
         } catch (const StoreError& e) {
             m_err << "qorvel: " << m_args.file
                   << " was not imported: cannot write to the registry store " << m_path << ": "

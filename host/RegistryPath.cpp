@@ -1,6 +1,7 @@
 #include "host/RegistryPath.h"
 
 #include "host/Utf.h"
+#include "text/CaseFold.h"
 
 #include <algorithm>
 #include <array>
@@ -101,13 +102,7 @@ std::size_t RegistryPath::Utf16Length(std::string_view name) {
 }
 
 std::string RegistryPath::Fold(std::string_view text) {
-    std::string folded(text);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return folded;
+    return text::FoldUtf8(text);
 }
 
 const std::string& RegistryPath::Leaf() const {

@@ -1,5 +1,6 @@
 // A registry key path: a root name and the key names below it. Names compare
-// without regard to ASCII letter case and keep the case they were given.
+// without regard to case the way the registry compares them (text/CaseFold.h)
+// and keep the case they were given.
 #pragma once
 
 #include <optional>

@@ -1,274 +1,259 @@
 #include "host/RegistryStore.h"
 
-#include "host/SqliteStatement.h"
+#include "host/ConnectionKeys.h"
+#include "host/KeyResolver.h"
+#include "host/SqliteBackend.h"
+#include "host/StoreWriter.h"
+#include "host/ValueText.h"
 #include "host/WriteSet.h"
 
-#include <sqlite3.h>
-
-#include <chrono>
-#include <thread>
+#include <cstdlib>
+#include <set>
 
 namespace qorvel::host {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
-constexpr int kApplicationId = 0x51524547; // "QREG"
+constexpr int kFirstLocalPort = 35600;
+constexpr int kHighestPort = 65535;
+const char* const kLocalPort = "Local Port";
 
-// Keys are stored by their case-folded full path; roots are implicit. Values keep
-// the order they were first written through their rowid.
-constexpr const char* kSchema = R"sql(
-CREATE TABLE keys(
-    fold   TEXT PRIMARY KEY,
-    parent TEXT NOT NULL,
-    name   TEXT NOT NULL
-) WITHOUT ROWID;
-CREATE INDEX keys_by_parent ON keys(parent);
-CREATE TABLE vals(
-    id   INTEGER PRIMARY KEY,
-    key  TEXT NOT NULL,
-    fold TEXT NOT NULL,
-    name TEXT NOT NULL,
-    type INTEGER NOT NULL,
-    data BLOB NOT NULL,
-    UNIQUE(key, fold)
-);
-CREATE INDEX vals_by_key ON vals(key);
-)sql";
-
-std::string ParentOf(const std::string& folded) {
-    return folded.substr(0, folded.rfind('\\'));
+// A stored Local Port as the wizard reads it: decimal text with leading blanks
+// and a sign, nothing after the digits; 0 when it is no port from 1 to 65535.
+int PortOf(const std::optional<RegistryValue>& value) {
+    if (!value) {
+        return 0;
+    }
+    const std::string text = ValueText(*value);
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0') {
+        return 0;
+    }
+    return number >= 1 && number <= kHighestPort ? static_cast<int>(number) : 0;
 }
 
-// Ends a transaction that failed, if SQLite has not ended it already.
-void RollBack(sqlite3* db) {
-    if (!sqlite3_get_autocommit(db)) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+// The registry paths of the keys in a write set, in its order (parents first).
+std::vector<std::pair<RegistryPath, const WriteSet::PendingKey*>>
+PendingPaths(const WriteSet& set) {
+    std::vector<std::pair<RegistryPath, const WriteSet::PendingKey*>> result;
+    std::map<std::string, RegistryPath> paths;
+    for (const auto& [folded, key] : set.Keys()) {
+        const auto slash = folded.rfind('\\');
+        std::optional<RegistryPath> path;
+        if (slash == std::string::npos) {
+            path = RegistryPath::Parse(key.name);
+        } else if (const auto parent = paths.find(folded.substr(0, slash)); parent != paths.end()) {
+            path = parent->second.Child(key.name);
+        } else if (folded.find('\\') == slash) {
+            // A key right below a root, whose entry the set has only for root values.
+            if (auto root = RegistryPath::Parse(folded.substr(0, slash))) {
+                path = root->Child(key.name);
+            }
+        }
+        if (path) {
+            paths.emplace(folded, *path);
+            result.emplace_back(std::move(*path), &key);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+RegistryStore::RegistryStore(const std::string& path, int busyTimeoutMs, Access access)
+    : m_path(path), m_backend(std::make_unique<SqliteBackend>(path, busyTimeoutMs,
+                                                              access == Access::ReadOnly)) {}
+
+RegistryStore::~RegistryStore() = default;
+
+int RegistryStore::CommitCount() const {
+    return static_cast<const SqliteBackend&>(*m_backend).CommitCount();
+}
+
+RegistryStore::Reading::Reading(RegistryStore& store) : m_store(store) {
+    m_store.m_backend->BeginRead();
+    m_store.m_reading = true;
+}
+
+RegistryStore::Reading::~Reading() {
+    m_store.m_reading = false;
+    m_store.m_readCache.clear();
+    m_store.m_backend->EndRead();
+}
+
+std::optional<StoredKey> RegistryStore::Resolve(const RegistryPath& key) {
+    return ResolveKey(*m_backend, key, m_reading ? &m_readCache : nullptr);
+}
+
+namespace {
+
+// One state of the store for a read of several statements.
+template <typename Body> auto ReadOnce(StoreBackend& backend, bool inside, Body body) {
+    if (inside) {
+        return body();
+    }
+    backend.BeginRead();
+    try {
+        auto result = body();
+        backend.EndRead();
+        return result;
+    } catch (...) {
+        backend.EndRead();
+        throw;
     }
 }
 
 } // namespace
 
-struct RegistryStore::Statements {
-    explicit Statements(sqlite3* db)
-        : findKey(db, "SELECT name FROM keys WHERE fold = ?1"),
-          subkeys(db, "SELECT name FROM keys WHERE parent = ?1 ORDER BY fold"),
-          values(db, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id"),
-          findValue(db, "SELECT name, type, data FROM vals WHERE key = ?1 AND fold = ?2"),
-          insertKey(db, "INSERT OR IGNORE INTO keys(fold, parent, name) VALUES(?1, ?2, ?3)"),
-          deleteKeys(db, "DELETE FROM keys WHERE fold = ?1 OR (fold >= ?2 AND fold < ?3)"),
-          deleteValues(db, "DELETE FROM vals WHERE key = ?1 OR (key >= ?2 AND key < ?3)"),
-          setValue(db, "INSERT INTO vals(key, fold, name, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
-                       "ON CONFLICT(key, fold) DO UPDATE SET name = excluded.name, "
-                       "type = excluded.type, data = excluded.data"),
-          deleteValue(db, "DELETE FROM vals WHERE key = ?1 AND fold = ?2") {}
-
-    SqliteStatement findKey;
-    SqliteStatement subkeys;
-    SqliteStatement values;
-    SqliteStatement findValue;
-    SqliteStatement insertKey;
-    SqliteStatement deleteKeys;
-    SqliteStatement deleteValues;
-    SqliteStatement setValue;
-    SqliteStatement deleteValue;
-};
-
-RegistryStore::RegistryStore(const std::string& path, int busyTimeoutMs, Access access)
-    : m_path(path), m_db(path, access == Access::ReadOnly) {
-    sqlite3_busy_timeout(m_db.Handle(), busyTimeoutMs);
-    if (access == Access::ReadOnly) {
-        CheckSchema();
-    } else {
-        if (m_db.IsReadOnly()) {
-            throw StoreError(StoreError::Kind::ReadOnly, "the store is read-only");
-        }
-        EnsureSchema(busyTimeoutMs);
-        m_db.Exec("PRAGMA synchronous = FULL");
-    }
-    m_statements = std::make_unique<Statements>(m_db.Handle());
-    sqlite3_commit_hook(
-        m_db.Handle(),
-        [](void* self) {
-            ++static_cast<RegistryStore*>(self)->m_commits;
-            return 0;
-        },
-        this);
-}
-
-RegistryStore::~RegistryStore() {
-    sqlite3_commit_hook(m_db.Handle(), nullptr, nullptr);
-}
-
-int RegistryStore::ReadPragma(const char* sql) {
-    SqliteStatement statement(m_db.Handle(), sql);
-    return statement.Step() ? static_cast<int>(statement.Int(0)) : 0;
-}
-
-void RegistryStore::CheckSchema() {
-    // A store that cannot be written cannot be made either: it must be one already.
-    if (ReadPragma("PRAGMA user_version") != kSchemaVersion ||
-        ReadPragma("PRAGMA application_id") != kApplicationId) {
-        throw StoreError(StoreError::Kind::Other, "not a qorvel registry store");
-    }
-}
-
-void RegistryStore::EnsureSchema(int busyTimeoutMs) {
-    // Reading the header first also tells a file that is no database at all.
-    // Outside a transaction the two header fields are read at different moments,
-    // and another process may make the store in between; only a reading under the
-    // write lock may call the file foreign.
-    const auto isOurs = [&](bool locked) {
-        const int version = ReadPragma("PRAGMA user_version");
-        const int application = ReadPragma("PRAGMA application_id");
-        if (version == kSchemaVersion && application == kApplicationId) {
-            return true;
-        }
-        if (locked && (version != 0 || application != 0)) {
-            throw StoreError(StoreError::Kind::Other, "not a qorvel registry store");
-        }
-        return false;
-    };
-    if (!isOurs(false)) {
-        m_db.Exec("BEGIN IMMEDIATE");
-        try {
-            // Another process may have made the store while this one waited for the lock.
-            if (!isOurs(true)) {
-                SqliteStatement tables(m_db.Handle(), "SELECT count(*) FROM sqlite_schema");
-                if (tables.Step() && tables.Int(0) != 0) {
-                    throw StoreError(StoreError::Kind::Other, "not a qorvel registry store");
-                }
-                tables.Reset();
-                m_db.Exec(kSchema);
-                m_db.Exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
-                m_db.Exec("PRAGMA application_id = " + std::to_string(kApplicationId));
-            }
-            m_db.Exec("COMMIT");
-        } catch (...) {
-            RollBack(m_db.Handle());
-            throw;
-        }
-    }
-    // The journal mode stays with the file once set; switching a new store to it
-    // needs the file to itself, so another process starting at the same moment
-    // can make this wait.
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeoutMs);
-    while (true) {
-        try {
-            SqliteStatement mode(m_db.Handle(), "PRAGMA journal_mode = WAL");
-            if (mode.Step() && mode.Text(0) == "wal") {
-                return;
-            }
-        } catch (const StoreError& error) {
-            if (error.GetKind() != StoreError::Kind::Busy) {
-                throw;
-            }
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            throw StoreError(StoreError::Kind::Busy,
-                             "cannot switch the store to a write-ahead log");
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
 std::optional<std::string> RegistryStore::FindKey(const RegistryPath& key) {
-    if (key.IsRoot()) {
-        return key.Root();
-    }
-    auto& statement = m_statements->findKey;
-    statement.Reset();
-    statement.Bind(1, key.FoldedText());
-    std::optional<std::string> name;
-    if (statement.Step()) {
-        name = statement.Text(0);
-    }
-    statement.Reset();
-    return name;
+    return ReadOnce(*m_backend, m_reading, [&]() -> std::optional<std::string> {
+        const auto stored = Resolve(key);
+        return stored ? std::optional(stored->name) : std::nullopt;
+    });
 }
 
 std::vector<std::string> RegistryStore::SubkeyNames(const RegistryPath& key) {
-    auto& statement = m_statements->subkeys;
-    statement.Reset();
-    statement.Bind(1, key.FoldedText());
-    std::vector<std::string> names;
-    while (statement.Step()) {
-        names.push_back(statement.Text(0));
-    }
-    statement.Reset();
-    return names;
+    return ReadOnce(*m_backend, m_reading, [&] {
+        std::vector<std::string> names;
+        if (const auto stored = Resolve(key)) {
+            for (auto& child : m_backend->Children(stored->id)) {
+                names.push_back(std::move(child.name));
+            }
+        }
+        return names;
+    });
 }
 
 std::vector<RegistryValue> RegistryStore::Values(const RegistryPath& key) {
-    auto& statement = m_statements->values;
-    statement.Reset();
-    statement.Bind(1, key.FoldedText());
-    std::vector<RegistryValue> values;
-    while (statement.Step()) {
-        values.push_back(RegistryValue{
-            statement.Text(0), static_cast<std::uint32_t>(statement.Int(1)), statement.Blob(2)});
-    }
-    statement.Reset();
-    return values;
+    return ReadOnce(*m_backend, m_reading, [&] {
+        const auto stored = Resolve(key);
+        return stored ? m_backend->KeyValues(stored->id) : std::vector<RegistryValue>();
+    });
 }
 
 std::optional<RegistryValue> RegistryStore::FindValue(const RegistryPath& key,
                                                       std::string_view name) {
-    auto& statement = m_statements->findValue;
-    statement.Reset();
-    statement.Bind(1, key.FoldedText()).Bind(2, RegistryPath::Fold(name));
-    std::optional<RegistryValue> value;
-    if (statement.Step()) {
-        value = RegistryValue{statement.Text(0), static_cast<std::uint32_t>(statement.Int(1)),
-                              statement.Blob(2)};
-    }
-    statement.Reset();
-    return value;
+    return ReadOnce(*m_backend, m_reading, [&] {
+        const auto stored = Resolve(key);
+        return stored ? m_backend->KeyValue(stored->id, name) : std::nullopt;
+    });
 }
 
-void RegistryStore::Apply(const WriteSet& changes) {
+std::int64_t RegistryStore::ChangeCount() {
+    return ReadOnce(*m_backend, m_reading, [&] { return m_backend->ChangeCount(); });
+}
+
+std::unique_ptr<StoreWriter> RegistryStore::BeginWrite() {
+    return std::make_unique<StoreWriter>(*m_backend, false);
+}
+
+RegistryStore::ApplyResult RegistryStore::Apply(const WriteSet& changes,
+                                                std::optional<std::int64_t> since) {
+    ApplyResult result;
     if (changes.IsEmpty()) {
-        return;
+        return result;
     }
-    auto& s = *m_statements;
-    m_db.Exec("BEGIN IMMEDIATE");
-    try {
-        for (const auto& tree : changes.DeletedTrees()) {
-            // A subtree is the key and every path that continues with a backslash;
-            // ']' is the character after '\'.
-            const std::string low = tree + '\\';
-            const std::string high = tree + ']';
-            s.deleteValues.Bind(1, tree).Bind(2, low).Bind(3, high).Run();
-            s.deleteKeys.Bind(1, tree).Bind(2, low).Bind(3, high).Run();
-        }
-        for (const auto& [folded, key] : changes.Keys()) {
-            if (folded.find('\\') != std::string::npos) {
-                s.insertKey.Bind(1, folded).Bind(2, ParentOf(folded)).Bind(3, key.name).Run();
+    const auto pending = PendingPaths(changes);
+    StoreWriter writer(*m_backend, changes.Keys().empty());
+
+    // Whatever another process did to a connection of this set after the call
+    // began wins; this call then applies nothing.
+    if (since) {
+        std::map<std::string, std::string> touched;
+        for (const auto& [folded, path] : changes.DeletedTrees()) {
+            if (auto connection = StoreWriter::ConnectionOf(path)) {
+                touched.insert(std::move(*connection));
             }
-            for (const auto& pending : key.values) {
-                const std::string& foldedName = pending.folded;
-                if (pending.deleted) {
-                    s.deleteValue.Bind(1, folded).Bind(2, foldedName).Run();
-                } else {
-                    s.setValue.Bind(1, folded)
-                        .Bind(2, foldedName)
-                        .Bind(3, pending.value.name)
-                        .Bind(4, static_cast<std::int64_t>(pending.value.type))
-                        .BindBlob(5, pending.value.data)
-                        .Run();
+        }
+        for (const auto& [path, key] : pending) {
+            if (auto connection = StoreWriter::ConnectionOf(path)) {
+                touched.insert(std::move(*connection));
+            }
+        }
+        for (const auto& [folded, name] : touched) {
+            if (m_backend->Version(folded) > *since) {
+                result.conflict = name;
+                return result;
+            }
+        }
+    }
+
+    // The Local Ports this set writes, with what the store held before.
+    struct PortWrite {
+        RegistryPath key;
+        std::string folded;
+        bool existed;
+        int before;
+    };
+    std::vector<PortWrite> ports;
+    const RegistryPath settings = SettingsKey();
+    for (const auto& [path, key] : pending) {
+        if (path.Names().size() != settings.Names().size() + 1 || !path.IsWithin(settings)) {
+            continue;
+        }
+        for (const auto& value : key->values) {
+            if (!value.deleted && value.folded == RegistryPath::Fold(kLocalPort)) {
+                const bool existed = writer.KeyExists(path);
+                ports.push_back(
+                    PortWrite{path, RegistryPath::Fold(path.Leaf()), existed,
+                              existed ? PortOf(writer.FindValue(path, kLocalPort)) : 0});
+            }
+        }
+    }
+
+    for (const auto& [folded, path] : changes.DeletedTrees()) {
+        writer.DeleteKey(path);
+    }
+    for (const auto& [path, key] : pending) {
+        if (!path.IsRoot()) {
+            writer.CreateKey(path);
+        }
+        for (const auto& value : key->values) {
+            if (value.deleted) {
+                writer.DeleteValue(path, value.value.name);
+            } else {
+                writer.SetValueRenamed(path, value.value);
+            }
+        }
+    }
+
+    // No two connections share a Local Port that a call chose: one that another
+    // connection took meanwhile is replaced by the lowest free one.
+    if (!ports.empty()) {
+        const auto settingsKey = ResolveKey(*m_backend, settings, nullptr);
+        for (const auto& port : ports) {
+            const int chosen = PortOf(writer.FindValue(port.key, kLocalPort));
+            if (chosen == 0 || (port.existed && chosen == port.before)) {
+                continue;
+            }
+            std::set<int> taken;
+            bool clash = false;
+            for (const auto& child : m_backend->ChildValues(settingsKey->id, kLocalPort)) {
+                if (RegistryPath::Fold(child.child) == port.folded) {
+                    continue;
                 }
+                const int other = PortOf(child.value);
+                clash = clash || other == chosen;
+                taken.insert(other);
             }
+            if (!clash) {
+                continue;
+            }
+            int free = kFirstLocalPort;
+            while (free <= kHighestPort && taken.contains(free)) {
+                ++free;
+            }
+            if (free > kHighestPort) {
+                continue;
+            }
+            auto stored = writer.FindValue(port.key, kLocalPort);
+            writer.SetValue(port.key, TextValue(stored->name, std::to_string(free)));
+            result.portsMoved.push_back(port.key.Leaf());
         }
-        m_db.Exec("COMMIT");
-    } catch (...) {
-        for (auto* statement :
-             {&s.deleteValues, &s.deleteKeys, &s.insertKey, &s.setValue, &s.deleteValue}) {
-            statement->Reset();
-        }
-        RollBack(m_db.Handle());
-        throw;
     }
+    writer.Commit();
+    return result;
 }
 
 } // namespace qorvel::host

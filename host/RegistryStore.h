@@ -1,15 +1,21 @@
-// The registry kept in a SQLite database file. Reads run as short statements of
-// their own; all writes arrive together as one WriteSet in one transaction.
+// The registry kept in a store (a SQLite database file, StoreBackend behind
+// it). Reads run on their own or inside a Reading; writes arrive together, as a
+// WriteSet applied in one transaction or through a StoreWriter of their own.
 #pragma once
 
 #include "host/RegistryReader.h"
-#include "host/SqliteDatabase.h"
+#include "host/StoreBackend.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace qorvel::host {
 
+class StoreWriter;
 class WriteSet;
 
 class RegistryStore : public RegistryReader {
@@ -19,9 +25,9 @@ public:
     enum class Access { ReadWrite, ReadOnly };
 
     // Opens or creates the store; throws StoreError when the file cannot be opened,
-    // is read-only (Kind::ReadOnly), or is not a registry store. Never writes to a
-    // file it refuses. Access::ReadOnly opens an existing store for reading only,
-    // and Apply of anything then fails.
+    // is read-only (Kind::ReadOnly), is not a registry store or comes from a newer
+    // release (Kind::Newer). Never writes to a file it refuses. Access::ReadOnly
+    // opens an existing store for reading only, and every write then fails.
     explicit RegistryStore(const std::string& path, int busyTimeoutMs = kDefaultBusyTimeoutMs,
                            Access access = Access::ReadWrite);
     ~RegistryStore() override;
@@ -29,31 +35,57 @@ public:
     RegistryStore& operator=(const RegistryStore&) = delete;
 
     const std::string& Path() const { return m_path; }
+    StoreBackend& Backend() { return *m_backend; }
 
     std::optional<std::string> FindKey(const RegistryPath& key) override;
     std::vector<std::string> SubkeyNames(const RegistryPath& key) override;
     std::vector<RegistryValue> Values(const RegistryPath& key) override;
     std::optional<RegistryValue> FindValue(const RegistryPath& key, std::string_view name) override;
 
+    // While one exists, every read sees one state of the store (and paths are
+    // looked up once): for commands that read much, such as export.
+    class Reading {
+    public:
+        explicit Reading(RegistryStore& store);
+        ~Reading();
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+
+    private:
+        RegistryStore& m_store;
+    };
+
+    // The store's count of changes to connections: a call that starts at count N
+    // conflicts with every connection whose version is above N.
+    std::int64_t ChangeCount();
+
+    struct ApplyResult {
+        // The stored name of a connection that another process created, changed
+        // or deleted after the count given to Apply; nothing was applied then.
+        std::optional<std::string> conflict;
+        // Connections whose Local Port another connection had taken meanwhile,
+        // and that got a free one.
+        std::vector<std::string> portsMoved;
+    };
     // Applies every change in one BEGIN IMMEDIATE transaction, or nothing when it
-    // throws StoreError (busy beyond the timeout, disk full, ...). An empty set
-    // makes no transaction.
-    void Apply(const WriteSet& changes);
+    // throws StoreError (busy beyond the timeout, disk full, ...) or finds a
+    // conflict. An empty set makes no transaction. A set that only deletes is
+    // applied to a store whose names clash, so that the clash can be resolved.
+    ApplyResult Apply(const WriteSet& changes, std::optional<std::int64_t> since = std::nullopt);
+
+    // A write transaction for writes that come one by one (an import).
+    std::unique_ptr<StoreWriter> BeginWrite();
 
     // Write transactions committed through this connection.
-    int CommitCount() const { return m_commits; }
+    int CommitCount() const;
 
 private:
-    struct Statements;
-
-    void EnsureSchema(int busyTimeoutMs);
-    void CheckSchema();
-    int ReadPragma(const char* sql);
+    std::optional<StoredKey> Resolve(const RegistryPath& key);
 
     std::string m_path;
-    SqliteDatabase m_db;
-    std::unique_ptr<Statements> m_statements;
-    int m_commits = 0;
+    std::unique_ptr<StoreBackend> m_backend;
+    bool m_reading = false;
+    std::unordered_map<std::string, std::optional<StoredKey>> m_readCache;
 };
 
 } // namespace qorvel::host

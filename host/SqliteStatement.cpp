@@ -82,6 +82,10 @@ std::int64_t SqliteStatement::Int(int column) const {
     return sqlite3_column_int64(m_stmt, column);
 }
 
+bool SqliteStatement::IsNull(int column) const {
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
 std::vector<std::uint8_t> SqliteStatement::Blob(int column) const {
     const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_stmt, column));
     const int size = sqlite3_column_bytes(m_stmt, column);

@@ -9,8 +9,9 @@ namespace qorvel::host {
 class StoreError : public std::runtime_error {
 public:
     // Lost: the connection to a database server broke, so whether the last
-    // statement took effect may be unknown.
-    enum class Kind { Busy, Full, ReadOnly, Lost, Other };
+    // statement took effect may be unknown. NameClash: two stored names count
+    // as one under the current case table. Newer: a newer release made the store.
+    enum class Kind { Busy, Full, ReadOnly, Lost, NameClash, Newer, Other };
 
     StoreError(Kind kind, const std::string& message) : std::runtime_error(message), m_kind(kind) {}
 

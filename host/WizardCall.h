@@ -1,5 +1,6 @@
 // One call of the wizard's entry point with the host's registry callbacks: the
-// call's writes stay in memory and are applied together when it returns.
+// call reads the store as it was when it first looked, its writes stay in
+// memory, and they are applied together when it returns 0.
 #pragma once
 
 #include "host/RegistryStore.h"
@@ -15,8 +16,9 @@ using WizardEntry = std::function<int32_t(const char* commandLine, const Registr
 
 struct WizardOutcome {
     enum class Status {
-        Applied,    // the call returned and its writes (if any) are in the store
-        NotApplied, // the call returned but its writes could not be applied
+        Applied,    // the call returned; its writes (if it returned 0) are in the store
+        NotApplied, // the call returned 0 but its writes could not be applied
+        Conflict,   // the call returned 0, but another process changed its connection
         Failed,     // the call ended with an exception; nothing was applied
     };
     Status status = Status::Applied;
@@ -24,9 +26,18 @@ struct WizardOutcome {
     std::string message; // why nothing was applied
     int refusedWrites = 0;
     std::string firstRefusedPath;
+    // Conflict: the connection another process changed, and the .reg file that
+    // holds what this call would have saved (empty when there was nothing to
+    // keep or it could not be written; message says why then).
+    std::string conflict;
+    std::string unsavedFile;
+    // Connections that got another Local Port because one was taken meanwhile.
+    std::vector<std::string> portsMoved;
 };
 
+// unsavedFolder: where the .reg file of a conflict goes; the store's folder when
+// empty.
 WizardOutcome RunWizardCall(RegistryStore& store, const std::string& commandLine,
-                            const WizardEntry& entry);
+                            const WizardEntry& entry, const std::string& unsavedFolder = {});
 
 } // namespace qorvel::host

@@ -10,10 +10,14 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-std::vector<WriteSet::PendingValue>::iterator
-FindPending(std::vector<WriteSet::PendingValue>& values, const std::string& folded) {
-    return std::find_if(values.begin(), values.end(),
-                        [&](const WriteSet::PendingValue& v) { return v.folded == folded; });
+WriteSet::PendingValue* FindPending(WriteSet::PendingKey& key, const std::string& folded) {
+    const auto it = key.index.find(folded);
+    return it == key.index.end() ? nullptr : &key.values[it->second];
+}
+
+void AddPending(WriteSet::PendingKey& key, WriteSet::PendingValue value) {
+    key.index.emplace(value.folded, key.values.size());
+    key.values.push_back(std::move(value));
 }
 
 } // namespace
@@ -87,29 +91,41 @@ std::vector<RegistryValue> WriteSet::Values(const RegistryPath& key) {
     if (it == m_keys.end()) {
         return values;
     }
+    std::unordered_map<std::string, std::size_t> positions;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        positions.emplace(RegistryPath::Fold(values[i].name), i);
+    }
+    std::vector<bool> removed(values.size(), false);
     for (const auto& pending : it->second.values) {
-        const auto existing = std::find_if(values.begin(), values.end(), [&](const auto& v) {
-            return RegistryPath::Fold(v.name) == pending.folded;
-        });
+        const auto existing = positions.find(pending.folded);
         if (pending.deleted) {
-            if (existing != values.end()) {
-                values.erase(existing);
+            if (existing != positions.end()) {
+                removed[existing->second] = true;
             }
-        } else if (existing != values.end()) {
+        } else if (existing != positions.end()) {
             // The name too: a value deleted and written again takes its new case.
-            *existing = pending.value;
+            values[existing->second] = pending.value;
+            removed[existing->second] = false;
         } else {
+            positions.emplace(pending.folded, values.size());
             values.push_back(pending.value);
+            removed.push_back(false);
         }
     }
-    return values;
+    std::vector<RegistryValue> result;
+    result.reserve(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (!removed[i]) {
+            result.push_back(std::move(values[i]));
+        }
+    }
+    return result;
 }
 
 std::optional<RegistryValue> WriteSet::FindValue(const RegistryPath& key, std::string_view name) {
     const std::string& folded = key.FoldedText();
     if (const auto it = m_keys.find(folded); it != m_keys.end()) {
-        const auto pending = FindPending(it->second.values, RegistryPath::Fold(name));
-        if (pending != it->second.values.end()) {
+        if (const auto* pending = FindPending(it->second, RegistryPath::Fold(name))) {
             if (pending->deleted) {
                 return std::nullopt;
             }
@@ -128,7 +144,8 @@ WriteSet::PendingKey& WriteSet::Ensure(const RegistryPath& key) {
     }
     if (key.IsRoot()) {
         // Only holds the root's own values; roots always exist.
-        return m_keys.try_emplace(key.FoldedText(), PendingKey{key.Root(), {}, true}).first->second;
+        return m_keys.try_emplace(key.FoldedText(), PendingKey{key.Root(), {}, true, {}})
+            .first->second;
     }
     PendingKey* entry = nullptr;
     for (std::size_t depth = 1; depth <= key.Names().size(); ++depth) {
@@ -136,7 +153,7 @@ WriteSet::PendingKey& WriteSet::Ensure(const RegistryPath& key) {
         auto it = m_keys.find(path.FoldedText());
         if (it == m_keys.end()) {
             auto stored = IsHidden(path.FoldedText()) ? std::nullopt : m_base.FindKey(path);
-            PendingKey pending{stored ? *stored : path.Leaf(), {}, stored.has_value()};
+            PendingKey pending{stored ? *stored : path.Leaf(), {}, stored.has_value(), {}};
             it = m_keys.emplace(path.FoldedText(), std::move(pending)).first;
         }
         entry = &it->second;
@@ -159,8 +176,13 @@ bool WriteSet::DeleteKey(const RegistryPath& key) {
     const std::string& folded = key.FoldedText();
     const std::string prefix = folded + '\\';
     if (!IsHidden(folded) && m_base.KeyExists(key)) {
-        std::erase_if(m_deletedTrees, [&](const std::string& d) { return StartsWith(d, prefix); });
-        m_deletedTrees.insert(folded);
+        // The stored spelling names the tree also in a store whose names clash.
+        RegistryPath stored = key.Ancestor(0);
+        for (std::size_t depth = 1; depth <= key.Names().size(); ++depth) {
+            stored = stored.Child(FindKey(key.Ancestor(depth)).value_or(key.Names()[depth - 1]));
+        }
+        std::erase_if(m_deletedTrees, [&](const auto& d) { return StartsWith(d.first, prefix); });
+        m_deletedTrees.insert_or_assign(folded, std::move(stored));
     }
     m_keys.erase(folded);
     for (auto it = m_keys.lower_bound(prefix);
@@ -178,14 +200,13 @@ bool WriteSet::SetValue(const RegistryPath& key, RegistryValue value) {
     if (auto existing = FindValue(key, value.name)) {
         value.name = std::move(existing->name);
     }
-    auto& values = Ensure(key).values;
+    auto& entry = Ensure(key);
     std::string folded = RegistryPath::Fold(value.name);
-    const auto pending = FindPending(values, folded);
-    if (pending != values.end()) {
+    if (auto* pending = FindPending(entry, folded)) {
         pending->value = std::move(value);
         pending->deleted = false;
     } else {
-        values.push_back(PendingValue{std::move(value), std::move(folded), false});
+        AddPending(entry, PendingValue{std::move(value), std::move(folded), false});
     }
     return true;
 }
@@ -195,13 +216,12 @@ bool WriteSet::DeleteValue(const RegistryPath& key, std::string_view name) {
     if (!existing) {
         return false;
     }
-    auto& values = Ensure(key).values;
+    auto& entry = Ensure(key);
     std::string folded = RegistryPath::Fold(name);
-    const auto pending = FindPending(values, folded);
-    if (pending != values.end()) {
+    if (auto* pending = FindPending(entry, folded)) {
         pending->deleted = true;
     } else {
-        values.push_back(PendingValue{std::move(*existing), std::move(folded), true});
+        AddPending(entry, PendingValue{std::move(*existing), std::move(folded), true});
     }
     return true;
 }

@@ -4,16 +4,16 @@
 // deletion starts empty.
 #pragma once
 
-#include "host/RegistryReader.h"
+#include "host/RegistryWriter.h"
 
 #include <map>
-#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qorvel::host {
 
-class WriteSet : public RegistryReader {
+class WriteSet : public RegistryWriter {
 public:
     struct PendingValue {
         RegistryValue value;
@@ -24,6 +24,7 @@ public:
         std::string name;                 // the key's own name, in its case
         std::vector<PendingValue> values; // in the order first written
         bool stored = false;              // the store holds the key and it is not deleted
+        std::unordered_map<std::string, std::size_t> index; // folded name -> position in values
     };
 
     explicit WriteSet(RegistryReader& base) : m_base(base) {}
@@ -33,18 +34,15 @@ public:
     std::vector<RegistryValue> Values(const RegistryPath& key) override;
     std::optional<RegistryValue> FindValue(const RegistryPath& key, std::string_view name) override;
 
-    // Creates the key and any missing key above it. false for a root.
-    bool CreateKey(const RegistryPath& key);
-    // Deletes the key with its subtree. false when it does not exist or is a root.
-    bool DeleteKey(const RegistryPath& key);
-    // Creates or replaces a value. false when the key does not exist.
-    bool SetValue(const RegistryPath& key, RegistryValue value);
-    // false when the value does not exist.
-    bool DeleteValue(const RegistryPath& key, std::string_view name);
+    bool CreateKey(const RegistryPath& key) override;
+    bool DeleteKey(const RegistryPath& key) override;
+    bool SetValue(const RegistryPath& key, RegistryValue value) override;
+    bool DeleteValue(const RegistryPath& key, std::string_view name) override;
 
     bool IsEmpty() const { return m_keys.empty() && m_deletedTrees.empty(); }
-    // Folded paths of stored subtrees to delete before the keys are written.
-    const std::set<std::string>& DeletedTrees() const { return m_deletedTrees; }
+    // Stored subtrees to delete before the keys are written: folded path -> the
+    // path spelt as stored.
+    const std::map<std::string, RegistryPath>& DeletedTrees() const { return m_deletedTrees; }
     // Keys to make sure of and the values to write into them, by folded path, so
     // that a key always comes after the keys above it.
     const std::map<std::string, PendingKey>& Keys() const { return m_keys; }
@@ -58,7 +56,7 @@ private:
 
     RegistryReader& m_base;
     std::map<std::string, PendingKey> m_keys;
-    std::set<std::string> m_deletedTrees;
+    std::map<std::string, RegistryPath> m_deletedTrees;
 };
 
 } // namespace qorvel::host

@@ -1,0 +1,75 @@
+// What a kind of database has to offer to hold the registry. Keys are rows with
+// an id; names are found without regard to case (text/CaseFold.h) and keep their
+// case. RegistryStore builds paths, the write rules, the conflict check and the
+// connection versions on top, the same for every back end.
+#pragma once
+
+#include "host/RegistryValue.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qorvel::host {
+
+struct StoredKey {
+    std::int64_t id = 0;
+    std::string name; // in its stored case
+};
+
+// A child key with one of its values, if it has that value.
+struct ChildValue {
+    std::string child;
+    std::optional<RegistryValue> value;
+};
+
+class StoreBackend {
+public:
+    virtual ~StoreBackend() = default;
+
+    // The id of a root: "HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER" or "HKEY_LOCAL_MACHINE".
+    virtual std::int64_t RootId(std::string_view root) = 0;
+
+    // Reads. Outside a transaction each runs on its own; between BeginRead and
+    // EndRead they all see one state of the store.
+    virtual void BeginRead() = 0;
+    virtual void EndRead() = 0;
+    // The child of that name. When several stored names count as this one (a
+    // store made with another case table), the one spelt exactly so wins.
+    virtual std::optional<StoredKey> FindChild(std::int64_t parent, std::string_view name) = 0;
+    // In the order of their folded names.
+    virtual std::vector<StoredKey> Children(std::int64_t parent) = 0;
+    // In the order first written.
+    virtual std::vector<RegistryValue> KeyValues(std::int64_t key) = 0;
+    virtual std::optional<RegistryValue> KeyValue(std::int64_t key, std::string_view name) = 0;
+    // Every child of parent with its value of that name, in the order of Children.
+    virtual std::vector<ChildValue> ChildValues(std::int64_t parent, std::string_view name) = 0;
+    // How many write transactions have changed connections; 0 for a store that
+    // does not count them yet.
+    virtual std::int64_t ChangeCount() = 0;
+
+    // One write transaction that holds the write lock from its start (SQLite's
+    // BEGIN IMMEDIATE). Brings an old store up to date first, in the same
+    // transaction; throws StoreError with Kind::NameClash when two stored names
+    // now count as one, unless deletionsOnly, where the store stays in its old
+    // form and only DeleteKey may follow.
+    virtual void BeginWrite(bool deletionsOnly) = 0;
+    virtual void Commit() = 0;
+    // Ends an open transaction without its changes; never throws.
+    virtual void Rollback() noexcept = 0;
+
+    // Writes, inside BeginWrite and Commit.
+    virtual std::int64_t CreateChild(std::int64_t parent, const std::string& name) = 0;
+    virtual void DeleteTree(std::int64_t key) = 0;
+    // keepName: a value that exists keeps the case of its stored name.
+    virtual void SetValue(std::int64_t key, const RegistryValue& value, bool keepName) = 0;
+    virtual void DeleteValue(std::int64_t key, std::string_view name) = 0;
+    // The version of a connection, by its folded name; 0 when it never had one.
+    virtual std::int64_t Version(const std::string& folded) = 0;
+    virtual void SetVersion(const std::string& folded, std::int64_t version) = 0;
+    virtual void SetChangeCount(std::int64_t count) = 0;
+};
+
+} // namespace qorvel::host

@@ -1,0 +1,154 @@
+#include "host/StoreWriter.h"
+
+#include "host/ConnectionKeys.h"
+#include "host/KeyResolver.h"
+
+namespace qorvel::host {
+
+StoreWriter::StoreWriter(StoreBackend& backend, bool deletionsOnly) : m_backend(backend) {
+    m_backend.BeginWrite(deletionsOnly);
+}
+
+StoreWriter::~StoreWriter() {
+    if (!m_done) {
+        m_backend.Rollback();
+    }
+}
+
+std::optional<std::pair<std::string, std::string>>
+StoreWriter::ConnectionOf(const RegistryPath& path) {
+    static const RegistryPath parents[] = {SettingsKey(), RegistrationKey()};
+    for (const auto& parent : parents) {
+        if (path.Names().size() > parent.Names().size() && path.IsWithin(parent)) {
+            const std::string& name = path.Names()[parent.Names().size()];
+            return std::pair{RegistryPath::Fold(name), name};
+        }
+    }
+    return std::nullopt;
+}
+
+void StoreWriter::Touch(const RegistryPath& path) {
+    if (auto connection = ConnectionOf(path)) {
+        m_touched.insert(std::move(*connection));
+    }
+}
+
+std::optional<StoredKey> StoreWriter::Resolve(const RegistryPath& key) {
+    return ResolveKey(m_backend, key, &m_cache);
+}
+
+std::optional<std::string> StoreWriter::FindKey(const RegistryPath& key) {
+    const auto stored = Resolve(key);
+    return stored ? std::optional(stored->name) : std::nullopt;
+}
+
+std::vector<std::string> StoreWriter::SubkeyNames(const RegistryPath& key) {
+    std::vector<std::string> names;
+    if (const auto stored = Resolve(key)) {
+        for (auto& child : m_backend.Children(stored->id)) {
+            names.push_back(std::move(child.name));
+        }
+    }
+    return names;
+}
+
+std::vector<RegistryValue> StoreWriter::Values(const RegistryPath& key) {
+    const auto stored = Resolve(key);
+    return stored ? m_backend.KeyValues(stored->id) : std::vector<RegistryValue>();
+}
+
+std::optional<RegistryValue> StoreWriter::FindValue(const RegistryPath& key,
+                                                    std::string_view name) {
+    const auto stored = Resolve(key);
+    return stored ? m_backend.KeyValue(stored->id, name) : std::nullopt;
+}
+
+bool StoreWriter::CreateKey(const RegistryPath& key) {
+    if (key.IsRoot()) {
+        return false;
+    }
+    if (Resolve(key)) {
+        return true;
+    }
+    StoredKey current{m_backend.RootId(key.Root()), key.Root()};
+    std::string folded = RegistryPath::Fold(key.Root());
+    for (const auto& name : key.Names()) {
+        folded += '\\';
+        folded += RegistryPath::Fold(name);
+        auto& cached = m_cache[folded];
+        if (!cached) {
+            cached = StoredKey{m_backend.CreateChild(current.id, name), name};
+        }
+        current = *cached;
+    }
+    Touch(key);
+    return true;
+}
+
+bool StoreWriter::DeleteKey(const RegistryPath& key) {
+    if (key.IsRoot()) {
+        return false;
+    }
+    const auto stored = Resolve(key);
+    if (!stored) {
+        return false;
+    }
+    // Deleting the key above the connections deletes every one of them.
+    for (const auto& parent : {SettingsKey(), RegistrationKey()}) {
+        if (parent.IsWithin(key)) {
+            if (const auto held = Resolve(parent)) {
+                for (const auto& child : m_backend.Children(held->id)) {
+                    m_touched.try_emplace(RegistryPath::Fold(child.name), child.name);
+                }
+            }
+        }
+    }
+    Touch(key);
+    m_backend.DeleteTree(stored->id);
+    m_cache.clear();
+    return true;
+}
+
+bool StoreWriter::SetValue(const RegistryPath& key, RegistryValue value) {
+    const auto stored = Resolve(key);
+    if (!stored) {
+        return false;
+    }
+    m_backend.SetValue(stored->id, value, true);
+    Touch(key);
+    return true;
+}
+
+bool StoreWriter::SetValueRenamed(const RegistryPath& key, const RegistryValue& value) {
+    const auto stored = Resolve(key);
+    if (!stored) {
+        return false;
+    }
+    m_backend.SetValue(stored->id, value, false);
+    Touch(key);
+    return true;
+}
+
+bool StoreWriter::DeleteValue(const RegistryPath& key, std::string_view name) {
+    const auto stored = Resolve(key);
+    if (!stored || !m_backend.KeyValue(stored->id, name)) {
+        return false;
+    }
+    m_backend.DeleteValue(stored->id, name);
+    Touch(key);
+    return true;
+}
+
+void StoreWriter::Commit() {
+    if (!m_touched.empty()) {
+        const std::int64_t count = m_backend.ChangeCount() + 1;
+        for (const auto& [folded, name] : m_touched) {
+            m_backend.SetVersion(folded, count);
+        }
+        m_backend.SetChangeCount(count);
+    }
+    m_backend.Commit();
+    m_done = true;
+}
+
+} // namespace qorvel::host

@@ -1,0 +1,74 @@
+// One write transaction on a store, made write by write: reads see the writes
+// made so far, and Commit makes them all permanent at once. Every connection
+// that a write touches (a key at or below a connection key in the settings or
+// the registration tree) gets a new version when it commits; the destructor of
+// an uncommitted writer rolls everything back.
+#pragma once
+
+#include "host/RegFileSink.h"
+#include "host/RegistryWriter.h"
+#include "host/StoreBackend.h"
+
+#include <map>
+#include <string>
+#include <unordered_map>
+
+namespace qorvel::host {
+
+class StoreWriter : public RegistryWriter {
+public:
+    // Starts the transaction; throws StoreError when it cannot be had.
+    StoreWriter(StoreBackend& backend, bool deletionsOnly);
+    ~StoreWriter() override;
+    StoreWriter(const StoreWriter&) = delete;
+    StoreWriter& operator=(const StoreWriter&) = delete;
+
+    std::optional<std::string> FindKey(const RegistryPath& key) override;
+    std::vector<std::string> SubkeyNames(const RegistryPath& key) override;
+    std::vector<RegistryValue> Values(const RegistryPath& key) override;
+    std::optional<RegistryValue> FindValue(const RegistryPath& key, std::string_view name) override;
+
+    bool CreateKey(const RegistryPath& key) override;
+    bool DeleteKey(const RegistryPath& key) override;
+    bool SetValue(const RegistryPath& key, RegistryValue value) override;
+    bool DeleteValue(const RegistryPath& key, std::string_view name) override;
+    // Like SetValue, but a replaced value takes the case of the new name.
+    bool SetValueRenamed(const RegistryPath& key, const RegistryValue& value);
+
+    // The connections touched so far: folded name -> name as written.
+    const std::map<std::string, std::string>& Touched() const { return m_touched; }
+    // The connection a path lies in (folded name, name as in the path), or nothing.
+    static std::optional<std::pair<std::string, std::string>>
+    ConnectionOf(const RegistryPath& path);
+
+    void Commit();
+
+private:
+    std::optional<StoredKey> Resolve(const RegistryPath& key);
+    void Touch(const RegistryPath& path);
+
+    StoreBackend& m_backend;
+    bool m_done = false;
+    std::unordered_map<std::string, std::optional<StoredKey>> m_cache; // by folded path
+    std::map<std::string, std::string> m_touched;
+};
+
+// Takes a .reg file's changes into the writer's transaction as they are read.
+class StoreWriterSink final : public RegFileSink {
+public:
+    explicit StoreWriterSink(StoreWriter& writer) : m_writer(writer) {}
+
+    void CreateKey(const RegistryPath& key) override { m_writer.CreateKey(key); }
+    void DeleteKey(const RegistryPath& key) override { m_writer.DeleteKey(key); }
+    void SetValue(const RegistryPath& key, RegistryValue value) override {
+        m_writer.SetValue(key, std::move(value));
+    }
+    void DeleteValue(const RegistryPath& key, std::string_view name) override {
+        m_writer.DeleteValue(key, name);
+    }
+
+private:
+    StoreWriter& m_writer;
+};
+
+} // namespace qorvel::host

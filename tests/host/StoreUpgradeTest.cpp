@@ -1,0 +1,162 @@
+// Stores made by the release before: read as they are by the reading commands,
+// brought up to date by the first write, and their clashing names resolved by a
+// deletion with the exact spelling. A store of a newer release is left alone.
+#include "host/ConnectionKeys.h"
+#include "host/RegistryStore.h"
+#include "host/StoreError.h"
+#include "host/Subprocess.h"
+#include "host/ValueText.h"
+#include "host/WriteSet.h"
+#include "support/ReadFile.h"
+#include "support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+
+namespace qorvel::host {
+namespace {
+
+using qorvel::test::ReadFile;
+using test::Subprocess;
+
+const std::string kQorvel = QORVEL_BINARY_DIR "/host/qorvel";
+
+// The earlier release's form: keys and values by their whole path folded by
+// ASCII letters only, values in the order of their rowid.
+void MakeOldStore(const std::string& path, const std::vector<std::string>& connections) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    std::string sql = R"sql(
+PRAGMA journal_mode = WAL;
+CREATE TABLE keys(fold TEXT PRIMARY KEY, parent TEXT NOT NULL, name TEXT NOT NULL) WITHOUT ROWID;
+CREATE INDEX keys_by_parent ON keys(parent);
+CREATE TABLE vals(id INTEGER PRIMARY KEY, key TEXT NOT NULL, fold TEXT NOT NULL,
+    name TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL, UNIQUE(key, fold));
+CREATE INDEX vals_by_key ON vals(key);
+PRAGMA user_version = 1;
+PRAGMA application_id = 1364346183;
+INSERT INTO keys VALUES('hkey_local_machine\software', 'hkey_local_machine', 'Software');
+INSERT INTO keys VALUES('hkey_local_machine\software\tavek', 'hkey_local_machine\software', 'TAVEK');
+INSERT INTO keys VALUES('hkey_local_machine\software\tavek\corvane',
+    'hkey_local_machine\software\tavek', 'Corvane');
+)sql";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_stmt* key = nullptr;
+    sqlite3_stmt* value = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO keys VALUES(?1, ?2, ?3)", -1, &key, nullptr);
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO vals(key, fold, name, type, data) VALUES(?1, ?2, ?3, 1, ?4)",
+                       -1, &value, nullptr);
+    const std::string parent = "hkey_local_machine\\software\\tavek\\corvane";
+    for (const auto& name : connections) {
+        std::string fold = name;
+        for (char& c : fold) {
+            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        const std::string path = parent + "\\" + fold;
+        sqlite3_bind_text(key, 1, path.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(key, 2, parent.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(key, 3, name.c_str(), -1, SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(key), SQLITE_DONE);
+        sqlite3_reset(key);
+        const auto data = TextValue("Host Address", "host of " + name).data;
+        sqlite3_bind_text(value, 1, path.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(value, 2, "host address", -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(value, 3, "Host Address", -1, SQLITE_TRANSIENT);
+        sqlite3_bind_blob(value, 4, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(value), SQLITE_DONE);
+        sqlite3_reset(value);
+    }
+    sqlite3_finalize(key);
+    sqlite3_finalize(value);
+    sqlite3_close(db);
+}
+
+int UserVersion(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
+    sqlite3_step(statement);
+    const int version = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return version;
+}
+
+class StoreUpgradeTest : public ::testing::Test {
+protected:
+    int Run(const std::vector<std::string>& args) {
+        std::vector<std::string> argv = {kQorvel, "--registry", m_store};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::ofstream(m_dir / "out");
+        return Subprocess(argv, {{"QORVEL_UI="}, m_dir / "err", {}}).Wait();
+    }
+    std::string Host(const std::string& name) {
+        RegistryStore store(m_store);
+        const auto value = store.FindValue(SettingsKey().Child(name), "host address");
+        return value ? ValueText(*value) : "(none)";
+    }
+
+    qorvel::test::TempDirectory m_dir;
+    const std::string m_store = m_dir / "registry.sqlite";
+};
+
+TEST_F(StoreUpgradeTest, ReadingLeavesTheOldFormAndTheFirstWriteBringsItUpToDate) {
+    MakeOldStore(m_store, {"Main", "Zürich"});
+    EXPECT_EQ(Host("MAIN"), "host of Main");
+    EXPECT_EQ(Host("ZÜRICH"), "host of Zürich") << "old names match without regard to case";
+    EXPECT_EQ(Run({"list"}), 0) << ReadFile(m_dir / "err");
+    EXPECT_EQ(UserVersion(m_store), 1) << "a reading command changed the store";
+
+    std::ofstream(m_dir / "new.reg") << "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane\\"
+                                        "ZÜRICH]\n\"Port Number\"=\"23\"\n";
+    EXPECT_EQ(Run({"import", m_dir / "new.reg"}), 0) << ReadFile(m_dir / "err");
+    EXPECT_EQ(UserVersion(m_store), 2);
+    RegistryStore store(m_store);
+    EXPECT_EQ(store.SubkeyNames(SettingsKey()), (std::vector<std::string>{"Main", "Zürich"}));
+    const auto values = store.Values(SettingsKey().Child("zürich"));
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(ValueText(values[0]), "host of Zürich");
+    EXPECT_EQ(values[1].name, "Port Number");
+}
+
+TEST_F(StoreUpgradeTest, NamesThatNowClashRefuseWritesUntilOneIsDeletedByItsSpelling) {
+    MakeOldStore(m_store, {"Zürich", "ZÜRICH", "Main"});
+    std::ofstream(m_dir / "new.reg") << "REGEDIT4\n[HKEY_CURRENT_USER\\Other]\n\"x\"=\"1\"\n";
+    EXPECT_NE(Run({"import", m_dir / "new.reg"}), 0);
+    const std::string err = ReadFile(m_dir / "err");
+    EXPECT_NE(err.find("\"Zürich\""), std::string::npos) << err;
+    EXPECT_NE(err.find("\"ZÜRICH\""), std::string::npos) << err;
+    EXPECT_EQ(UserVersion(m_store), 1);
+
+    EXPECT_EQ(Run({"delete", "ZÜRICH"}), 0) << ReadFile(m_dir / "err");
+    EXPECT_EQ(Host("Zürich"), "host of Zürich") << "the other spelling stays";
+    EXPECT_EQ(Run({"import", m_dir / "new.reg"}), 0) << ReadFile(m_dir / "err");
+    EXPECT_EQ(UserVersion(m_store), 2);
+    EXPECT_EQ(Host("ZÜRICH"), "host of Zürich");
+    EXPECT_EQ(Host("main"), "host of Main");
+}
+
+TEST_F(StoreUpgradeTest, AStoreOfANewerReleaseIsRefusedAndLeftAsItIs) {
+    MakeOldStore(m_store, {"Main"});
+    sqlite3* db = nullptr;
+    sqlite3_open(m_store.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA user_version = 3; PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(db);
+    const std::string before = ReadFile(m_store);
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"list"}, {"delete", "Main"}, {"import", m_dir / "missing.reg"}}) {
+        EXPECT_NE(Run(args), 0);
+        EXPECT_NE(ReadFile(m_dir / "err").find("newer release"), std::string::npos)
+            << ReadFile(m_dir / "err");
+    }
+    EXPECT_EQ(ReadFile(m_store), before);
+    EXPECT_THROW(RegistryStore{m_store}, StoreError);
+}
+
+} // namespace
+} // namespace qorvel::host
