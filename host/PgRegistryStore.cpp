@@ -230,7 +230,7 @@ void PgRegistryStore::Apply(const WriteSet& changes) {
     m_connection.Exec("BEGIN");
     try {
         m_connection.Exec(kWriteLock);
-        for (const auto& tree : changes.DeletedTrees()) {
+        for (const auto& [tree, stored] : changes.DeletedTrees()) {
             // A subtree is the key and every path that continues with a backslash;
             // ']' is the character after '\'.
             const std::vector<PgParam> range = {PgParam::FromText(tree),

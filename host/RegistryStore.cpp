@@ -62,8 +62,8 @@ PendingPaths(const WriteSet& set) {
 } // namespace
 
 RegistryStore::RegistryStore(const std::string& path, int busyTimeoutMs, Access access)
-    : m_path(path), m_backend(std::make_unique<SqliteBackend>(path, busyTimeoutMs,
-                                                              access == Access::ReadOnly)) {}
+    : m_path(path),
+      m_backend(std::make_unique<SqliteBackend>(path, busyTimeoutMs, access == Access::ReadOnly)) {}
 
 RegistryStore::~RegistryStore() = default;
 

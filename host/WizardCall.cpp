@@ -90,7 +90,7 @@ WizardOutcome RunWizardCall(RegistryStore& store, const std::string& commandLine
     try {
         since = store.ChangeCount();
     } catch (const StoreError& error) {
-        outcome.status = WizardOutcome::Status::Failed;
+        outcome.status = WizardOutcome::Status::NotApplied;
         outcome.message = std::string("reading the store failed: ") + error.what();
         return outcome;
     }

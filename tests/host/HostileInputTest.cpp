@@ -9,6 +9,7 @@
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -57,6 +58,13 @@ protected:
     // Overwrites every page after the first, which holds the schema, so that the
     // store opens but fails on its first read of a key or value.
     void DamageTheStore() {
+        // The store leaves its last commits in the write-ahead log; they go into
+        // the file first, so that the damage reaches them.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(m_store.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
         const auto size = std::filesystem::file_size(m_store);
         ASSERT_GT(size, 4096u);
         std::fstream file(m_store, std::ios::in | std::ios::out | std::ios::binary);
