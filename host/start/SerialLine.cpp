@@ -95,11 +95,7 @@ std::variant<SerialSettings, std::string> ParsePortSetting(const std::string& te
     return s;
 }
 
-bool ApplySerialSettings(int fd, const SerialSettings& settings) {
-    termios line{};
-    if (tcgetattr(fd, &line) != 0) {
-        return false;
-    }
+void SetLineAttributes(termios& line, const SerialSettings& settings) {
     cfmakeraw(&line);
     speed_t code = B9600;
     for (const auto& speed : kSpeeds) {
@@ -137,6 +133,14 @@ bool ApplySerialSettings(int fd, const SerialSettings& settings) {
     } else if (settings.flowControl == 'H') {
         line.c_cflag |= CRTSCTS;
     }
+}
+
+bool ApplySerialSettings(int fd, const SerialSettings& settings) {
+    termios line{};
+    if (tcgetattr(fd, &line) != 0) {
+        return false;
+    }
+    SetLineAttributes(line, settings);
     return tcsetattr(fd, TCSANOW, &line) == 0;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <termios.h>
 #include <variant>
 
 namespace qorvel::host::start {
@@ -18,6 +19,10 @@ struct SerialSettings {
 // 9600,N,8,1,X; letters other than the listed ones keep the default), then refuses
 // what a serial line here cannot do, with the reason.
 std::variant<SerialSettings, std::string> ParsePortSetting(const std::string& text);
+
+// The line settings of `settings` over `line`: raw bytes, the speed, framing
+// and flow control.
+void SetLineAttributes(termios& line, const SerialSettings& settings);
 
 // Sets the line behind fd (raw bytes, the speed, framing and flow control);
 // errno is set when it returns false.

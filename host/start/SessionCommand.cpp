@@ -294,8 +294,6 @@ private:
             }
             Add({"outputcommand=" + *m_around.printCommand});
             setting("print to", m_command.environment.front().second);
-        } else {
-            m_command.needsTerminal = true;
         }
         Add({(Tls() ? "ssl:" : "") + HostPort(m_c.hostAddress, m_port)});
         return std::nullopt;

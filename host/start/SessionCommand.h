@@ -35,7 +35,7 @@ struct SessionCommand {
     std::vector<std::pair<std::string, std::string>> environment;
     std::vector<ProgramNeed> helpers; // programs the session starts in its turn
     std::vector<std::string> warnings;
-    bool needsTerminal = false;
+    bool needsTerminal = false; // c3270, which x3270 replaces on a graphical display
     // TN5250: the settings a client needs, one per line, for when none is installed.
     std::vector<std::string> clientSettings;
 };

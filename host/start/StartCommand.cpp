@@ -138,9 +138,9 @@ int StartConnection(std::unique_ptr<RegistryStore> store, const StartOptions& op
         }
     }
     if (command.needsTerminal && !options.emulator && !around.onTerminal) {
-        err << "qorvel: " << program << " needs a terminal"
-            << (command.emulator.program == "c3270" ? " (or a graphical display for x3270)" : "")
-            << "; standard input and output are not one\n";
+        err << "qorvel: " << program
+            << " needs a terminal (or a graphical display for x3270); standard input and output "
+               "are not one\n";
         return kExitFailed;
     }
     for (const auto& [variable, value] : command.environment) {

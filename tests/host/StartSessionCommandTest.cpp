@@ -377,6 +377,44 @@ TEST(StartSessionCommandTest, ReadsThePortSettingAsTheComPortDialogDoes) {
     EXPECT_TRUE(std::holds_alternative<std::string>(ParsePortSetting(",N,8,1,X")));
 }
 
+TEST(StartSessionCommandTest, SetsTheSerialLineFromThePortSetting) {
+    struct LineCase {
+        const char* text;
+        speed_t speed;
+        tcflag_t size;
+        tcflag_t parity; // of PARENB, PARODD and CMSPAR
+        bool twoStopBits;
+        bool hardwareFlow;
+        bool xonXoff;
+    };
+    const std::vector<LineCase> cases = {
+        {"9600,N,8,1,X", B9600, CS8, 0, false, false, true},
+        {"19200,E,7,2,H", B19200, CS7, PARENB, true, true, false},
+        {"110,O,5,1.5,N", B110, CS5, PARENB | PARODD, true, false, false},
+        {"115200,M,6,1,N", B115200, CS6, PARENB | PARODD | CMSPAR, false, false, false},
+        {"300,S,8,1,X", B300, CS8, PARENB | CMSPAR, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        termios line{};
+        line.c_cflag = CRTSCTS | CSTOPB | PARENB;
+        line.c_iflag = IXON | IXOFF | ICRNL;
+        line.c_oflag = OPOST | ONLCR;
+        SetLineAttributes(line, std::get<SerialSettings>(ParsePortSetting(c.text)));
+        EXPECT_EQ(cfgetospeed(&line), c.speed);
+        EXPECT_EQ(cfgetispeed(&line), c.speed);
+        EXPECT_EQ(line.c_cflag & CSIZE, c.size);
+        EXPECT_EQ(line.c_cflag & (PARENB | PARODD | CMSPAR), c.parity);
+        EXPECT_EQ((line.c_cflag & CSTOPB) != 0, c.twoStopBits);
+        EXPECT_EQ((line.c_cflag & CRTSCTS) != 0, c.hardwareFlow);
+        EXPECT_EQ(line.c_iflag & (IXON | IXOFF), c.xonXoff ? IXON | IXOFF : 0u);
+        // The printer's bytes go out as they are.
+        EXPECT_EQ(line.c_oflag & OPOST, 0u);
+        EXPECT_EQ(line.c_iflag & ICRNL, 0u);
+        EXPECT_NE(line.c_cflag & CLOCAL, 0u);
+    }
+}
+
 TEST(StartSessionCommandTest, QuotesWordsThatAShellWouldRead) {
     EXPECT_EQ(
         ShellCommandLine({{"A", "x y"}, {"B", ""}}, {"prog", "it's", "$HOME", "a;b", "-x=1", ""}),
