@@ -7,35 +7,13 @@
 #include "catalog/TextHelpers.h"
 #include "pages/DisplayTable.h"
 #include "platform/PlatformRegistry.h"
+#include "resources/ResourceIds.h"
 #include "store/ConnectionSettings.h"
 
 namespace {
-constexpr UINT kTemplateId = 130;
+constexpr UINT kTemplateId = IDD_CONNECTION_INFO;
 
-enum : int {
-    IDC_PROMPT = 1081,
-    IDC_NAME_LABEL = 1023,
-    IDC_NAME = 1013,
-    IDC_SESSION_TYPE_LABEL = 1022,
-    IDC_SESSION_TYPE = 1021,
-    IDC_DISPLAY = 1017,
-    IDC_PRINTER = 1018,
-    IDC_MODEL_LABEL = 1020,
-    IDC_5250_DISPLAY = 1019,
-    IDC_3270_DISPLAY = 1026,
-    IDC_5250_PRINTER = 1027,
-    IDC_3270_PRINTER = 1028,
-    IDC_ASCII_DISPLAY = 1029,
-    IDC_LANGUAGE_LABEL = 1079,
-    IDC_LANGUAGE = 1080,
-    IDC_ASSOCIATED_PRINTER = 1009,
-    IDC_NUMERIC_LOCK = 1107,
-    IDC_FULL_SCREEN = 1108,
-    IDC_DEFAULT = 1086,
-    IDC_ADVANCED = 1098,
-    IDC_KEYBOARD_TYPE_LABEL = 1037,
-    IDC_KEYBOARD_TYPE = 1010,
-};
+using namespace ConnectionInfoIds;
 
 // Indices of the session type list.
 enum : int { kTn5250 = 0, kTn3270 = 1, kAscii = 2 };

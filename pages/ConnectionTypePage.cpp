@@ -3,18 +3,12 @@
 #include <iterator>
 
 #include "catalog/CatalogLookups.h"
+#include "resources/ResourceIds.h"
 
 namespace {
-constexpr UINT kTemplateId = 131;
+constexpr UINT kTemplateId = IDD_CONNECTION_TYPE;
 
-enum : int {
-    IDC_CONNECT_TYPE_GROUP = 1039,
-    IDC_TCP_IP = 1017,
-    IDC_SERIAL = 1018,
-    IDC_CONNECTION_TO_LABEL = 1040,
-    IDC_PORT = 1010,
-    IDC_DEFAULT = 1087,
-};
+using namespace ConnectionTypeIds;
 
 // Session kinds this page switches between.
 constexpr int kSessionKindAsciiTcpIp = 5;

@@ -5,27 +5,13 @@
 
 #include "catalog/CatalogLookups.h"
 #include "platform/DC.h"
+#include "resources/ResourceIds.h"
 #include "store/ConnectionSettings.h"
 
 namespace {
-constexpr UINT kTemplateId = 135;
+constexpr UINT kTemplateId = IDD_HOST_PRINT_TRANSFORM;
 
-enum : int {
-    IDC_PRINTER_MODEL_LABEL = 1062,
-    IDC_PRINTER_MODEL = 1069,
-    IDC_PAPER_SOURCE_1_LABEL = 1063,
-    IDC_PAPER_SOURCE_1 = 1068,
-    IDC_PAPER_SOURCE_2_LABEL = 1064,
-    IDC_PAPER_SOURCE_2 = 1019,
-    IDC_ENVELOPE_HOPPER_LABEL = 1065,
-    IDC_ENVELOPE_HOPPER = 1010,
-    IDC_CUSTOM_OBJECT_LABEL = 1066,
-    IDC_CUSTOM_OBJECT = 1013,
-    IDC_CUSTOM_LIBRARY_LABEL = 1067,
-    IDC_CUSTOM_LIBRARY = 1012,
-    IDC_CODEPAGE_899 = 1009,
-    IDC_DEFAULT = 1089,
-};
+using namespace HostPrintTransformIds;
 
 constexpr const char* kHostPrinterModelSection = "Host Printer Model";
 

@@ -8,39 +8,15 @@
 #include "pages/HostFieldChecks.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
+#include "resources/ResourceIds.h"
 #include "store/ConnectionSettings.h"
 
 namespace {
-constexpr UINT kTemplateId = 132;
+constexpr UINT kTemplateId = IDD_HOST_SETTINGS;
 
-enum : int {
-    IDC_HOST_LABEL = 1030,
-    IDC_HOST = 1012,
-    IDC_PORT_LABEL = 1031,
-    IDC_PORT = 1014,
-    IDC_DEVICE_NAME_LABEL = 1032,
-    IDC_TERMINAL_ID_LABEL = 1034,
-    IDC_DEVICE_NAME = 1033,
-    IDC_MESSAGE_QUEUE_LABEL = 1041,
-    IDC_MESSAGE_QUEUE = 1013,
-    IDC_LIBRARY_LABEL = 1042,
-    IDC_LIBRARY = 1046,
-    IDC_FONT_LABEL = 1043,
-    IDC_FONT = 1048,
-    IDC_FORM_FEED_LABEL = 1044,
-    IDC_FORM_FEED = 1010,
-    IDC_ECHO = 1009,
-    IDC_HOST_PRINT_TRANSFORM = 1045,
-    IDC_DEFAULT = 1088,
-};
+using namespace HostSettingsIds;
 
 // String-table messages of the page's checks.
-enum : UINT {
-    IDS_HOST_REQUIRED = 9,
-    IDS_IP_ADDRESS_INVALID = 10,
-    IDS_PORT_REQUIRED = 11,
-    IDS_PORT_INVALID = 12,
-};
 
 constexpr const char* kFormFeeds[] = {"CONT", "CUT", "AUTOCUT"};
 constexpr int kSessionTypeAscii = 2;

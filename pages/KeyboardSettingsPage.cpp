@@ -9,17 +9,14 @@
 #include "platform/DynamicLibrary.h"
 #include "platform/PlatformRegistry.h"
 #include "qorvel/keyboard_layout.h"
+#include "resources/ResourceIds.h"
 #include "store/ConnectionSettings.h"
 #include "store/HostTable.h"
 
 namespace {
-constexpr UINT kTemplateId = 139;
+constexpr UINT kTemplateId = IDD_KEYBOARD_SETTINGS;
 
-enum : int {
-    IDC_KEYBOARD_TYPE_LABEL = 1037,
-    IDC_KEYBOARD_TYPE = 1010,
-    IDC_ADVANCED = 1097,
-};
+using namespace KeyboardSettingsIds;
 
 constexpr const char* kKeyboards[] = {"101;Enhanced Keyboard", "122;122-Key Keyboard"};
 constexpr int kEnhancedKeyboardIndex = 0;

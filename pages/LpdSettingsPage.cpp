@@ -1,14 +1,12 @@
 #include "pages/LpdSettingsPage.h"
 
+#include "resources/ResourceIds.h"
 #include "store/ConnectionSettings.h"
 
 namespace {
-constexpr UINT kTemplateId = 149;
+constexpr UINT kTemplateId = IDD_LPD_SETTINGS;
 
-enum : int {
-    IDC_LPD_HOST_ADDRESS = 1104,
-    IDC_LPD_PRINTER_NAME = 1105,
-};
+using namespace LpdSettingsIds;
 } // namespace
 
 CLpdSettingsPage::CLpdSettingsPage() : CSettingsPage(kTemplateId) {}

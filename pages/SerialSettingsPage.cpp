@@ -4,14 +4,12 @@
 #include <span>
 
 #include "catalog/CatalogLookups.h"
+#include "resources/ResourceIds.h"
 
 namespace {
-constexpr UINT kTemplateId = 136;
+constexpr UINT kTemplateId = IDD_SERIAL_SETTINGS;
 
-enum : int {
-    IDC_LOCAL_ECHO = 1009,
-    IDC_DEFAULT = 1091,
-};
+using namespace SerialSettingsIds;
 
 constexpr const char* kBaudRates[] = {"110",  "300",   "600",   "1200",  "2400",  "4800",
                                       "9600", "19200", "38400", "57600", "115200"};
@@ -30,12 +28,12 @@ struct LineSetting {
 };
 
 constexpr LineSetting kLineSettings[] = {
-    {1050, 1057, kBaudRates, 6},       // 9600
-    {1051, 1058, kParities, 0},        // None
-    {1052, 1059, kFlowControls, 1},    // Input
-    {1053, 1056, kDataBits, 2},        // 8
-    {1054, 1019, kStopBits, 0},        // 1
-    {1055, 1010, kTransmitLimits, 10}, // Unlimited
+    {IDC_BAUD_RATE_GROUP, IDC_BAUD_RATE, kBaudRates, 6},                 // 9600
+    {IDC_PARITY_GROUP, IDC_PARITY, kParities, 0},                        // None
+    {IDC_FLOW_CONTROL_GROUP, IDC_FLOW_CONTROL, kFlowControls, 1},        // Input
+    {IDC_DATA_BITS_GROUP, IDC_DATA_BITS, kDataBits, 2},                  // 8
+    {IDC_STOP_BITS_GROUP, IDC_STOP_BITS, kStopBits, 0},                  // 1
+    {IDC_TRANSMIT_LIMIT_GROUP, IDC_TRANSMIT_LIMIT, kTransmitLimits, 10}, // Unlimited
 };
 } // namespace
 

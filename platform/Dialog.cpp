@@ -1,10 +1,12 @@
 #include "platform/Dialog.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/Desktop.h"
 #include "platform/DialogManager.h"
 #include "platform/DialogTemplate.h"
+#include "platform/Exceptions.h"
 #include "platform/GdiObjects.h"
 #include "platform/ModalLoop.h"
 #include "platform/WindowImpl.h"
@@ -49,9 +51,12 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
     if (dx == nullptr || dx->m_pDlgWnd == nullptr || control.m_hWnd != nullptr) {
         return;
     }
-    if (CWnd* item = dx->m_pDlgWnd->GetDlgItem(id)) {
-        control.SubclassWindow(item->m_hWnd);
+    CWnd* item = dx->m_pDlgWnd->GetDlgItem(id);
+    if (item == nullptr) {
+        // A control object bound to an ID its template lacks would stay dead.
+        throw CResourceException("The dialog has no control with ID " + std::to_string(id) + ".");
     }
+    control.SubclassWindow(item->m_hWnd);
 }
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_nTemplateId(templateId), m_pParentWnd(parent) {}

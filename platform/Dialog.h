@@ -19,7 +19,8 @@ public:
     CWnd* m_pDlgWnd;
 };
 
-// Attaches a member control object to the dialog's control with that ID.
+// Attaches a member control object to the dialog's control with that ID;
+// throws CResourceException when the dialog has no such control.
 void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 
 class CDialog : public CWnd {

@@ -4,15 +4,10 @@
 #include <string>
 
 #include "catalog/CatalogLookups.h"
+#include "resources/ResourceIds.h"
 
 namespace {
-enum : int {
-    IDC_BAUD_RATE = 1057,
-    IDC_PARITY = 1058,
-    IDC_DATA_BITS = 1056,
-    IDC_STOP_BITS = 1019,
-    IDC_FLOW_CONTROL = 1059,
-};
+using namespace ComPortIds;
 
 constexpr std::array<int, 15> kBaudRates = {110,   300,   600,    1200,   2400,
                                             4800,  9600,  14400,  19200,  38400,

@@ -12,8 +12,6 @@
 #include "platform/Dialog.h"
 #include "printer/ComPortSettings.h"
 
-inline constexpr UINT IDD_COM_PORT = 150;
-
 class CComPortDlg : public CDialog {
 public:
     explicit CComPortDlg(CWnd* pParent = nullptr);

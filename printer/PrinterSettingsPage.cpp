@@ -12,33 +12,14 @@
 #include "printer/ComPortDlg.h"
 #include "printer/ControlCodeTables.h"
 #include "printer/TransparentCode.h"
+#include "resources/ResourceIds.h"
 #include "store/ConnectionSettings.h"
 #include "xlate/TranslationTableDlg.h"
 
 namespace {
-constexpr UINT kTemplateId = 137;
+constexpr UINT kTemplateId = IDD_PRINTER_SETTINGS;
 
-enum : int {
-    IDC_PRINTER_PORT_LABEL = 1031,
-    IDC_PRINTER_PORT = 1010,
-    IDC_PRINTER_TYPE_LABEL = 1060,
-    IDC_PRINTER_TYPE = 1011,
-    IDC_PRINTER_CODE_PAGE_LABEL = 1061,
-    IDC_PRINTER_CODE_PAGE = 1012,
-    IDC_TRANSPARENT_CODES = 1072,
-    IDC_LEAD_CODE_1_LABEL = 1071,
-    IDC_LEAD_CODE_1 = 1013,
-    IDC_LEAD_CODE_2_LABEL = 1073,
-    IDC_LEAD_CODE_2 = 1078,
-    IDC_END_CODE_1_LABEL = 1074,
-    IDC_END_CODE_1 = 1076,
-    IDC_END_CODE_2_LABEL = 1075,
-    IDC_END_CODE_2 = 1077,
-    IDC_FORM_FEED_AFTER_COPY = 1009,
-    IDC_DEFAULT = 1092,
-    IDC_ADVANCED = 1099,
-    IDC_PORT_SETTING = 1104,
-};
+using namespace PrinterSettingsIds;
 
 constexpr const char* kPrinterPorts[] = {"LPT1:", "COM1:"};
 constexpr const char* kPrinterTypeSection = "PRINT";

@@ -4,8 +4,9 @@
 // with a sign-on display, stand and keyboard) drawn in block characters.
 
 #include "platform/CellBitmap.h"
+#include "resources/ResourceIds.h"
 
-constexpr UINT kBitmapTerminal = 129;
+constexpr UINT kBitmapTerminal = IDB_TERMINAL;
 constexpr int kBitmapTerminalCols = 15;
 constexpr int kBitmapTerminalRows = 18;
 

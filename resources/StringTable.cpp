@@ -1,12 +1,17 @@
 #include "resources/StringTable.h"
 
+#include "resources/ResourceIds.h"
+
 namespace {
 
 constexpr StringTableEntry kStrings[] = {
-    {7, "Connection name required!"},        {8, "Connection name \"%s\" duplicate!"},
-    {9, "Host Name/Address required!"},      {10, "IP Address invalid!"},
-    {11, "Port Number required!"},           {12, "Port Number invalid!"},
-    {13, "Connection name \"%s\" invalid!"},
+    {IDS_NAME_REQUIRED, "Connection name required!"},
+    {IDS_NAME_DUPLICATE, "Connection name \"%s\" duplicate!"},
+    {IDS_HOST_REQUIRED, "Host Name/Address required!"},
+    {IDS_IP_ADDRESS_INVALID, "IP Address invalid!"},
+    {IDS_PORT_REQUIRED, "Port Number required!"},
+    {IDS_PORT_INVALID, "Port Number invalid!"},
+    {IDS_NAME_INVALID, "Connection name \"%s\" invalid!"},
 };
 
 } // namespace

@@ -1,13 +1,14 @@
 #include "shell/WizardFrame.h"
 
+#include "resources/ResourceIds.h"
 #include "shell/TabStops.h"
 #include "shell/WizardPage.h"
 
 namespace {
-constexpr int kIdBack = 1077;
-constexpr int kIdNext = 1078;
-constexpr int kIdFinish = 1081;
-constexpr int kIdPageArea = 1093;
+constexpr int kIdBack = WizardFrameIds::IDC_BACK;
+constexpr int kIdNext = WizardFrameIds::IDC_NEXT;
+constexpr int kIdFinish = WizardFrameIds::IDC_FINISH;
+constexpr int kIdPageArea = WizardFrameIds::IDC_PAGE_AREA;
 // Removed from a page window: WS_EX_WINDOWEDGE and its companion bit.
 constexpr DWORD kPageExStyleRemoved = 0x00800100;
 // Room the page leaves at the bottom of the page area.

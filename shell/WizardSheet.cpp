@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
+#include "resources/ResourceIds.h"
 #include "shell/ConnectionNameCheck.h"
 #include "shell/PageSequence.h"
 #include "shell/TabStops.h"
@@ -13,10 +14,10 @@
 #include <exception>
 
 namespace {
-constexpr UINT kFrameTemplate = 148;
-constexpr UINT kMsgNameRequired = 7;
-constexpr UINT kMsgNameDuplicate = 8;
-constexpr UINT kMsgNameInvalid = 13;
+constexpr UINT kFrameTemplate = IDD_WIZARD_FRAME;
+constexpr UINT kMsgNameRequired = IDS_NAME_REQUIRED;
+constexpr UINT kMsgNameDuplicate = IDS_NAME_DUPLICATE;
+constexpr UINT kMsgNameInvalid = IDS_NAME_INVALID;
 constexpr const char* kSettingsRoot = "HKEY_LOCAL_MACHINE";
 constexpr const char* kSettingsKey = "Software\\TAVEK\\Corvane";
 

@@ -4,6 +4,7 @@
 
 #include "catalog/TextHelpers.h"
 #include "platform/DC.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 constexpr int kGridColumns = 13; // the header column and the first digits 4 to F
@@ -19,6 +20,8 @@ CString Format(const char* format, unsigned value) {
     return text;
 }
 } // namespace
+
+using namespace TranslationTableIds;
 
 CTranslationTableDlg::CTranslationTableDlg(BOOL bCodesOnly, CWnd* pParent)
     : CDialog(IDD_TRANSLATION_TABLE, pParent), m_bCodesOnly(bCodesOnly) {}

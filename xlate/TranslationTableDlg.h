@@ -15,11 +15,6 @@
 #include "platform/Dialog.h"
 #include "xlate/TranslationGrid.h"
 
-inline constexpr UINT IDD_TRANSLATION_TABLE = 138;
-inline constexpr int IDC_TRANSLATION_GRID = 1094;
-inline constexpr int IDC_TRANSLATION_SYMBOL = 1095;
-inline constexpr int IDC_TRANSLATION_CODE = 1096;
-
 class CTranslationTableDlg : public CDialog {
 public:
     // bCodesOnly: only the code view is offered (no Symbol or Code button).

@@ -1,30 +1,33 @@
 #include "resources/DialogTemplates.h"
+#include "resources/ResourceIds.h"
 
 // Host Settings: the controls in tab order. Labels stand left of their fields
 // on whole character cells (x in steps of 4, y in steps of 8 dialog units);
 // "Terminal ID:" shares the place of "Device Name:".
 namespace {
+using namespace HostSettingsIds;
+
 constexpr DialogControlTemplate kControls[] = {
-    dlg::Label(1030, "Host Name/Address:", 0, 0, 72, 8),
-    dlg::Edit(1012, 76, 0, 120, 8),
-    dlg::Label(1031, "Port Number:", 0, 16, 72, 8),
-    dlg::Edit(1014, 76, 16, 40, 8),
-    dlg::Label(1032, "Device Name:", 0, 32, 72, 8),
-    dlg::Hidden(dlg::Label(1034, "Terminal ID:", 0, 32, 72, 8)),
-    dlg::Edit(1033, 76, 32, 80, 8),
-    dlg::Label(1041, "Message Queue:", 0, 48, 72, 8),
-    dlg::Edit(1013, 76, 48, 80, 8),
-    dlg::Label(1042, "Library:", 0, 56, 72, 8),
-    dlg::Edit(1046, 76, 56, 80, 8),
-    dlg::Label(1043, "Font:", 0, 64, 72, 8),
-    dlg::Edit(1048, 76, 64, 40, 8),
-    dlg::Label(1044, "Form Feed:", 0, 72, 72, 8),
-    dlg::DropDownList(1010, 76, 72, 52, 8),
-    dlg::CheckBox(1009, "Local Echo", 0, 88, 100, 8),
-    dlg::CheckBox(1045, "Host Print Transform", 0, 96, 100, 8),
-    dlg::Hidden(dlg::PushButton(1088, "Default", 148, 112, 48, 8)),
+    dlg::Label(IDC_HOST_LABEL, "Host Name/Address:", 0, 0, 72, 8),
+    dlg::Edit(IDC_HOST, 76, 0, 120, 8),
+    dlg::Label(IDC_PORT_LABEL, "Port Number:", 0, 16, 72, 8),
+    dlg::Edit(IDC_PORT, 76, 16, 40, 8),
+    dlg::Label(IDC_DEVICE_NAME_LABEL, "Device Name:", 0, 32, 72, 8),
+    dlg::Hidden(dlg::Label(IDC_TERMINAL_ID_LABEL, "Terminal ID:", 0, 32, 72, 8)),
+    dlg::Edit(IDC_DEVICE_NAME, 76, 32, 80, 8),
+    dlg::Label(IDC_MESSAGE_QUEUE_LABEL, "Message Queue:", 0, 48, 72, 8),
+    dlg::Edit(IDC_MESSAGE_QUEUE, 76, 48, 80, 8),
+    dlg::Label(IDC_LIBRARY_LABEL, "Library:", 0, 56, 72, 8),
+    dlg::Edit(IDC_LIBRARY, 76, 56, 80, 8),
+    dlg::Label(IDC_FONT_LABEL, "Font:", 0, 64, 72, 8),
+    dlg::Edit(IDC_FONT, 76, 64, 40, 8),
+    dlg::Label(IDC_FORM_FEED_LABEL, "Form Feed:", 0, 72, 72, 8),
+    dlg::DropDownList(IDC_FORM_FEED, 76, 72, 52, 8),
+    dlg::CheckBox(IDC_ECHO, "Local Echo", 0, 88, 100, 8),
+    dlg::CheckBox(IDC_HOST_PRINT_TRANSFORM, "Host Print Transform", 0, 96, 100, 8),
+    dlg::Hidden(dlg::PushButton(IDC_DEFAULT, "Default", 148, 112, 48, 8)),
 };
 } // namespace
 
-const DialogTemplate kDialog132 = {132, "Host Settings", kPageStyle, 0,        199,
-                                   131, "Tahoma",        10,         kControls};
+const DialogTemplate kDialog132 = {
+    IDD_HOST_SETTINGS, "Host Settings", kPageStyle, 0, 199, 131, "Tahoma", 10, kControls};

@@ -1,4 +1,5 @@
 #include "resources/DialogTemplates.h"
+#include "resources/ResourceIds.h"
 
 // Printer command modified: kept among the resources, although nothing opens
 // it; a modal dialog that offers OK and Cancel.
@@ -9,5 +10,12 @@ constexpr DialogControlTemplate kControls[] = {
 };
 } // namespace
 
-const DialogTemplate kDialog147 = {
-    147, "Printer command modified", kModalStyle, 0, 128, 40, "Tahoma", 10, kControls};
+const DialogTemplate kDialog147 = {IDD_PRINTER_COMMAND_MODIFIED,
+                                   "Printer command modified",
+                                   kModalStyle,
+                                   0,
+                                   128,
+                                   40,
+                                   "Tahoma",
+                                   10,
+                                   kControls};

@@ -8,14 +8,15 @@
 
 #include "catalog/TranslationRows.h"
 #include "platform/DialogTemplate.h"
+#include "resources/ResourceIds.h"
 #include "support/TranslationDialogDriver.h"
 
 namespace xlate_test {
 namespace {
 
-constexpr int kGrid = IDC_TRANSLATION_GRID;
-constexpr int kSymbol = IDC_TRANSLATION_SYMBOL;
-constexpr int kCode = IDC_TRANSLATION_CODE;
+constexpr int kGrid = TranslationTableIds::IDC_TRANSLATION_GRID;
+constexpr int kSymbol = TranslationTableIds::IDC_TRANSLATION_SYMBOL;
+constexpr int kCode = TranslationTableIds::IDC_TRANSLATION_CODE;
 
 // Twelve rows whose entry e holds e itself: 0x40 to 0xFF.
 CStringArray IdentityRows() {
