@@ -5,10 +5,10 @@
 
 #include "catalog/CatalogLookups.h"
 #include "catalog/TextHelpers.h"
-#include "pages/DisplayTable.h"
 #include "platform/PlatformRegistry.h"
 #include "resources/ResourceIds.h"
 #include "store/ConnectionSettings.h"
+#include "xlate/TranslationTableEdit.h"
 
 namespace {
 constexpr UINT kTemplateId = IDD_CONNECTION_INFO;
@@ -356,10 +356,7 @@ void CConnectionInfoPage::PrepareDisplayTable() {
 
 void CConnectionInfoPage::OnAdvanced() {
     PrepareDisplayTable();
-    TranslationTable table = DisplayRowsToTable(GetSettings().m_arrDisplayCodes);
-    if (EditTranslationTable(FALSE, table)) {
-        GetSettings().m_arrDisplayCodes = DisplayTableToRows(table);
-    }
+    EditTranslationRows(GetSettings().m_arrDisplayCodes, FALSE);
 }
 
 void CConnectionInfoPage::OnDefault() {

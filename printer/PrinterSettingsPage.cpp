@@ -14,7 +14,7 @@
 #include "printer/TransparentCode.h"
 #include "resources/ResourceIds.h"
 #include "store/ConnectionSettings.h"
-#include "xlate/TranslationTableDlg.h"
+#include "xlate/TranslationTableEdit.h"
 
 namespace {
 constexpr UINT kTemplateId = IDD_PRINTER_SETTINGS;
@@ -29,7 +29,6 @@ constexpr const char* kPrinterCodePageSection = "PRNCodePageID";
 constexpr std::array<const char*, kTransparentCodeCount> kInitialCodes = {"6A", "5B", "79", "00"};
 
 constexpr int kLptIndex = 0;
-constexpr int kTableSize = 256;
 
 void Show(CWnd& control, bool visible) {
     control.ShowWindow(visible ? SW_SHOW : SW_HIDE);
@@ -182,13 +181,7 @@ void CPrinterSettingsPage::OnDefault() {
 
 void CPrinterSettingsPage::OnAdvanced() {
     PreparePrinterTable();
-    CTranslationTableDlg dialog(TRUE, nullptr);
-    const std::span<BYTE> table(dialog.GetTable(), kTableSize);
-    HexRowsToTableEnd(GetSettings().m_arrPrinterCodes, table);
-    if (dialog.DoModal() == IDOK) {
-        GetSettings().m_arrPrinterCodes =
-            BytesToHexRows(std::span<const BYTE>(table).subspan(kFirstTableCode));
-    }
+    EditTranslationRows(GetSettings().m_arrPrinterCodes, TRUE);
 }
 
 void CPrinterSettingsPage::OnPortSetting() {

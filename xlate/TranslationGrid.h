@@ -5,8 +5,12 @@
 // of the 256-byte table, as two hexadecimal digits or as the character.
 
 #include <array>
+#include <cstddef>
 
 #include "xlate/LiteGrid.h"
+
+// The entries of a translation table, one for each EBCDIC code.
+inline constexpr std::size_t kTranslationTableSize = 256;
 
 class CTranslationGrid : public CLiteGrid {
 public:
@@ -23,5 +27,5 @@ public:
     CString DataText(BYTE v) const;
 
     BOOL m_bSymbolMode = FALSE;
-    std::array<BYTE, 256> m_table{};
+    std::array<BYTE, kTranslationTableSize> m_table{};
 };

@@ -4,12 +4,10 @@
 // 0x40 to 0xFF of an EBCDIC-to-ASCII translation table in a 12 x 16 grid, as
 // two-digit hexadecimal codes or as the characters they stand for.
 //
-//   CTranslationTableDlg dlg(FALSE);
-//   HexRowsToTableEnd(rows, std::span<BYTE>(dlg.GetTable(), 256));
-//   if (dlg.DoModal() == IDOK)
-//       rows = BytesToHexRows(std::span<const BYTE>(dlg.GetTable() + 0x40, 192));
-//
 // Every entry starts as 0x00, so entries the caller does not fill stay 0x00.
+// Pages open it through EditTranslationRows (xlate/TranslationTableEdit.h).
+
+#include <span>
 
 #include "platform/Button.h"
 #include "platform/Dialog.h"
@@ -23,6 +21,7 @@ public:
     // The 256-entry table, indexed by EBCDIC code.
     BYTE* GetTable() { return m_grid.m_table.data(); }
     const BYTE* GetTable() const { return m_grid.m_table.data(); }
+    std::span<BYTE, kTranslationTableSize> Table() { return m_grid.m_table; }
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* msg) override;
