@@ -288,7 +288,7 @@ void CConnectionInfoPage::OnLanguageChanged() {
     EmptyDisplayTable();
 }
 
-void CConnectionInfoPage::LoadFromSettings(CConnectionSettings& settings) {
+void CConnectionInfoPage::LoadFromSettings(const CConnectionSettings& settings) {
     m_editName.SetWindowText(settings.m_strName);
 
     int deviceId = 0;

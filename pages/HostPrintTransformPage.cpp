@@ -104,7 +104,7 @@ BOOL CHostPrintTransformPage::OnLeavePage() {
     return TRUE;
 }
 
-void CHostPrintTransformPage::LoadFromSettings(CConnectionSettings& settings) {
+void CHostPrintTransformPage::LoadFromSettings(const CConnectionSettings& settings) {
     // Without host print transform nothing of the page was stored.
     if (!settings.m_bHostPrintTransform) {
         return;

@@ -152,7 +152,7 @@ BOOL CHostSettingsPage::OnLeavePage() {
     return TRUE;
 }
 
-void CHostSettingsPage::LoadFromSettings(CConnectionSettings& settings) {
+void CHostSettingsPage::LoadFromSettings(const CConnectionSettings& settings) {
     m_editHost.SetWindowText(settings.m_strHostAddress);
     m_editPort.SetWindowText(settings.m_strPortNumber);
     m_editDeviceName.SetWindowText(settings.m_strDeviceName);

@@ -18,7 +18,7 @@ public:
     BOOL OnInitDialog() override;
     BOOL OnActivatePage() override;
     BOOL OnLeavePage() override;
-    void LoadFromSettings(CConnectionSettings& settings) override;
+    void LoadFromSettings(const CConnectionSettings& settings) override;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

@@ -75,7 +75,7 @@ BOOL CKeyboardSettingsPage::OnLeavePage() {
     return TRUE;
 }
 
-void CKeyboardSettingsPage::LoadFromSettings(CConnectionSettings& settings) {
+void CKeyboardSettingsPage::LoadFromSettings(const CConnectionSettings& settings) {
     if (settings.m_bPrinter) {
         return;
     }
@@ -95,16 +95,11 @@ void CKeyboardSettingsPage::OnAdvanced() {
     const CConnectionSettings& settings = GetSettings();
     const int terminalClass = TerminalClassOf(settings.m_nSessionType, settings.m_strDeviceId);
 
-    const HMODULE library = LoadLibrary(kKeyboardLayoutLibrary);
-    if (library == nullptr) {
-        return;
-    }
-    const auto configure =
-        reinterpret_cast<PFN_KeyboardConfigEx>(GetProcAddress(library, kKeyboardConfigExport));
+    const CScopedLibrary library(kKeyboardLayoutLibrary);
+    const auto configure = library.Proc<PFN_KeyboardConfigEx>(kKeyboardConfigExport);
     if (configure != nullptr) {
         GetContext().NoteKeyboardLayoutName(settings.m_strName);
         configure(GetSafeHwnd(), settings.m_strName.c_str(), settings.m_nSessionType,
                   keyboardNumber, terminalClass, settings.m_strLanguage.c_str(), &g_hostTable);
     }
-    FreeLibrary(library);
 }

@@ -14,7 +14,7 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL OnLeavePage() override;
-    void LoadFromSettings(CConnectionSettings& settings) override;
+    void LoadFromSettings(const CConnectionSettings& settings) override;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

@@ -25,7 +25,7 @@ BOOL CLpdSettingsPage::OnLeavePage() {
     return TRUE;
 }
 
-void CLpdSettingsPage::LoadFromSettings(CConnectionSettings& settings) {
+void CLpdSettingsPage::LoadFromSettings(const CConnectionSettings& settings) {
     m_editLpdHostAddress.SetWindowText(settings.m_strLpdHostAddress);
     m_editLpdPrinterName.SetWindowText(settings.m_strLpdPrinterName);
 }

@@ -12,7 +12,7 @@ public:
 
     BOOL OnLeavePage() override;
     BOOL IsFinalPage() override { return FALSE; }
-    void LoadFromSettings(CConnectionSettings& settings) override;
+    void LoadFromSettings(const CConnectionSettings& settings) override;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

@@ -114,11 +114,9 @@ void DrawLine(CDCState& s, CPoint from, CPoint to) {
 }
 } // namespace
 
-CDC::CDC() : m_pState(new CDCState) {}
+CDC::CDC() : m_pState(std::make_unique<CDCState>()) {}
 
-CDC::~CDC() {
-    delete m_pState;
-}
+CDC::~CDC() = default;
 
 CFont* CDC::SelectObject(CFont* font) {
     CFont* previous = m_pState->font;

@@ -6,6 +6,8 @@
 // pixel, one cell a character; everything is clipped to the DC's clip box (the
 // update region while painting, the window's visible client area otherwise).
 
+#include <memory>
+
 #include "platform/GdiObjects.h"
 #include "platform/WinTypes.h"
 
@@ -69,10 +71,10 @@ public:
     int GetClipBox(CRect* rect) const;
 
     // The platform's part: where this DC draws.
-    CDCState* State() const { return m_pState; }
+    CDCState* State() const { return m_pState.get(); }
 
 protected:
-    CDCState* m_pState = nullptr;
+    std::unique_ptr<CDCState> m_pState;
 };
 
 // WM_PAINT: begins painting the window's update region and validates it.

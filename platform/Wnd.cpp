@@ -195,18 +195,20 @@ CString CWnd::GetWindowText() const {
     if (!Live(m_hWnd)) {
         return {};
     }
-    auto* self = const_cast<CWnd*>(this);
+    // Reading the text is a message to the window, as a window class may keep
+    // its text its own way; the window, not this object, answers it.
     const auto length =
-        static_cast<size_t>(std::max<LRESULT>(0, self->SendMessage(WM_GETTEXTLENGTH)));
+        static_cast<size_t>(std::max<LRESULT>(0, ::SendMessage(m_hWnd, WM_GETTEXTLENGTH)));
     std::string buffer(length + 1, '\0');
-    const auto copied = static_cast<size_t>(std::max<LRESULT>(
-        0, self->SendMessage(WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()))));
+    const auto copied = static_cast<size_t>(
+        std::max<LRESULT>(0, ::SendMessage(m_hWnd, WM_GETTEXT, buffer.size(),
+                                           reinterpret_cast<LPARAM>(buffer.data()))));
     buffer.resize(std::min(copied, length));
     return buffer;
 }
 
 int CWnd::GetWindowTextLength() const {
-    return static_cast<int>(const_cast<CWnd*>(this)->SendMessage(WM_GETTEXTLENGTH));
+    return static_cast<int>(::SendMessage(m_hWnd, WM_GETTEXTLENGTH));
 }
 
 void CWnd::SetDlgItemText(int id, const CString& text) {
@@ -225,7 +227,7 @@ void CWnd::SetFont(CFont* font, BOOL redraw) {
 }
 
 CFont* CWnd::GetFont() const {
-    return reinterpret_cast<CFont*>(const_cast<CWnd*>(this)->SendMessage(WM_GETFONT));
+    return reinterpret_cast<CFont*>(::SendMessage(m_hWnd, WM_GETFONT));
 }
 
 DWORD CWnd::GetStyle() const {
@@ -470,15 +472,6 @@ void CWnd::UpdateWindow() {
     }
 }
 
-CDC* CWnd::GetDC() {
-    return new CClientDC(this);
-}
-
-int CWnd::ReleaseDC(CDC* dc) {
-    delete dc;
-    return 1;
-}
-
 BOOL CWnd::SetScrollRange(int bar, int minPos, int maxPos, BOOL redraw) {
     if (!Live(m_hWnd)) {
         return FALSE;
@@ -569,7 +562,8 @@ void CWnd::CheckDlgButton(int id, UINT check) {
 }
 
 UINT CWnd::IsDlgButtonChecked(int id) const {
-    return static_cast<UINT>(const_cast<CWnd*>(this)->SendDlgItemMessage(id, BM_GETCHECK));
+    CWnd* item = GetDlgItem(id);
+    return item != nullptr ? static_cast<UINT>(item->SendMessage(BM_GETCHECK)) : 0;
 }
 
 void CWnd::CheckRadioButton(int firstId, int lastId, int checkId) {

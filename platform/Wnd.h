@@ -113,8 +113,7 @@ public:
     void UpdateWindow();
     // The bounds of the update region (client pixels); FALSE when nothing is invalid.
     BOOL GetUpdateRect(CRect* rect, BOOL erase = FALSE);
-    CDC* GetDC();
-    int ReleaseDC(CDC* dc);
+    // Drawing outside WM_PAINT goes through a CClientDC on the stack.
 
     // Window scroll bars. A range of 0 to 0 hides a bar and gives its room back
     // to the client area, which sends WM_SIZE.

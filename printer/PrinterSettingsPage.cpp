@@ -145,7 +145,7 @@ BOOL CPrinterSettingsPage::IsFinalPage() {
     return settings.m_bPrinter || settings.m_nSessionType != kSessionTn3270 || settings.m_bDbcs;
 }
 
-void CPrinterSettingsPage::LoadFromSettings(CConnectionSettings& settings) {
+void CPrinterSettingsPage::LoadFromSettings(const CConnectionSettings& settings) {
     SelectComboByName(m_cboPrinterType, settings.m_strPrinterType);
     SelectComboByName(m_cboPrinterPort, settings.m_strPrinterPort);
     UpdatePortSettingButton();

@@ -20,7 +20,7 @@ public:
     BOOL OnActivatePage() override;
     BOOL OnLeavePage() override;
     BOOL IsFinalPage() override;
-    void LoadFromSettings(CConnectionSettings& settings) override;
+    void LoadFromSettings(const CConnectionSettings& settings) override;
 
     // The record's tables from the printer file of the selected printer type.
     void PreparePrinterTable();

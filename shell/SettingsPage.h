@@ -13,7 +13,7 @@ public:
     explicit CSettingsPage(UINT templateId);
 
     // Edit mode only: once on every page, in page-list order, after the record was loaded.
-    virtual void LoadFromSettings(CConnectionSettings& settings) {}
+    virtual void LoadFromSettings(const CConnectionSettings& settings) {}
 
     // Set by the wizard when it adds the page.
     void SetContext(IWizardContext* context) { m_pContext = context; }

@@ -42,9 +42,8 @@ BOOL CTranslationTableDlg::OnInitDialog() {
 
     // Measured as the dialog window gives its DC, with no font selected.
     CSize extent;
-    CDC* dc = GetDC();
-    dc->GetTextExtentPoint32("FF", 2, &extent);
-    ReleaseDC(dc);
+    const CClientDC dc(this);
+    dc.GetTextExtentPoint32("FF", 2, &extent);
     m_grid.SetColumnWidth(extent.cx + 6);
     m_grid.SetRowHeight(extent.cy);
 

@@ -5,6 +5,7 @@
 #include "platform/Module.h"
 #include "platform/Resources.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -87,6 +88,22 @@ TEST(DynamicLibrary, LoadsFindsAndFrees) {
     EXPECT_EQ(LoadLibrary("libno-such-library.so"), nullptr);
     EXPECT_EQ(GetProcAddress(nullptr, "cos"), nullptr);
     EXPECT_FALSE(FreeLibrary(nullptr));
+}
+
+TEST(DynamicLibrary, AScopedLibraryIsFreedWhenItsScopeEnds) {
+    // The keyboard-layout fixture, which nothing else in this program loads.
+    constexpr const char* kFixture = "libdravik.so";
+    {
+        const CScopedLibrary library(kFixture);
+        ASSERT_NE(library.Get(), nullptr);
+        EXPECT_NE(library.Proc<void (*)()>("KeyboardConfigEx"), nullptr);
+        EXPECT_EQ(library.Proc<void (*)()>("no_such_symbol_here"), nullptr);
+    }
+    EXPECT_EQ(dlopen(kFixture, RTLD_LAZY | RTLD_NOLOAD), nullptr);
+
+    const CScopedLibrary missing("libno-such-library.so");
+    EXPECT_EQ(missing.Get(), nullptr);
+    EXPECT_EQ(missing.Proc<void (*)()>("cos"), nullptr);
 }
 
 TEST(Application, NameDefaultsToTheModuleName) {
