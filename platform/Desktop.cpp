@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/DialogManager.h"
+
 namespace {
 constexpr int kDefaultCols = 80;
 constexpr int kDefaultRows = 24;
@@ -69,6 +71,9 @@ HWND Desktop::SetFocus(HWND hwnd) {
     // A WM_KILLFOCUS handler may have moved the focus on; the later request wins.
     if (m_focus == hwnd && IsLive(hwnd)) {
         ::SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(IsLive(old) ? old : nullptr), 0);
+    }
+    if (m_focus == hwnd) {
+        dlgmgr::FocusMoved(old, hwnd);
     }
     return IsLive(old) ? old : nullptr;
 }

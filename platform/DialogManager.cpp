@@ -347,6 +347,64 @@ HWND NextGroupItem(HWND dialog, HWND control, bool previous) {
     return own;
 }
 
+namespace {
+bool IsDialog(HWND w) {
+    return w != nullptr && IsClass(w, kDialogClassName);
+}
+
+// The dialog whose own push button w is; null for anything else.
+HWND PushButtonDialog(HWND w) {
+    return w != nullptr && IsPushButton(w) && IsDialog(w->parent) ? w->parent : nullptr;
+}
+
+void SetLook(HWND button, bool isDefault) {
+    const DWORD want = isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    if (Live(button) && ButtonType(button) != want) {
+        wintree::Send(button, BM_SETSTYLE, want, TRUE);
+    }
+}
+} // namespace
+
+void FocusMoved(HWND from, HWND to) {
+    Desktop& desktop = Desktop::Get();
+    HWND fromDialog = desktop.IsLive(from) ? PushButtonDialog(from) : nullptr;
+    HWND toDialog = desktop.IsLive(to) ? PushButtonDialog(to) : nullptr;
+    if (toDialog != nullptr) {
+        // The button to give the look back to: the usable one that wears it, if any.
+        HWND wearer = nullptr;
+        for (HWND c : std::vector<HWND>(toDialog->children)) {
+            if (c != to && ButtonType(c) == BS_DEFPUSHBUTTON) {
+                if (wearer == nullptr || (!Usable(wearer) && Usable(c))) {
+                    wearer = c;
+                }
+                SetLook(c, false);
+            }
+        }
+        if (toDialog->restingDefaultId == 0 && wearer != nullptr) {
+            toDialog->restingDefaultId = wearer->id;
+        }
+        SetLook(to, true);
+    }
+    if (fromDialog != nullptr && fromDialog != toDialog) {
+        HWND resting = fromDialog->restingDefaultId != 0
+                           ? ItemById(fromDialog, static_cast<int>(fromDialog->restingDefaultId))
+                           : nullptr;
+        fromDialog->restingDefaultId = 0;
+        if (resting == nullptr || !Usable(resting)) {
+            const auto defId = static_cast<DWORD>(wintree::Send(fromDialog, DM_GETDEFID, 0, 0));
+            resting = HIWORD(defId) == DC_HASDEFID
+                          ? ItemById(fromDialog, static_cast<short>(LOWORD(defId)))
+                          : nullptr;
+        }
+        if (resting != from) {
+            SetLook(from, false);
+        }
+        if (resting != nullptr && IsPushButton(resting)) {
+            SetLook(resting, true);
+        }
+    }
+}
+
 void GotoControl(HWND control) {
     if (!Live(control)) {
         return;

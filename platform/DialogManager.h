@@ -23,6 +23,11 @@ HWND NextTabItem(HWND dialog, HWND control, bool previous);
 HWND NextGroupItem(HWND dialog, HWND control, bool previous);
 // Focuses a control as the dialog manager does (an edit's text is selected).
 void GotoControl(HWND control);
+// The default-button look follows the focus: a push button of a dialog that
+// takes the focus wears it (and Enter presses it); when the focus leaves the
+// dialog's push buttons, the look goes back to the button that wore it before
+// (or to the dialog's default button, DM_GETDEFID). Called on every focus change.
+void FocusMoved(HWND from, HWND to);
 // Handles the key and character messages the dialog manager owns.
 bool IsDialogMessage(HWND dialog, MSG* msg);
 } // namespace dlgmgr

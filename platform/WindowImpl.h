@@ -38,6 +38,9 @@ struct WindowImpl {
     CRect update; // bounds of the update region, client pixels
     bool erase = false;
     UINT defId = 0; // dialogs: the default button set by DM_SETDEFID
+    // Dialogs: the button that wore the default look before one of the
+    // dialog's push buttons took the focus (and the look); 0 for none.
+    UINT restingDefaultId = 0;
     bool destroying = false;
     CWnd* attached = nullptr;
     std::unique_ptr<CWnd> standIn;

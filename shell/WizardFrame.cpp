@@ -17,6 +17,15 @@ constexpr int kPageAreaBottomGap = 32;
 bool HasDefaultStyle(const CButton& button) {
     return (button.GetStyle() & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
 }
+
+bool IsAltKey(const MSG& msg) {
+    return (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) &&
+           ((msg.lParam & KF_ALTDOWN_LPARAM) != 0 || GetKeyState(VK_MENU) < 0);
+}
+
+bool IsInside(const CWnd* w, const CWnd& dialog) {
+    return IsSameWindow(w, &dialog) || (w != nullptr && dialog.IsChild(w));
+}
 } // namespace
 
 CWizardFrame::CWizardFrame(UINT templateId, int startPage, CWnd* parent)
@@ -92,7 +101,7 @@ BOOL CWizardFrame::ShowPage(int index) {
         target->EnableWindow(TRUE);
         target->UpdateWindow();
         if (CWnd* first = FirstTabStop(*target)) {
-            first->SetFocus();
+            target->GotoDlgCtrl(first); // an edit's text is selected, so typing replaces it
         }
     }
 
@@ -166,14 +175,21 @@ BOOL CWizardFrame::PreTranslateMessage(MSG* msg) {
     if (page != nullptr && page->IsWindow()) {
         if (IsTabKey(*msg, true) && IsSameWindow(msg->hwnd, FirstTabStop(*this))) {
             if (CWnd* last = LastTabStop(*page)) {
-                last->SetFocus();
+                page->GotoDlgCtrl(last);
                 OnPageChanged();
                 return TRUE;
             }
         } else if (IsTabKey(*msg, false) && IsSameWindow(msg->hwnd, LastTabStop(*this))) {
             if (CWnd* first = FirstTabStop(*page)) {
-                first->SetFocus();
+                page->GotoDlgCtrl(first);
                 OnPageChanged();
+                return TRUE;
+            }
+        } else if (IsAltKey(*msg) && !IsInside(msg->hwnd, *page)) {
+            // Alt and a letter on the frame's buttons reaches the page's controls too.
+            MSG forPage = *msg;
+            forPage.hwnd = page;
+            if (page->IsDialogMessage(&forPage)) {
                 return TRUE;
             }
         }

@@ -134,7 +134,7 @@ BOOL CWizardSheet::PreTranslateMessage(MSG* msg) {
         m_bFocusPending = FALSE;
         if (CWizardPage* page = GetPage(GetCurrentPage()); page != nullptr && page->IsWindow()) {
             if (CWnd* first = FirstTabStop(*page)) {
-                first->SetFocus();
+                page->GotoDlgCtrl(first); // an edit's text is selected, so typing replaces it
             }
         }
     }

@@ -44,9 +44,10 @@ TEST_F(ButtonTest, EachKindShowsItsStateInCharacters) {
                 int id;
                 const char* shows;
             };
+            // The focused push button wears the default look while it has the focus.
             const Case cases[] = {
-                {kApply, " [ Apply ]"}, {kDefault, " <[ Go ]>"}, {kCheck, "[x] Check"},
-                {kOne, "( ) One"},      {kTwo, "(*) Two"},       {kAfter, "[ ] After"},
+                {kApply, "<[ Apply ]>"}, {kDefault, " [ Go ]"}, {kCheck, "[x] Check"},
+                {kOne, "( ) One"},       {kTwo, "(*) Two"},     {kAfter, "[ ] After"},
             };
             for (const Case& c : cases) {
                 EXPECT_NE(ControlRow(dlg.GetDlgItem(c.id)).find(c.shows), std::string::npos)
@@ -64,13 +65,15 @@ TEST_F(ButtonTest, PushButtonIsCentredAndFocusAndMnemonicShow) {
         CWnd* apply = dlg.GetDlgItem(kApply);
         apply->SetFocus();
         backend->Call([&, apply] {
-            // 12 cells: "[ Apply ]" is 9 wide, one blank left and two right.
-            EXPECT_EQ(ControlRow(apply), " [ Apply ]  ");
+            // 12 cells: "<[ Apply ]>" is 11 wide, centred with the blank at the right;
+            // the focused push button wears the default look.
+            EXPECT_EQ(ControlRow(apply), "<[ Apply ]> ");
             const Cell& bracket = ControlCell(apply, 1);
             EXPECT_EQ(bracket.bg, GetSysColor(COLOR_HIGHLIGHT));
             EXPECT_TRUE(ControlCell(apply, 3).underline) << "the A of &Apply";
             EXPECT_FALSE(ControlCell(apply, 4).underline);
-            // The unfocused default button keeps the dialog's face colour.
+            // The default button has given its look up, and keeps the dialog's face colour.
+            EXPECT_EQ(ControlRow(dlg.GetDlgItem(kDefault)), "   [ Go ]   ");
             EXPECT_EQ(ControlCell(dlg.GetDlgItem(kDefault), 3).bg, GetSysColor(COLOR_BTNFACE));
         });
     });
@@ -214,6 +217,7 @@ TEST_F(ButtonTest, GroupBoxAfterItsButtonsLeavesThemVisibleAndClickable) {
 TEST_F(ButtonTest, DialogCodesTellTheDialogManagerWhatEachButtonIs) {
     CControlTestDialog dlg(ButtonControls());
     backend->Call([&] {
+        dlg.GetDlgItem(kCheck)->SetFocus(); // no push button has taken the default look
         struct Case {
             int id;
             UINT code;

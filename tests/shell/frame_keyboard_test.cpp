@@ -171,6 +171,80 @@ TEST(FrameKeyboard, EnterOnAFocusedBackButtonGoesBack) {
     EXPECT_TRUE(frame.Has("back"));
 }
 
+bool WearsDefaultLook(CWnd& button) {
+    return (button.GetStyle() & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+}
+
+// A frame button that has the focus wears the default look (Enter presses it);
+// once the focus is back on the page, the look is Next's again, so Enter on
+// the page runs Next, not the button that had the focus last.
+TEST(FrameKeyboard, TheDefaultLookFollowsTheFocusOnTheFrameButtons) {
+    FixtureFrame frame;
+    RunModal(frame, {Focus(frame, 1, kListFirstPageButton), Key(VK_TAB),
+                     ExpectFocus(kBack, "Tab from the page"), Call([&] {
+                         EXPECT_TRUE(WearsDefaultLook(frame.Item(kBack)));
+                         EXPECT_FALSE(WearsDefaultLook(frame.Item(kNext)));
+                     }),
+                     Key(VK_TAB), ExpectFocus(kNext, "Tab"), Call([&] {
+                         EXPECT_FALSE(WearsDefaultLook(frame.Item(kBack)));
+                         EXPECT_TRUE(WearsDefaultLook(frame.Item(kNext)));
+                     }),
+                     Key(VK_TAB, true), ExpectFocus(kBack, "Shift+Tab"), Key(VK_TAB, true),
+                     ExpectFocus(kListFirstPageButton, "Shift+Tab into the page"), Call([&] {
+                         EXPECT_FALSE(WearsDefaultLook(frame.Item(kBack)));
+                         EXPECT_TRUE(WearsDefaultLook(frame.Item(kNext)));
+                         frame.log.clear();
+                     }),
+                     Key(VK_RETURN), Call([&] {
+                         EXPECT_EQ(frame.GetCurrentPage(), 2);
+                         EXPECT_FALSE(frame.Has("back"));
+                     })});
+    EXPECT_TRUE(frame.Has("next"));
+}
+
+// On the final page the look goes back to Finish, which Enter then runs.
+TEST(FrameKeyboard, TheDefaultLookReturnsToFinishOnTheFinalPage) {
+    FixtureFrame frame;
+    frame.pages[1].final = true;
+    const intptr_t result = RunModal(
+        frame, {Focus(frame, 1, kListFirstPageList), Call([&] {
+                    frame.Item(kCancel).SetFocus();
+                    EXPECT_FALSE(WearsDefaultLook(frame.Item(kFinish)));
+                    frame.Item(kBack).SetFocus();
+                }),
+                Key(VK_TAB, true), ExpectFocus(kListFirstPageButton, "into the page"),
+                Call([&] { EXPECT_TRUE(WearsDefaultLook(frame.Item(kFinish))); }), Key(VK_RETURN)});
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(frame.Has("finish"));
+    EXPECT_FALSE(frame.Has("back"));
+}
+
+// Alt and a letter of the page reaches the page's control from the frame's buttons.
+TEST(FrameKeyboard, AltLetterFromAFrameButtonReachesThePage) {
+    FixtureFrame frame;
+    RunModal(frame,
+             {Focus(frame, 0, kEditFirstPageFirst), Call([&] { frame.Item(kNext).SetFocus(); }),
+              Key('N', false, true), ExpectFocus(kEditFirstPageFirst, "Alt+N: Name")});
+}
+
+// A page change puts the focus on the new page's first control; an edit there
+// has its text selected, so typing replaces it.
+TEST(FrameKeyboard, AnEditFocusedByAPageChangeHasItsTextSelected) {
+    FixtureFrame frame(1);
+    std::vector<InputEvent> events = {
+        Call([&] {
+            frame.PageItem(0, kEditFirstPageFirst).SetWindowText("P3270");
+            frame.ShowPage(0);
+        }),
+        ExpectFocus(kEditFirstPageFirst, "after the page change")};
+    for (InputEvent& e : Type("main")) {
+        events.push_back(e);
+    }
+    events.push_back(
+        Call([&] { EXPECT_EQ(frame.PageItem(0, kEditFirstPageFirst).GetWindowText(), "main"); }));
+    RunModal(frame, std::move(events));
+}
+
 // The first Escape closes the open list and the wizard goes on; the second cancels it.
 TEST(FrameKeyboard, EscapeClosesAnOpenListThenCancels) {
     FixtureFrame frame;
