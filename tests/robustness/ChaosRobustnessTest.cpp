@@ -12,6 +12,7 @@
 
 #include "ChildRun.h"
 #include "RandomScript.h"
+#include "StoredKinds.h"
 #include "platform/UiSession.h"
 #include "platform/backends/ScriptLine.h"
 #include "shell/WizardSheet.h"
@@ -77,19 +78,23 @@ TEST(ChaosRobustness, ResizesAndInterruptsAmongRandomEvents) {
         const std::string script =
             (seed % 2 == 0 ? "type R1\nkey Enter\nkey Enter\n" : "") + RandomScript(seed, options);
         const WizardMode mode = seed % 3 == 0 ? WizardMode::Edit : WizardMode::New;
+        // The edits go round the stored session kinds.
+        const CString name =
+            mode == WizardMode::Edit ? StoredKinds()[(seed / 3) % StoredKinds().size()].name : "";
         const Outcome outcome = RunInChild(
             [&] {
                 setenv("QORVEL_WBT_KEYBOARD_TYPE", "4", 1);
                 MemoryRegistryHost host;
-                host.CreateKeyPath("HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane\\Main");
+                StoreConnections(host);
                 const ScopedRegistryHost scope(host);
                 const CUiSession session(std::make_unique<ChaosBackend>(seed, script));
-                CWizardSheet sheet(0, mode, mode == WizardMode::Edit ? "Main" : "", nullptr);
+                CWizardSheet sheet(0, mode, name, nullptr);
                 return sheet.DoModal() == IDOK ? 0 : 1;
             },
             resultPath, errorsPath);
-        ASSERT_NO_FATAL_FAILURE(ExpectEnded(
-            outcome, true, "seed " + std::to_string(seed) + "; the script:\n" + script));
+        ASSERT_NO_FATAL_FAILURE(ExpectEnded(outcome, true,
+                                            "seed " + std::to_string(seed) + ", edit [" + name +
+                                                "]; the script:\n" + script));
     }
 }
 

@@ -10,66 +10,16 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include <qorvel/qorvel.h>
 
 #include "ChildRun.h"
 #include "RandomScript.h"
+#include "StoredKinds.h"
 #include "support/MemoryRegistryHost.h"
 #include "support/TempDirectory.h"
 
 namespace {
-
-constexpr const char* kSettingsKey = "HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane\\";
-
-// One stored connection of every session kind the layout tells apart, with a
-// model that a new connection does not show, so that a run that edits it
-// starts from what is stored.
-struct StoredKind {
-    const char* name;
-    const char* model; // the model list's item the first page shows
-    std::vector<std::pair<const char*, const char*>> values;
-};
-
-const StoredKind kStoredKinds[] = {
-    {"Main",
-     "3179-2",
-     {{"Device ID", "04,\"3179-2\""},
-      {"Language", "02,\"U.K. English\""},
-      {"Keyboard Setting\\Type", "122,\"122-Key Keyboard\""},
-      {"Display Setting\\LPD Host Address", "lpd.example.com"},
-      {"Printer Setting\\Printer Port", "01,\"LPT1:\""}}},
-    {"Tn3270",
-     "3278-3-E",
-     {{"Device ID", "21,\"3278-3-E\""},
-      {"Display Setting\\Associated Printer", "1"},
-      {"Display Setting\\Numeric Lock", "0"}}},
-    {"Printer5250",
-     "3812-1",
-     {{"Device ID", "10,\"3812-1\""},
-      {"Printer Setting\\Host Print Transform", "1"},
-      {"Printer Setting\\Printer Model", "*HPII"},
-      {"Printer Setting\\Paper Source 1", "01,\"LETTER\""},
-      {"Printer Setting\\Transparent Code", "6A,5B,79,00"}}},
-    {"Printer3270", "3287-1", {{"Device ID", "30,\"3287-1\""}}},
-    {"Vt220", "VT220", {{"Device ID", "41,\"VT220\""}, {"Echo", "1"}}},
-};
-
-void StoreConnections(MemoryRegistryHost& host) {
-    for (const StoredKind& kind : kStoredKinds) {
-        const std::string key = std::string(kSettingsKey) + kind.name;
-        host.CreateKeyPath(key + "\\Display Setting");
-        host.CreateKeyPath(key + "\\Printer Setting");
-        host.CreateKeyPath(key + "\\Keyboard Setting");
-        host.SetText(key + "\\Host Address", "host.example.com");
-        host.SetText(key + "\\Port Number", "23");
-        for (const auto& [name, text] : kind.values) {
-            host.SetText(key + "\\" + name, text);
-        }
-    }
-}
 
 // QorvelWizard in a child process on the script file, as a host would call it.
 Outcome RunWizard(const std::string& commandLine, const std::string& scriptPath,
@@ -170,7 +120,7 @@ TEST(WizardRobustness, EditsStartFromTheStoredConnection) {
     qorvel::test::TempDirectory dir;
     const std::string scriptPath = dir / "events";
     std::ofstream(scriptPath) << "dump\n";
-    for (const StoredKind& kind : kStoredKinds) {
+    for (const StoredKind& kind : StoredKinds()) {
         SCOPED_TRACE(kind.name);
         const std::string dumpPath = dir / (std::string(kind.name) + ".dump");
         const Outcome outcome = RunWizard("/e\"" + std::string(kind.name) + "\"", scriptPath,
@@ -182,7 +132,7 @@ TEST(WizardRobustness, EditsStartFromTheStoredConnection) {
 
 TEST(WizardRobustness, EditConnection) {
     std::uint32_t seed = 2000;
-    for (const StoredKind& kind : kStoredKinds) {
+    for (const StoredKind& kind : StoredKinds()) {
         SCOPED_TRACE(kind.name);
         const std::string commandLine = "/e\"" + std::string(kind.name) + "\"";
         RunAll({"edit", commandLine.c_str(), "80x24", seed, 20, Options(250, 80, 24)});
