@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 namespace {
 constexpr UINT kFrameTemplate = IDD_WIZARD_FRAME;
@@ -161,52 +162,71 @@ void CWizardSheet::OnFinish() {
         return;
     }
     page->OnFinishPage();
-    const bool renamed = m_nMode == WizardMode::Edit && m_settings.m_strName != m_strOrigName;
+    const CString& name = m_settings.m_strName;
+    const bool renamed = m_nMode == WizardMode::Edit && name != m_strOrigName;
+    // Keys the keyboard-layout library made under names the connection no
+    // longer carries.
+    CStringArray leftovers;
+    for (const CString& created : CreatedConnections()) {
+        if (!EqualsNoCase(created, name)) {
+            leftovers.push_back(created);
+        }
+    }
 
     // Every read comes before the first write or deletion, so that a read the
     // host fails leaves the stored connection exactly as it was.
     const std::uint16_t localPort = m_settings.AllocateLocalPort();
+    // What the keyboard-layout library keeps beside the wizard's own value
+    // goes with the connection, the latest last.
+    const CStringArray written = m_settings.m_bPrinter ? CStringArray{} : CStringArray{"Type"};
     std::vector<StoredValue> keyboardValues;
     if (renamed) {
-        // What the keyboard-layout library keeps beside the wizard's own value.
-        const CStringArray written = m_settings.m_bPrinter ? CStringArray{} : CStringArray{"Type"};
         keyboardValues = ReadKeyboardSettingValues(m_strOrigName, written);
+    }
+    for (const CString& leftover : leftovers) {
+        std::vector<StoredValue> values = ReadKeyboardSettingValues(leftover, written);
+        keyboardValues.insert(keyboardValues.end(), std::make_move_iterator(values.begin()),
+                              std::make_move_iterator(values.end()));
     }
 
     if (renamed) {
         // A new name: the old key and registration go first.
         DeleteConnection(m_strOrigName);
     }
-    WriteKeyboardSettingValues(m_settings.m_strName, keyboardValues);
-    RegisterConnection(m_settings.m_strName, m_settings.m_bPrinter);
+    for (const CString& leftover : leftovers) {
+        DeleteConnection(leftover);
+    }
+    WriteKeyboardSettingValues(name, keyboardValues);
+    RegisterConnection(name, m_settings.m_bPrinter);
     m_settings.Save(localPort);
     CWizardFrame::OnOK();
 }
 
-void CWizardSheet::RemoveCreatedConnections() {
+CStringArray CWizardSheet::CreatedConnections() const {
     // In new mode the name the first page stored, and every name the
     // keyboard-layout library was handed; in edit mode those other than the
     // edited connection. A name that was stored when the call began is never
-    // this call's to remove.
-    CStringArray created = m_arrKeyboardLayoutNames;
+    // this call's.
+    CStringArray candidates = m_arrKeyboardLayoutNames;
     if (m_nMode == WizardMode::New) {
-        created.push_back(m_settings.m_strName);
+        candidates.push_back(m_settings.m_strName);
     }
-    CStringArray removed;
-    for (const CString& name : created) {
+    CStringArray created;
+    for (const CString& name : candidates) {
         const bool edited = m_nMode == WizardMode::Edit && EqualsNoCase(name, m_strOrigName);
-        const bool done = std::any_of(removed.begin(), removed.end(), [&](const CString& other) {
+        const bool listed = std::any_of(created.begin(), created.end(), [&](const CString& other) {
             return EqualsNoCase(other, name);
         });
-        if (name.empty() || edited || done || StoredWhenTheCallBegan(name)) {
-            continue;
+        if (!name.empty() && !edited && !listed && !StoredWhenTheCallBegan(name)) {
+            created.push_back(name);
         }
-        DeleteConnection(name);
-        removed.push_back(name);
     }
+    return created;
 }
 
 void CWizardSheet::OnCancel() {
-    RemoveCreatedConnections();
+    for (const CString& created : CreatedConnections()) {
+        DeleteConnection(created);
+    }
     CDialog::EndDialog(IDCANCEL);
 }

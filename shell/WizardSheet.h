@@ -48,8 +48,8 @@ public:
     CSettingsPage& GetSettingsPage(int index) const;
 
 private:
-    // Cancel's clean-up: the connection keys this call created.
-    void RemoveCreatedConnections();
+    // The connection keys this call may have created, each name once.
+    CStringArray CreatedConnections() const;
     bool StoredWhenTheCallBegan(const CString& name) const;
 
     // The record comes first so that it outlives the pages that refer to it.

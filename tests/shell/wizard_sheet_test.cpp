@@ -435,6 +435,61 @@ TEST_F(WizardSheetTest, CancelRemovesTheKeysTheLayoutLibraryCreated) {
     }
 }
 
+// A Finish under another name than the keyboard-layout library was handed
+// leaves no stray key behind: the library's keyboard values go to the saved
+// connection, the latest last, and the keys it made are removed.
+TEST_F(WizardSheetTest, FinishTakesTheLayoutLibrarysKeysToTheSavedName) {
+    const DravikFixture library;
+    struct Case {
+        const char* what;
+        WizardMode mode;
+        std::string original;
+        std::vector<std::string> handed;
+        std::string saved;
+        std::vector<std::string> keys; // the connections stored afterwards
+        const char* layout;            // Keyboard Setting\Layout of the saved one
+    };
+    const Case cases[] = {
+        {"new", WizardMode::New, "", {"X1", "X2"}, "X3", {"Main", "Other", "X3"}, nullptr},
+        {"edit", WizardMode::Edit, "Main", {"Main2"}, "Main3", {"Other", "Main3"}, "de"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryRegistryHost fresh;
+        ScopedRegistryHost scope(fresh);
+        StoreMainAndOther(fresh);
+        CWizardSheet sheet(0, c.mode, c.original, nullptr);
+        std::vector<InputEvent> events;
+        for (const std::string& name : c.handed) {
+            events.push_back(Call([&sheet, &fresh, name] {
+                sheet.GetSettingsPage(kPageConnectionInfo).SetDlgItemText(kNameBox, name);
+                sheet.GetDlgItem(kNextButton)->SendMessage(BM_CLICK);
+                sheet.GetSettingsPage(kPageKeyboardSettings)
+                    .GetDlgItem(kKeyboardAdvanced)
+                    ->SendMessage(BM_CLICK);
+                // What the library keeps of its own in Keyboard Setting.
+                const std::string keyboard = kSettings + "\\" + name + "\\Keyboard Setting";
+                fresh.CreateKeyPath(keyboard);
+                fresh.SetText(keyboard + "\\Dravik Map", name);
+                sheet.GetDlgItem(kBackButton)->SendMessage(BM_CLICK);
+            }));
+        }
+        events.push_back(Rename(sheet, c.saved));
+        events.push_back(Call([&] { sheet.OnFinish(); }));
+        EXPECT_EQ(Run(sheet, std::move(events)), IDOK);
+        EXPECT_TRUE(messages.empty()) << messages.front();
+
+        EXPECT_EQ(fresh.SubKeyNames(kSettings), c.keys);
+        for (const std::string& name : c.handed) {
+            EXPECT_FALSE(fresh.HasKey(kRegistration + "\\" + name)) << name;
+        }
+        const std::string keyboard = kSettings + "\\" + c.saved + "\\Keyboard Setting";
+        EXPECT_EQ(fresh.GetText(keyboard + "\\Dravik Map"), c.handed.back());
+        EXPECT_EQ(fresh.GetText(keyboard + "\\Layout"),
+                  c.layout != nullptr ? std::optional<std::string>(c.layout) : std::nullopt);
+    }
+}
+
 // A rename takes along the values the keyboard-layout library keeps in
 // Keyboard Setting, with their types; the keyboard type is the wizard's own
 // for a display session and carried like the others for a printer session.
