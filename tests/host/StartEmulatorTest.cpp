@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -331,6 +333,68 @@ TEST_F(StartEmulatorTest, PrintModeSendsAJobToAnLpdQueueThroughRlpr) {
     EXPECT_EQ(Run({"print"}, {PathWithFakes(), "QORVEL_PRINT_DEVICE=" + m_dir / "none/lp0"}, "x"),
               1);
     EXPECT_NE(Err().find("cannot open the printer"), std::string::npos) << Err();
+}
+
+TEST_F(StartEmulatorTest, AnAssociatedPrinterPrintsBesideTheDisplayToItsLpdQueue) {
+    // rlpr stands in for the queue: it keeps the job it is handed.
+    const std::string rlpr = m_bin + "/rlpr";
+    std::ofstream(rlpr) << "#!/bin/sh\n"
+                           "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >\"$0.args\"\n"
+                           "cat >\"$0.part\" && mv \"$0.part\" \"$0.job\"\n";
+    std::filesystem::permissions(rlpr, std::filesystem::perms::owner_all);
+    Tn3270Host host(kText);
+    Store("Main",
+          {{"Host Address", "127.0.0.1"},
+           {"Port Number", std::to_string(host.Port())},
+           {"Device ID", "20,\"3278-2-E\""},
+           {"Language", "04,\"Austrian/German\""}},
+          {},
+          {{"Associated Printer", "1"},
+           {"LPD Host Address", "printsrv"},
+           {"LPD Printer Name", "raw"}});
+
+    // c3270 runs in a terminal of its own.
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const std::string path = PathWithFakes();
+        setenv("PATH", path.c_str() + 5, 1);
+        setenv("TERM", "xterm", 1);
+        setenv("LC_ALL", "C.UTF-8", 1);
+        unsetenv("DISPLAY");
+        execl(kQorvel.c_str(), kQorvel.c_str(), "--registry", m_store.c_str(), "start", "Main",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Reads what c3270 draws, so that it never waits for its terminal.
+    const auto end = std::chrono::steady_clock::now() + kLimit;
+    std::string screen;
+    while (!std::filesystem::exists(rlpr + ".job") && std::chrono::steady_clock::now() < end) {
+        pollfd fd = {terminal, POLLIN, 0};
+        if (poll(&fd, 1, 100) > 0) {
+            char buffer[4096];
+            const auto got = read(terminal, buffer, sizeof buffer);
+            if (got <= 0) {
+                break;
+            }
+            screen.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(terminal);
+
+    const auto sessions = host.WaitForSessions(2, std::chrono::seconds(1));
+    ASSERT_EQ(sessions.size(), 2u) << screen;
+    EXPECT_EQ(sessions[0].terminalType, "IBM-3278-2-E");
+    EXPECT_EQ(sessions[1].terminalType, "IBM-3287-1");
+    EXPECT_TRUE(sessions[1].associate);
+    EXPECT_EQ(sessions[1].requestedLu, sessions[0].lu);
+    EXPECT_EQ(ReadFile(rlpr + ".args"), "--printhost=printsrv\n--queue=raw\n-l\n");
+    EXPECT_NE(ReadFile(rlpr + ".job").find("QORVEL ÄÜä"), std::string::npos)
+        << ReadFile(rlpr + ".job");
 }
 
 } // namespace
