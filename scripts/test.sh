@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up everything on a fresh machine, builds, and runs every test:
-# a plain build, a sanitizer build, and each fuzz target for a bounded time.
+# a plain build, a sanitizer build, and each fuzz target for a bounded time
+# (all at once). For daily work, ctest -L quick runs the fast subset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -23,7 +24,11 @@ if ((fuzz_seconds > 0)); then
     CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DQORVEL_FUZZ=ON -DQORVEL_TESTS=OFF -DQORVEL_BENCH=OFF
     cmake --build build/fuzz -j "$jobs"
+    # The targets run side by side, each for the same bounded time; a fault in
+    # any of them fails the run once all have ended.
     shopt -s nullglob
+    names=()
+    pids=()
     for f in build/fuzz/fuzz/fuzz_*; do
         [[ -x $f ]] || continue
         name=$(basename "$f")
@@ -31,15 +36,23 @@ if ((fuzz_seconds > 0)); then
         mkdir -p "$corpus"
         seeds=()
         [[ -d fuzz/corpus/${name#fuzz_} ]] && seeds=("fuzz/corpus/${name#fuzz_}")
-        echo "-- $name"
-        log=build/fuzz/$name.log
-        if ! "$f" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
-            "$corpus" "${seeds[@]}" >"$log" 2>&1; then
-            tail -n 60 "$log"
-            echo "$name found a fault"
-            exit 1
-        fi
-        tail -n 2 "$log"
+        "$f" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
+            "$corpus" "${seeds[@]}" >"build/fuzz/$name.log" 2>&1 &
+        names+=("$name")
+        pids+=("$!")
     done
+    faults=0
+    for i in "${!pids[@]}"; do
+        name=${names[$i]}
+        echo "-- $name"
+        if wait "${pids[$i]}"; then
+            tail -n 2 "build/fuzz/$name.log"
+        else
+            tail -n 60 "build/fuzz/$name.log"
+            echo "$name found a fault"
+            faults=1
+        fi
+    done
+    ((faults == 0)) || exit 1
 fi
 echo "all tests passed"
