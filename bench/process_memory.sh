@@ -59,10 +59,10 @@ peak() {
 
 bare=$(in_terminal bare "$work/bare")
 terminal=$(in_terminal qorvel \
-    "env QORVEL_UI=terminal QORVEL_WBT_KEYBOARD_TYPE=4 $qorvel --registry $work/t.sqlite")
+    "env QORVEL_UI=terminal QORVEL_WBT_KEYBOARD_TYPE=4 $qorvel --registry $work/t.sqlite new")
 : > "$work/events"
 QORVEL_UI=script:$work/events QORVEL_WBT_KEYBOARD_TYPE=4 \
-    /usr/bin/time -v -o "$work/headless.time" "$qorvel" --registry "$work/h.sqlite" || true
+    /usr/bin/time -v -o "$work/headless.time" "$qorvel" --registry "$work/h.sqlite" new || true
 headless=$(peak "$work/headless.time")
 
 echo "peak resident memory (KiB)"

@@ -14,6 +14,7 @@
 #include "host/StoreWriter.h"
 #include "host/TreePrinter.h"
 #include "host/WriteSet.h"
+#include "host/manager/RunManager.h"
 #include "host/start/StartCommand.h"
 
 #include <cerrno>
@@ -76,6 +77,7 @@ private:
     int RunCommand(const WizardEntry& wizard) {
         switch (m_args.command) {
         case Arguments::Command::Manager:
+            return RunConnectionManager(*m_store, wizard, m_err);
         case Arguments::Command::Wizard:
             return RunWizard(wizard);
         case Arguments::Command::List:

@@ -16,6 +16,10 @@ CUiSession::~CUiSession() {
     }
 }
 
+bool CUiSession::IsOpen() {
+    return Desktop::Get().GetBackend() != nullptr;
+}
+
 const Screen& CUiSession::GetScreen() const {
     return Desktop::Get().GetScreen();
 }

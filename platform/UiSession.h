@@ -14,6 +14,9 @@ class CUiSession {
 public:
     // Null, with a message in error, when no back end can be had.
     static std::unique_ptr<CUiSession> Open(std::string& error);
+    // Whether a session is open: a program's own dialogs (the connection
+    // manager) run the wizard on the session they opened.
+    static bool IsOpen();
     // Runs on the given back end (tests, headless runs).
     explicit CUiSession(std::unique_ptr<Backend> backend);
     ~CUiSession();

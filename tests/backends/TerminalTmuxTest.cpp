@@ -428,9 +428,9 @@ TEST_F(TerminalTmuxTest, TheWaitCursorShowsABusyMarkAtOnceAndHidesTheCaret) {
     ExpectEndedAndRestored("0");
 }
 
-// The whole wizard in the qorvel program: it opens on its first page, takes
-// typing, and Ctrl+C cancels it like its close box (result 1), leaving the
-// terminal as it was.
+// The whole wizard in the qorvel program (qorvel new): it opens on its first
+// page, takes typing, and Ctrl+C cancels it like its close box (result 1),
+// leaving the terminal as it was.
 TEST_F(TerminalTmuxTest, TheWizardRunsInTheTerminalAndCtrlCCancelsIt) {
     const std::string qorvel = std::string(QORVEL_BINARY_DIR) + "/host/qorvel";
     if (access(qorvel.c_str(), X_OK) != 0) {
@@ -438,7 +438,7 @@ TEST_F(TerminalTmuxTest, TheWizardRunsInTheTerminalAndCtrlCCancelsIt) {
     }
     ASSERT_NO_FATAL_FAILURE(StartCommand(80, 24,
                                          "QORVEL_WBT_KEYBOARD_TYPE=4 " + Quote(qorvel) +
-                                             " --registry " + Quote(dir / "reg")));
+                                             " --registry " + Quote(dir / "reg") + " new"));
     const std::string first = WaitForScreen("Terminal Setup Wizard - Connection Information");
     ASSERT_NE(first.find("Terminal Setup Wizard - Connection Information"), std::string::npos)
         << first;

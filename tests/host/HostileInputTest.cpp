@@ -130,7 +130,7 @@ TEST_F(HostileInputTest, UnboundedAndHostileInputIsRefusedNamingTheLine) {
          1, "the value holds more than 1048576 bytes"},
         {"@qorvel import " + m_dir / "deep.reg", 1, "deep.reg:3: the key HKEY_CURRENT_USER\\a\\a"},
         {"@qorvel import " + m_dir / "deep.reg", 1, "is nested deeper than 512 levels"},
-        {"QORVEL_UI=script:/dev/zero @qorvel", 1,
+        {"QORVEL_UI=script:/dev/zero @qorvel new", 1,
          "/dev/zero:1: the line is longer than 65536 bytes, the run stops"},
     };
     for (const auto& c : cases) {
