@@ -5,6 +5,7 @@
 #include "host/ConnectionList.h"
 #include "host/ConnectionTable.h"
 #include "host/JsonOutput.h"
+#include "host/OutcomeMessage.h"
 #include "host/PrintableText.h"
 #include "host/RegFileReader.h"
 #include "host/RegFileSink.h"
@@ -166,29 +167,9 @@ private:
             return NoSuchConnection();
         }
         const auto outcome = RunWizardCall(*m_store, m_args.wizardLine, wizard);
-        const char* what = m_args.deletes ? "deleted" : "saved";
-        switch (outcome.status) {
-        case WizardOutcome::Status::Failed:
-            m_err << "qorvel: " << outcome.message << "; the connection was not " << what << '\n';
-            return kExitFailed;
-        case WizardOutcome::Status::Conflict:
-            m_err << "qorvel: another process changed connection \"" << Printable(outcome.conflict)
-                  << "\" while the wizard ran; nothing was " << what;
-            if (!outcome.unsavedFile.empty()) {
-                m_err << "; what the wizard would have saved is in " << outcome.unsavedFile
-                      << " (qorvel import " << outcome.unsavedFile << " saves it)";
-            } else if (!outcome.message.empty()) {
-                m_err << "; " << outcome.message;
-            }
-            m_err << '\n';
-            return kExitNotApplied;
-        case WizardOutcome::Status::NotApplied:
-            m_err << "qorvel: the connection was not " << what
-                  << ": cannot write to the registry store " << m_path << ": " << outcome.message
-                  << '\n';
-            return kExitNotApplied;
-        case WizardOutcome::Status::Applied:
-            break;
+        if (const auto message = OutcomeMessage(outcome, m_args.deletes, m_path)) {
+            m_err << "qorvel: " << *message << '\n';
+            return outcome.status == WizardOutcome::Status::Failed ? kExitFailed : kExitNotApplied;
         }
         if (outcome.refusedWrites > 0) {
             m_err << "qorvel: warning: the store refused " << outcome.refusedWrites

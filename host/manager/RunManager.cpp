@@ -1,30 +1,13 @@
 #include "host/manager/RunManager.h"
 
+#include "host/OutcomeMessage.h"
 #include "host/manager/ManagerDialog.h"
 #include "host/manager/ManagerTemplate.h"
 #include "platform/UiSession.h"
 
+#include <cctype>
+
 namespace qorvel::host {
-
-namespace {
-
-// What qorvel would say on its standard error about the call, for a message box.
-std::optional<std::string> OutcomeMessage(const WizardOutcome& outcome, bool deletes,
-                                          const std::string& path) {
-    const char* what = deletes ? "deleted" : "saved";
-    switch (outcome.status) {
-    case WizardOutcome::Status::Failed:
-        return outcome.message + "; the connection was not " + what + ".";
-    case WizardOutcome::Status::NotApplied:
-        return std::string("The connection was not ") + what +
-               ": cannot write to the registry store " + path + ": " + outcome.message;
-    case WizardOutcome::Status::Applied:
-        break;
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 int RunConnectionManager(RegistryStore& store, const WizardEntry& wizard, std::ostream& err) {
     std::string error;
@@ -38,7 +21,14 @@ int RunConnectionManager(RegistryStore& store, const WizardEntry& wizard, std::o
     CManagerDialog::Services services;
     services.load = [&store] { return LoadManagedConnections(store); };
     services.run = [&](const std::string& line, bool deletes) {
-        return OutcomeMessage(RunWizardCall(store, line, wizard), deletes, store.Path());
+        auto message = OutcomeMessage(RunWizardCall(store, line, wizard), deletes, store.Path());
+        if (message) {
+            // A sentence of its own in the message box.
+            message->front() =
+                static_cast<char>(std::toupper(static_cast<unsigned char>(message->front())));
+            *message += '.';
+        }
+        return message;
     };
     CManagerDialog dialog(std::move(services));
     dialog.DoModal();

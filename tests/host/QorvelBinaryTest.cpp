@@ -93,8 +93,9 @@ TEST_F(QorvelBinaryTest, ANewConnectionWithoutATerminalEndsWith1AndSavesNothing)
         return value;
     };
     const auto before = version();
-    EXPECT_EQ(Run({}, {"QORVEL_UI="}), 1);
+    EXPECT_EQ(Run({"new"}, {"QORVEL_UI="}), 1);
     EXPECT_NE(Err(), "");
+    EXPECT_EQ(Run({}, {"QORVEL_UI="}), 1) << "the manager needs a window as well";
     EXPECT_EQ(Run({"edit", "Main"}, {"QORVEL_UI="}), 1);
     EXPECT_EQ(version(), before);
     sqlite3_close(watcher);

@@ -178,14 +178,14 @@ TEST_F(TwoWizardsTest, ACallSavesOnlyWhatNobodyChangedUnderIt) {
             }
         }
         if (c.edit) {
-            ASSERT_EQ(Run({}, NewConnection("Main", "stored.example")), 0)
+            ASSERT_EQ(Run({"new"}, NewConnection("Main", "stored.example")), 0)
                 << ReadFile(m_dir / "run.err");
         }
-        Hold(c.edit ? std::vector<std::string>{"edit", "Main"} : std::vector<std::string>{});
+        Hold(c.edit ? std::vector<std::string>{"edit", "Main"} : std::vector<std::string>{"new"});
         if (c.otherDeletes) {
             ASSERT_EQ(Run({"delete", c.otherName}, ""), 0) << ReadFile(m_dir / "run.err");
         } else {
-            ASSERT_EQ(Run({}, NewConnection(c.otherName, "other.example")), 0)
+            ASSERT_EQ(Run({"new"}, NewConnection(c.otherName, "other.example")), 0)
                 << ReadFile(m_dir / "run.err");
         }
         const std::string other = Connection(m_store, c.otherName);
@@ -225,7 +225,7 @@ TEST_F(TwoWizardsTest, EightProcessesSavingAtOnceGetDistinctPorts) {
             names.insert(name);
             const std::string script = m_dir / (name + ".events");
             std::ofstream(script) << NewConnection(name, "h" + name);
-            running.push_back(Start({}, script, m_dir / (name + ".err")));
+            running.push_back(Start({"new"}, script, m_dir / (name + ".err")));
         }
         for (int p = 0; p < kProcesses; ++p) {
             const std::string name = "P" + std::to_string(p) + "C" + std::to_string(round);
