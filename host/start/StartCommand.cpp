@@ -89,7 +89,7 @@ std::string NotInstalled(const ProgramNeed& need) {
 
 } // namespace
 
-int StartConnection(std::unique_ptr<RegistryStore> store, const StartOptions& options,
+int StartConnection(std::unique_ptr<RegistryReader> store, const StartOptions& options,
                     std::ostream& out, std::ostream& err) {
     const auto connection = ReadStoredConnection(*store, options.name);
     store.reset();

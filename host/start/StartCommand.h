@@ -2,7 +2,7 @@
 // Debian's packages, and qorvel print, the print command of its printer sessions.
 #pragma once
 
-#include "host/RegistryStore.h"
+#include "host/RegistryReader.h"
 
 #include <memory>
 #include <optional>
@@ -17,11 +17,11 @@ struct StartOptions {
     std::optional<std::string> emulator; // --emulator PROGRAM
 };
 
-// Reads the connection (never writing to the store), closes the store and
-// replaces this process by the emulator, so that the emulator's exit status is
-// qorvel's. Returns only without running it: 0 after --dry-run, 1 for a missing
+// Reads the connection through the store's reading side only, closes the store
+// and replaces this process by the emulator, so that the emulator's exit status
+// is qorvel's. Returns only without running it: 0 after --dry-run, 1 for a missing
 // connection, damaged values or a missing program.
-int StartConnection(std::unique_ptr<RegistryStore> store, const StartOptions& options,
+int StartConnection(std::unique_ptr<RegistryReader> store, const StartOptions& options,
                     std::ostream& out, std::ostream& err);
 
 // Copies a print job from standard input to the destination its environment
