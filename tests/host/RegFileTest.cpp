@@ -277,6 +277,30 @@ TEST_P(RegFileRoundTripTest, EveryAcceptedFileExportedAndImportedAgainGivesTheSa
     }
 }
 
+TEST_F(RegFileTest, ALineEndSplitBetweenTwoReadsCountsOnce) {
+    // The file is read 64 KiB at a time: the CR of a CR LF ends one read and
+    // its LF starts the next.
+    constexpr std::size_t kRead = 64 * 1024;
+    const std::string head = "REGEDIT4\r\n[HKEY_CURRENT_USER\\K]\r\n";
+    for (const bool utf16 : {false, true}) {
+        SCOPED_TRACE(utf16 ? "UTF-16" : "UTF-8");
+        const std::size_t start = utf16 ? 2 : 0;             // the byte-order mark
+        const std::size_t unit = utf16 ? 2 : 1;              // bytes a character
+        const std::size_t crAt = (kRead - start) / unit - 1; // the CR's character
+        std::string text = head + ";";
+        text += std::string(crAt - text.size(), 'c') + "\r\noops\r\n";
+        std::string file = text;
+        if (utf16) {
+            const auto bytes = Utf16LeBytes(Utf8ToUtf16(text).value(), false);
+            file = "\xFF\xFE" + std::string(bytes.begin(), bytes.end());
+        }
+        ASSERT_EQ(file.substr(kRead - unit, unit * 2), utf16 ? std::string("\r\0\n\0", 4) : "\r\n");
+        const auto error = Import(file);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->line, 4u) << error->message;
+    }
+}
+
 TEST_F(RegFileTest, DeletesKeyTreesAndValues) {
     ASSERT_FALSE(Import(Lines({"REGEDIT4", "[HKEY_CURRENT_USER\\K\\A\\Deep]", "\"x\"=\"1\"",
                                "[HKEY_CURRENT_USER\\K\\AB]", "[HKEY_CURRENT_USER\\K\\B]",
