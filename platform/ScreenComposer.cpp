@@ -211,14 +211,12 @@ void PaintWindow(Screen& screen, HWND w) {
     const CSize size = w->ClientSize();
     w->update = CRect(0, 0, size.cx, size.cy);
     w->erase = true;
-    wintree::Send(w, WM_PAINT, 0, 0);
+    // A pixel device draws the standard controls in its own look.
+    if (pixels == nullptr || !pixels->PaintControl(w)) {
+        wintree::Send(w, WM_PAINT, 0, 0);
+    }
     if (!desktop.IsLive(w)) {
         return;
-    }
-    // The control's own handler ran for what it does besides drawing; a pixel
-    // device then draws the control in its own look.
-    if (pixels != nullptr && (w->style & WS_VISIBLE) != 0) {
-        pixels->PaintControl(w);
     }
     w->update = CRect();
     w->erase = false;

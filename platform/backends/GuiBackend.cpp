@@ -101,6 +101,9 @@ double GuiScaleFromEnvironment() {
 GuiBackend::GuiBackend(double scale) : m_device(scale) {}
 
 std::unique_ptr<GuiBackend> GuiBackend::Open(std::string& error) {
+    // Signals keep their usual meaning: the toolkit's handlers would turn them
+    // into a quit request that a dialog cannot answer.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("The graphical display could not be opened: ") + SDL_GetError() +
                 ". Set QORVEL_UI=terminal to run in a terminal.";
@@ -290,7 +293,9 @@ void GuiBackend::Translate(const SDL_Event& e) {
         if (e.button.button != SDL_BUTTON_LEFT) {
             break;
         }
-        HWND top = TopLevelOf(e.button.windowID);
+        // A press that comes before the pointer's arrival was reported belongs
+        // to the window the pointer last moved in.
+        HWND top = TopLevelOf(e.button.windowID != 0 ? e.button.windowID : m_pointerWindow);
         if (top == nullptr || !desktop.IsLive(top)) {
             break;
         }

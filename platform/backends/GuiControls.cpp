@@ -416,6 +416,11 @@ void PaintComboList(GuiCanvas& c, GuiFonts& fonts, HWND w, const Place& p) {
     if (!DescribeComboList(w, view) || !Desktop::Get().IsLive(view.combo)) {
         return;
     }
+    // A list whose box was hidden or disabled closes, as its own paint handler sees to.
+    if (!view.combo->IsVisible() || !view.combo->IsEnabled()) {
+        wintree::Send(w, WM_PAINT, 0, 0);
+        return;
+    }
     const CFont* font = FontOf(view.combo);
     const int itemHeight = std::max(1, fonts.Metrics(font).height);
     c.Fill(p.rect, p.clip, Sys(COLOR_WINDOW));

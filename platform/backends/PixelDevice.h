@@ -51,7 +51,8 @@ public:
     virtual CSize BaseUnits() = 0;
     virtual int ScrollBarSize() const = 0;
     // Draws a standard control (button, edit, static, combo box and its list)
-    // over whatever its own paint handler drew; false for other classes.
+    // in place of its own paint handler; false for other classes, which paint
+    // themselves through their device contexts.
     virtual bool PaintControl(HWND hwnd) = 0;
     // Draws a window's scroll bars (in its window rectangle, outside the client area).
     virtual void PaintScrollBars(HWND hwnd) = 0;

@@ -1,0 +1,262 @@
+// qorvel new in a real window: an X server of its own (Xvfb on a display
+// number it picks itself), the wizard with QORVEL_UI=gui, driven by xdotool
+// with keys and clicks through every page of a TN5250 display connection, a
+// screenshot of each page in gui-pictures/xvfb/, and the store read back.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/GdiObjects.h"
+#include "platform/backends/GuiFonts.h"
+#include "support/ReadFile.h"
+#include "support/TempDirectory.h"
+
+namespace {
+
+bool OnPath(const char* program) {
+    const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// A child process, stopped and reaped when the object goes, whatever happened.
+class Child {
+public:
+    Child(std::vector<std::string> argv, const std::vector<std::string>& environment,
+          const std::string& output, int keepFd = -1) {
+        m_pid = fork();
+        if (m_pid != 0) {
+            return;
+        }
+        for (const std::string& entry : environment) {
+            putenv(const_cast<char*>(entry.c_str()));
+        }
+        const int null = open("/dev/null", O_RDONLY);
+        dup2(null, STDIN_FILENO);
+        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+        for (int fd = 3; fd < 256; ++fd) {
+            if (fd != keepFd) {
+                close(fd);
+            }
+        }
+        std::vector<char*> args;
+        for (std::string& arg : argv) {
+            args.push_back(arg.data());
+        }
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    ~Child() { Stop(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool Started() const { return m_pid > 0; }
+    // The exit status once it has ended (waiting for it), or 128 plus a signal.
+    int Wait() {
+        if (m_status) {
+            return *m_status;
+        }
+        int status = 0;
+        if (waitpid(m_pid, &status, 0) != m_pid) {
+            return -1;
+        }
+        m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return *m_status;
+    }
+    std::optional<int> Poll() {
+        if (!m_status) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+        }
+        return m_status;
+    }
+    // SIGTERM, and SIGKILL for a process that is still there after it.
+    void Stop() {
+        if (m_pid <= 0 || Poll()) {
+            return;
+        }
+        kill(m_pid, SIGTERM);
+        for (int i = 0; i < 50 && !Poll(); ++i) {
+            usleep(100000);
+        }
+        if (!Poll()) {
+            kill(m_pid, SIGKILL);
+        }
+        Wait();
+    }
+
+private:
+    pid_t m_pid = -1;
+    std::optional<int> m_status;
+};
+
+// Output of a shell command run with the display; nullopt when it fails.
+std::optional<std::string> Shell(const std::string& display, const std::string& command) {
+    const std::string line = "DISPLAY=" + display + " " + command + " 2>/dev/null";
+    FILE* pipe = popen(line.c_str(), "r");
+    if (pipe == nullptr) {
+        return std::nullopt;
+    }
+    std::string out;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        out += buffer.data();
+    }
+    if (pclose(pipe) != 0) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+// The window whose title holds the text, once it shows (xdotool waits for it;
+// timeout only keeps a broken run from hanging).
+std::optional<std::string> WaitForWindow(const std::string& display, const std::string& title) {
+    std::optional<std::string> id =
+        Shell(display, "timeout 30 xdotool search --sync --onlyvisible --name '" + title + "'");
+    if (!id) {
+        return std::nullopt;
+    }
+    return id->substr(0, id->find('\n'));
+}
+
+class XvfbWizardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+            if (!OnPath(tool)) {
+                GTEST_SKIP() << tool << " is not installed (scripts/setup.sh installs it)";
+            }
+        }
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        // Xvfb picks a free display number itself and writes it to the pipe.
+        m_xvfb = std::make_unique<Child>(
+            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                     "1280x1024x24", "-nolisten", "tcp"},
+            std::vector<std::string>{}, dir / "xvfb.log", fds[1]);
+        close(fds[1]);
+        ASSERT_TRUE(m_xvfb->Started());
+        std::string number;
+        char ch = 0;
+        while (read(fds[0], &ch, 1) == 1 && ch != '\n') {
+            number.push_back(ch);
+        }
+        close(fds[0]);
+        ASSERT_FALSE(number.empty()) << qorvel::test::ReadFile(dir / "xvfb.log");
+        display = ":" + number;
+        pictures = std::filesystem::path(QORVEL_BINARY_DIR) / "gui-pictures" / "xvfb";
+        std::filesystem::create_directories(pictures);
+    }
+    void TearDown() override {
+        m_wizard.reset();
+        m_xvfb.reset();
+    }
+
+    void StartWizard(const std::vector<std::string>& args) {
+        std::vector<std::string> argv{std::string(QORVEL_BINARY_DIR) + "/host/qorvel", "--registry",
+                                      dir / "registry.sqlite"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        m_wizard = std::make_unique<Child>(
+            argv,
+            std::vector<std::string>{"DISPLAY=" + display, "QORVEL_UI=gui",
+                                     "QORVEL_WBT_KEYBOARD_TYPE=4", "QORVEL_WBT_KEYBOARD_ID=1033"},
+            dir / "wizard.log");
+        ASSERT_TRUE(m_wizard->Started());
+    }
+
+    // Waits for the page, photographs it, and gives its window.
+    std::string Page(const std::string& caption, int number) {
+        const std::optional<std::string> window =
+            WaitForWindow(display, "Terminal Setup Wizard - " + caption);
+        if (!window) {
+            ADD_FAILURE() << "the page " << caption << " did not show; "
+                          << qorvel::test::ReadFile(dir / "wizard.log");
+            return "";
+        }
+        Shell(display, "xdotool windowfocus --sync " + *window);
+        Shell(display, "xdotool mousemove --window " + *window + " 5 5");
+        const std::string file = (pictures / ("page-" + std::to_string(number) + ".png")).string();
+        EXPECT_TRUE(Shell(display, "import -window root " + file)) << caption;
+        return *window;
+    }
+
+    void Keys(const std::string& window, const std::string& keys) {
+        EXPECT_TRUE(Shell(display, "xdotool key --delay 30 " + keys)) << keys << " in " << window;
+    }
+    void Type(const std::string& window, const std::string& text) {
+        EXPECT_TRUE(Shell(display, "xdotool type --delay 30 '" + text + "'"))
+            << text << " in " << window;
+    }
+    // A left click on a point given in dialog units of the frame.
+    void ClickUnits(const std::string& window, int x, int y) {
+        GuiFonts fonts(1.0);
+        CFont dialogFont;
+        dialogFont.CreatePointFont(100, "Tahoma");
+        const CSize base = fonts.BaseUnits(&dialogFont);
+        const int px = (x * base.cx * 2 + 4) / 8;
+        const int py = (y * base.cy * 2 + 8) / 16;
+        EXPECT_TRUE(Shell(display, "xdotool mousemove --sync --window " + window + " " +
+                                       std::to_string(px) + " " + std::to_string(py)));
+        EXPECT_TRUE(Shell(display, "xdotool click 1"));
+    }
+
+    std::string Store(const std::string& args) {
+        const std::string command = std::string(QORVEL_BINARY_DIR) + "/host/qorvel --registry " +
+                                    (dir / "registry.sqlite") + " " + args;
+        return Shell(display, command).value_or("");
+    }
+
+    qorvel::test::TempDirectory dir;
+    std::string display;
+    std::filesystem::path pictures;
+    std::unique_ptr<Child> m_xvfb;
+    std::unique_ptr<Child> m_wizard;
+};
+
+TEST_F(XvfbWizardTest, KeysAndClicksCreateATn5250DisplayConnection) {
+    StartWizard({"new"});
+    // Connection Information: the name, then the Next button clicked (its
+    // centre: 134 + 25, 146 + 7 dialog units in the frame).
+    std::string window = Page("Connection Information", 1);
+    ASSERT_FALSE(window.empty());
+    Type(window, "Main");
+    ClickUnits(window, 159, 153);
+    // Keyboard Settings: Enter takes the default button, Next.
+    window = Page("Keyboard Settings", 2);
+    ASSERT_FALSE(window.empty());
+    Keys(window, "Return");
+    // Host Settings: the host's address, then Next with Enter.
+    window = Page("Host Settings", 3);
+    ASSERT_FALSE(window.empty());
+    Type(window, "192.168.10.20");
+    Keys(window, "Return");
+    // Printer Settings is the last page: Enter finishes.
+    window = Page("Printer Settings", 4);
+    ASSERT_FALSE(window.empty());
+    Keys(window, "Return");
+    EXPECT_EQ(m_wizard->Wait(), 0) << qorvel::test::ReadFile(dir / "wizard.log");
+
+    EXPECT_EQ(Store("list --terse"), "Main\tdisplay\t192.168.10.20\t23\n");
+    const std::string shown = Store("show Main");
+    EXPECT_NE(shown.find("192.168.10.20"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("3477-FC"), std::string::npos) << shown;
+}
+
+} // namespace
