@@ -104,6 +104,9 @@ std::unique_ptr<GuiBackend> GuiBackend::Open(std::string& error) {
     // Signals keep their usual meaning: the toolkit's handlers would turn them
     // into a quit request that a dialog cannot answer.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The pictures are drawn in software: the window system's own framebuffer
+    // shows them without loading a 3D driver.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("The graphical display could not be opened: ") + SDL_GetError() +
                 ". Set QORVEL_UI=terminal to run in a terminal.";
