@@ -14,6 +14,7 @@
 #include "platform/backends/ScriptBackend.h"
 #include "shell/WizardSheet.h"
 #include "support/ReadFile.h"
+#include "support/ScriptedWizard.h"
 #include "support/TempDirectory.h"
 #include "support/WizardPageTest.h"
 
@@ -70,18 +71,11 @@ private:
 
 WizardRun RunThroughEntryPoint(MemoryRegistryHost& host, const std::string& commandLine,
                                const std::string& script) {
-    qorvel::test::TempDirectory dir;
-    const std::string scriptPath = dir / "events";
-    const std::string dumpPath = dir / "dump";
-    std::ofstream(scriptPath) << script;
-    const pages_test::ScopedEnv ui("QORVEL_UI", "script:" + scriptPath);
-    const pages_test::ScopedEnv dump("QORVEL_UI_DUMP", dumpPath);
-    const RegistryHostTable table = MemoryRegistryHost::Table();
-    host.Install();
+    const qorvel::test::ScriptedWizardRun scripted =
+        qorvel::test::RunWizardScript(host, commandLine, script);
     WizardRun run;
-    run.result = QorvelWizard(commandLine.c_str(), &table);
-    MemoryRegistryHost::Uninstall();
-    run.screens = SplitScreens(ReadFile(dumpPath));
+    run.result = scripted.result;
+    run.screens = SplitScreens(scripted.dump);
     return run;
 }
 

@@ -12,6 +12,7 @@
 #include <qorvel/qorvel.h>
 
 #include "support/ReadFile.h"
+#include "support/ScriptedWizard.h"
 #include "support/TempDirectory.h"
 #include "support/WizardPageTest.h"
 
@@ -24,26 +25,8 @@ constexpr const char* kRegistration =
 
 using qorvel::test::ReadFile;
 
-struct ScriptRun {
-    int result;
-    std::string dump;
-};
-
-ScriptRun RunScript(MemoryRegistryHost& host, const char* commandLine, const std::string& script,
-                    const char* keyboardType = "4") {
-    const ScopedEnv platformKeyboard("QORVEL_WBT_KEYBOARD_TYPE", keyboardType);
-    qorvel::test::TempDirectory dir;
-    const std::string scriptPath = dir / "events";
-    const std::string dumpPath = dir / "dump";
-    std::ofstream(scriptPath) << script;
-    const ScopedEnv ui("QORVEL_UI", "script:" + scriptPath);
-    const ScopedEnv dump("QORVEL_UI_DUMP", dumpPath);
-    const RegistryHostTable table = MemoryRegistryHost::Table();
-    host.Install();
-    const int result = QorvelWizard(commandLine, &table);
-    MemoryRegistryHost::Uninstall();
-    return {result, ReadFile(dumpPath)};
-}
+using ScriptRun = qorvel::test::ScriptedWizardRun;
+using qorvel::test::RunWizardScript;
 
 // The values of a dumped subtree as "[key]name=text" lines, sorted: the same
 // values whatever order their keys were made in.
@@ -112,7 +95,7 @@ TEST(Tn5250DisplayScript, NewConnectionStoresWhatThePagesChose) {
         SCOPED_TRACE(std::string("KeyboardType ") + c.keyboardType);
         const ScopedEnv keyboardId("QORVEL_WBT_KEYBOARD_ID", c.keyboardId);
         MemoryRegistryHost host;
-        const ScriptRun run = RunScript(host, "", kNewConnection, c.keyboardType);
+        const ScriptRun run = RunWizardScript(host, "", kNewConnection, c.keyboardType);
         EXPECT_EQ(run.result, 0) << run.dump;
         EXPECT_EQ(PagesShown(run.dump),
                   (std::vector<std::string>{"Connection Information", "Keyboard Settings",
@@ -150,13 +133,14 @@ TEST(Tn5250DisplayScript, NewConnectionStoresWhatThePagesChose) {
 // change stores the same values again.
 TEST(Tn5250DisplayScript, EditingAndFinishingStoresTheSameAgain) {
     MemoryRegistryHost host;
-    ASSERT_EQ(RunScript(host, "", kNewConnection).result, 0);
+    ASSERT_EQ(RunWizardScript(host, "", kNewConnection).result, 0);
     const std::vector<std::string> stored = Values(host.Dump(kMain));
     ASSERT_FALSE(stored.empty());
 
-    const ScriptRun run = RunScript(host, "/e\"Main\"",
-                                    "dump\nkey Enter\ndump\nkey Enter\ndump\nkey Enter\ndump\n"
-                                    "key Enter\n");
+    const ScriptRun run =
+        RunWizardScript(host, "/e\"Main\"",
+                        "dump\nkey Enter\ndump\nkey Enter\ndump\nkey Enter\ndump\n"
+                        "key Enter\n");
     EXPECT_EQ(run.result, 0) << run.dump;
     EXPECT_EQ(PagesShown(run.dump),
               (std::vector<std::string>{"Connection Information", "Keyboard Settings",
@@ -168,16 +152,17 @@ TEST(Tn5250DisplayScript, EditingAndFinishingStoresTheSameAgain) {
 // edit shows them, and Finish without a change stores them again.
 TEST(Tn5250DisplayScript, EditingShowsTheStoredChoices) {
     MemoryRegistryHost host;
-    const ScriptRun made = RunScript(host, "",
-                                     "type Main\n"
-                                     "key Tab\nkey Tab\nkey Tab\nkey Down\nkey Down\n" // 3180-2
-                                     "key Tab\nkey Down\n"                             // Italian
-                                     "key Tab\nkey Space\n" // Full Screen
-                                     "key Enter\n"
-                                     "key Down\nkey Enter\n" // 122-Key Keyboard
-                                     "type as400\nkey Tab\nkey End\nkey BSpace\nkey BSpace\n"
-                                     "type 992\nkey Tab\ntype DSP01\nkey Enter\n"
-                                     "key Enter\n");
+    const ScriptRun made =
+        RunWizardScript(host, "",
+                        "type Main\n"
+                        "key Tab\nkey Tab\nkey Tab\nkey Down\nkey Down\n" // 3180-2
+                        "key Tab\nkey Down\n"                             // Italian
+                        "key Tab\nkey Space\n"                            // Full Screen
+                        "key Enter\n"
+                        "key Down\nkey Enter\n" // 122-Key Keyboard
+                        "type as400\nkey Tab\nkey End\nkey BSpace\nkey BSpace\n"
+                        "type 992\nkey Tab\ntype DSP01\nkey Enter\n"
+                        "key Enter\n");
     ASSERT_EQ(made.result, 0) << made.dump;
     const std::string key = kMain;
     EXPECT_EQ(host.GetText(key + "\\Device ID"), "05,\"3180-2\"");
@@ -188,7 +173,7 @@ TEST(Tn5250DisplayScript, EditingShowsTheStoredChoices) {
     EXPECT_EQ(host.GetText(key + "\\Device Name"), "DSP01");
     const std::vector<std::string> stored = Values(host.Dump(kMain));
 
-    const ScriptRun edited = RunScript(
+    const ScriptRun edited = RunWizardScript(
         host, "/e\"Main\"", "dump\nkey Enter\ndump\nkey Enter\ndump\nkey Enter\nkey Enter\n");
     EXPECT_EQ(edited.result, 0) << edited.dump;
     for (const char* shown : {"Main", "3180-2", "Italian", "[x] Full Screen", "122-Key Keyboard",
@@ -222,7 +207,7 @@ TEST(Tn5250DisplayScript, RefusalsShowTheirMessageAndKeepThePage) {
         MemoryRegistryHost host;
         const std::string script =
             std::string(c.toHostPage) + c.onPage + "key Enter\ndump\nkey Enter\ndump\nkey Escape\n";
-        const ScriptRun run = RunScript(host, "", script);
+        const ScriptRun run = RunWizardScript(host, "", script);
         EXPECT_EQ(run.result, 1);
         const std::size_t box = run.dump.find(c.message);
         ASSERT_NE(box, std::string::npos) << run.dump;

@@ -13,55 +13,15 @@
 
 #include "support/MemoryRegistryHost.h"
 #include "support/ReadFile.h"
+#include "support/ScriptedWizard.h"
 #include "support/TempDirectory.h"
 
 namespace {
 
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : m_name(name) {
-        if (const char* old = std::getenv(name)) {
-            m_old = old;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (m_old) {
-            setenv(m_name, m_old->c_str(), 1);
-        } else {
-            unsetenv(m_name);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
 using qorvel::test::ReadFile;
 
-struct ScriptRun {
-    int result;
-    std::string dump;
-};
-
-ScriptRun RunScript(MemoryRegistryHost& host, const char* commandLine, const std::string& script) {
-    qorvel::test::TempDirectory dir;
-    const std::string scriptPath = dir / "events";
-    const std::string dumpPath = dir / "dump";
-    std::ofstream(scriptPath) << script;
-    const ScopedEnv ui("QORVEL_UI", "script:" + scriptPath);
-    const ScopedEnv dump("QORVEL_UI_DUMP", dumpPath);
-    const ScopedEnv keyboard("QORVEL_WBT_KEYBOARD_TYPE", "4");
-    const RegistryHostTable table = MemoryRegistryHost::Table();
-    host.Install();
-    const int result = QorvelWizard(commandLine, &table);
-    MemoryRegistryHost::Uninstall();
-    return {result, ReadFile(dumpPath)};
-}
+using ScriptRun = qorvel::test::ScriptedWizardRun;
+using qorvel::test::RunWizardScript;
 
 void StoreMain(MemoryRegistryHost& host) {
     host.CreateKeyPath("HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane\\Main");
@@ -86,7 +46,7 @@ TEST(WizardScript, OpensOnConnectionInformationAndEscapeWritesNothing) {
         StoreMain(host);
         const std::string before = host.Dump("HKEY_LOCAL_MACHINE");
         host.ClearCalls();
-        const ScriptRun run = RunScript(host, c.commandLine, c.script);
+        const ScriptRun run = RunWizardScript(host, c.commandLine, c.script);
         EXPECT_EQ(run.result, 1);
         EXPECT_EQ(host.WriteCount(), 0u);
         EXPECT_EQ(host.Dump("HKEY_LOCAL_MACHINE"), before);
@@ -103,7 +63,7 @@ TEST(WizardScript, OpensOnConnectionInformationAndEscapeWritesNothing) {
 TEST(WizardScript, DeleteNeedsNoWindow) {
     MemoryRegistryHost host;
     StoreMain(host);
-    const ScriptRun run = RunScript(host, "/d\"Main\"", "dump\n");
+    const ScriptRun run = RunWizardScript(host, "/d\"Main\"", "dump\n");
     EXPECT_EQ(run.result, 0);
     EXPECT_EQ(run.dump, "");
     EXPECT_FALSE(host.HasKey("HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane\\Main"));

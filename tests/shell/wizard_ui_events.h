@@ -1,8 +1,7 @@
 #pragma once
 
-// Input for the wizard's headless tests: a back end that plays a list of
-// events (keys, characters, calls into the running dialog) and then reports
-// the end of input, so that every run ends.
+// Input for the wizard's headless tests, on the played back end of the test
+// support: a session that plays a list of events, a modal run on it.
 
 #include <deque>
 #include <functional>
@@ -14,57 +13,14 @@
 #include "platform/Dialog.h"
 #include "platform/UiSession.h"
 #include "platform/backends/Backend.h"
+#include "support/PlayedBackend.h"
 
 namespace wizard_test {
 
-inline InputEvent Key(UINT vk, bool shift = false, bool alt = false) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Key;
-    e.vk = vk;
-    e.shift = shift;
-    e.alt = alt;
-    return e;
-}
-
-inline InputEvent Call(std::function<void()> fn) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Call;
-    e.call = std::move(fn);
-    return e;
-}
-
-inline std::vector<InputEvent> Type(const std::string& text) {
-    std::vector<InputEvent> events;
-    for (const char c : text) {
-        InputEvent e;
-        e.kind = InputEvent::Kind::Char;
-        e.ch = static_cast<char32_t>(static_cast<unsigned char>(c));
-        events.push_back(e);
-    }
-    return events;
-}
-
-class PlayedBackend : public Backend {
-public:
-    explicit PlayedBackend(std::vector<InputEvent> events)
-        : m_events(events.begin(), events.end()) {}
-    int Cols() const override { return 80; }
-    int Rows() const override { return 24; }
-    void Present(const Screen& screen, std::optional<CPoint>, Cursor) override { m_last = screen; }
-    InputEvent NextEvent() override {
-        if (m_events.empty()) {
-            return InputEvent{};
-        }
-        InputEvent e = std::move(m_events.front());
-        m_events.pop_front();
-        return e;
-    }
-    const Screen& LastScreen() const { return m_last; }
-
-private:
-    std::deque<InputEvent> m_events;
-    Screen m_last;
-};
+using qorvel::test::Call;
+using qorvel::test::Key;
+using qorvel::test::PlayedBackend;
+using qorvel::test::Type;
 
 // Opens a UI session that plays the events.
 inline std::unique_ptr<CUiSession> OpenSession(std::vector<InputEvent> events) {

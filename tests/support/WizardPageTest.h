@@ -21,6 +21,8 @@
 #include "shell/CommandLine.h"
 #include "shell/WizardSheet.h"
 #include "support/MemoryRegistryHost.h"
+#include "support/PlayedBackend.h"
+#include "support/ScopedEnv.h"
 
 namespace pages_test {
 
@@ -39,42 +41,17 @@ enum PageIndex : int {
 // The frame's buttons.
 enum FrameButton : int { kBack = 1077, kNext = 1078, kFinish = 1081, kCancel = 2 };
 
-InputEvent Key(UINT vk, bool shift = false, bool alt = false);
-InputEvent Call(std::function<void()> fn);
-// The characters of text, one event each.
-std::vector<InputEvent> Type(const std::string& text);
-
-class PlayedBackend : public Backend {
-public:
-    explicit PlayedBackend(std::vector<InputEvent> events);
-    int Cols() const override { return 80; }
-    int Rows() const override { return 24; }
-    void Present(const Screen& screen, std::optional<CPoint> caret, Cursor cursor) override;
-    InputEvent NextEvent() override;
-    const Screen& LastScreen() const { return m_last; }
-
-private:
-    std::deque<InputEvent> m_events;
-    Screen m_last;
-};
+using qorvel::test::Call;
+using qorvel::test::Key;
+using qorvel::test::PlayedBackend;
+using qorvel::test::Type;
 
 struct ShownMessage {
     CString caption;
     CString text;
 };
 
-// Sets an environment variable for the lifetime of the object (nullopt: unset).
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value);
-    ~ScopedEnv();
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_previous;
-};
+using qorvel::test::ScopedEnv;
 
 class WizardPageTest : public testing::Test {
 protected:
