@@ -2,6 +2,7 @@
 
 #include "platform/Cursor.h"
 #include "store/ConnectionSettings.h"
+#include "support/FilledRecord.h"
 #include "support/MemoryRegistryHost.h"
 
 #include <gtest/gtest.h>
@@ -34,60 +35,8 @@ protected:
     ScopedRegistryHost m_scope{m_host};
 };
 
-enum class Kind { Tn5250Display, Tn3270Display, Tn5250Printer, PrinterHpt, Ascii };
-
-// A record of the kind, with every field set to something that can be told apart.
-void Fill(CConnectionSettings& s, Kind kind) {
-    s.m_strName = "Main";
-    s.m_strHostAddress = "as400.example";
-    s.m_strPortNumber = "23";
-    s.m_strDeviceName = "DEV1";
-    s.m_strLanguage = "37,\"English (United States)\"";
-    s.m_strKeyboardType = "101,\"Enhanced Keyboard\"";
-    s.m_strLpdHostAddress = "lpd.example";
-    s.m_strLpdPrinterName = "lp0";
-    s.m_arrDisplayCodes = {"00,01", "02,03"};
-    s.m_arrPrinterCodes = {"10,11", "12,13", "14,15"};
-    s.m_arrCommands = {"Bold=1B,45", "Normal=1B,46"};
-    s.m_strPrinterType = "03,\"HP LaserJet\"";
-    s.m_strPrinterPort = "01,\"LPT1\"";
-    s.m_strPortSetting = "9600,N,8,1,X";
-    s.m_strPrinterCodePage = "00,\"437\"";
-    s.m_strTransparentCode = "6A,5B,79,00";
-    s.m_strMessageQueue = "QSYSOPR";
-    s.m_strLibrary = "*LIBL";
-    s.m_strFont = "011";
-    s.m_strFormFeed = "CUT";
-    s.m_strPrinterModel = "*HP4";
-    s.m_strPaperSource1 = "1";
-    s.m_strPaperSource2 = "2";
-    s.m_strEnvelopeHopper = "3";
-    s.m_bCodepage899 = TRUE;
-    s.m_strCustomObject = "OBJ";
-    s.m_strCustomLibrary = "LIB";
-    s.m_bFullScreen = TRUE;
-    s.m_bFormFeedAfterCopy = FALSE;
-    s.m_bAssociatedPrinter = TRUE;
-    s.m_bNumericLock = FALSE;
-    s.m_bEcho = TRUE;
-    s.m_bHostPrintTransform = kind == Kind::PrinterHpt;
-    switch (kind) {
-    case Kind::Tn5250Display:
-        s.m_strDeviceId = "07,\"3477-FC\"";
-        break;
-    case Kind::Tn3270Display:
-        s.m_strDeviceId = "21,\"3278-2\"";
-        break;
-    case Kind::Tn5250Printer:
-    case Kind::PrinterHpt:
-        s.m_strDeviceId = "10,\"3812-1\"";
-        break;
-    case Kind::Ascii:
-        s.m_strDeviceId = "40,\"VT100\"";
-        break;
-    }
-    s.DeriveSessionFromDeviceId();
-}
+using Kind = qorvel::test::RecordKind;
+using qorvel::test::FillRecord;
 
 TEST(ConnectionSettingsRecord, FreshRecordHasTheDefaults) {
     const CConnectionSettings s;
@@ -189,7 +138,7 @@ TEST_F(ConnectionSettingsTest, SaveWritesTheValuesOfItsSessionInOrder) {
         ScopedRegistryHost scope(host);
         host.CreateKeyPath(kBase);
         CConnectionSettings s;
-        Fill(s, c.kind);
+        FillRecord(s, c.kind);
         s.Save();
         const int kind = static_cast<int>(c.kind);
         EXPECT_EQ(host.ValueNames(kBase + "\\Main"), c.connection) << kind;
@@ -215,7 +164,7 @@ TEST_F(ConnectionSettingsTest, SaveWritesTheValuesOfItsSessionInOrder) {
 // still carries the flag stores it cleared and none of the transform's values.
 TEST_F(ConnectionSettingsTest, ATn3270PrinterNeverStoresTheTransform) {
     CConnectionSettings s;
-    Fill(s, Kind::PrinterHpt);
+    FillRecord(s, Kind::PrinterHpt);
     s.m_strDeviceId = "30,\"3287-1\"";
     s.DeriveSessionFromDeviceId();
     ASSERT_TRUE(s.m_bHostPrintTransform);
@@ -230,7 +179,7 @@ TEST_F(ConnectionSettingsTest, ATn3270PrinterNeverStoresTheTransform) {
 
 TEST_F(ConnectionSettingsTest, SaveOrderInterleavesKeysAsTheLayoutSays) {
     CConnectionSettings s;
-    Fill(s, Kind::Tn3270Display);
+    FillRecord(s, Kind::Tn3270Display);
     s.m_arrPrinterCodes = {"p"};
     s.m_arrDisplayCodes = {"d"};
     s.m_arrCommands = {"c"};
@@ -287,7 +236,7 @@ TEST_F(ConnectionSettingsTest, SaveThenLoadGivesTheSameRecordForEverySession) {
         MemoryRegistryHost host;
         ScopedRegistryHost scope(host);
         CConnectionSettings saved;
-        Fill(saved, kind);
+        FillRecord(saved, kind);
         saved.Save();
         CConnectionSettings loaded;
         loaded.Load("Main");
@@ -372,7 +321,7 @@ TEST_F(ConnectionSettingsTest, LoadReadsInTheLayoutOrder) {
         MemoryRegistryHost host;
         ScopedRegistryHost scope(host);
         CConnectionSettings saved;
-        Fill(saved, c.kind);
+        FillRecord(saved, c.kind);
         saved.m_arrDisplayCodes = {"d"};
         saved.m_arrPrinterCodes = {"p"};
         saved.m_arrCommands = {"c"};
@@ -473,7 +422,7 @@ TEST_F(ConnectionSettingsTest, NumberedListsReadOnlyAsManyNamesAsNonEmptyValues)
 
 TEST_F(ConnectionSettingsTest, ListRowsAreNamedWithAtLeastTwoDigits) {
     CConnectionSettings s;
-    Fill(s, Kind::Tn5250Display);
+    FillRecord(s, Kind::Tn5250Display);
     s.m_arrDisplayCodes.assign(12, "40,41");
     s.m_arrCommands.assign(101, "c");
     s.m_arrPrinterCodes = {"a", "", "c"};
@@ -494,11 +443,11 @@ TEST_F(ConnectionSettingsTest, ListRowsAreNamedWithAtLeastTwoDigits) {
 
 TEST_F(ConnectionSettingsTest, SaveRewritesSettingKeysButKeepsOtherValues) {
     CConnectionSettings old;
-    Fill(old, Kind::Ascii);
+    FillRecord(old, Kind::Ascii);
     old.Save();
     m_host.SetText(Item("Main", "Printer Setting\\Commands\\07"), "stale row");
     CConnectionSettings printer;
-    Fill(printer, Kind::Tn5250Printer);
+    FillRecord(printer, Kind::Tn5250Printer);
     printer.m_wLocalPort = 35650;
     printer.Save();
     EXPECT_FALSE(m_host.HasValue(Item("Main", "Printer Setting\\Commands\\07")));
@@ -508,7 +457,7 @@ TEST_F(ConnectionSettingsTest, SaveRewritesSettingKeysButKeepsOtherValues) {
     EXPECT_EQ(Text("Local Port"), "35650");
 
     CConnectionSettings display;
-    Fill(display, Kind::Tn5250Display);
+    FillRecord(display, Kind::Tn5250Display);
     display.Save();
     for (const char* gone : {"Transparent Code", "Host Print Transform", "Message Queue"}) {
         EXPECT_FALSE(m_host.HasValue(Item("Main", std::string("Printer Setting\\") + gone)))
@@ -522,7 +471,7 @@ TEST_F(ConnectionSettingsTest, SaveShowsTheWaitCursorAndRestoresThePreviousOne) 
     SetCursor(Cursor::Arrow);
     shown.clear();
     CConnectionSettings s;
-    Fill(s, Kind::Tn5250Display);
+    FillRecord(s, Kind::Tn5250Display);
     s.Save();
     SetCursorObserver({});
     EXPECT_EQ(shown, (std::vector<Cursor>{Cursor::Wait, Cursor::Arrow}));
