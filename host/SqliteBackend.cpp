@@ -2,6 +2,7 @@
 
 #include "host/SqliteStatement.h"
 #include "host/StoreError.h"
+#include "host/Utf.h"
 #include "text/CaseFold.h"
 
 #include <sqlite3.h>
@@ -65,10 +66,45 @@ std::string LegacyFold(std::string_view text) {
     return folded;
 }
 
+// Value data that is one NUL-terminated UTF-16 text, as nearly every value of a
+// connection is, is kept as its UTF-8 text, which takes half the room; any other
+// data is kept as its bytes. Both come back byte for byte.
+std::optional<std::string> CompactText(const std::vector<std::uint8_t>& data) {
+    if (data.size() < 2 || data.size() % 2 != 0 || data[data.size() - 1] != 0 ||
+        data[data.size() - 2] != 0) {
+        return std::nullopt;
+    }
+    const std::u16string units = Utf16FromLeBytes(data.data(), data.size() - 2);
+    if (units.find(u'\0') != std::u16string::npos) {
+        return std::nullopt;
+    }
+    return Utf16ToUtf8(units);
+}
+
+void BindData(SqliteStatement& statement, int index, const std::vector<std::uint8_t>& data) {
+    if (auto text = CompactText(data)) {
+        statement.Bind(index, *text);
+    } else {
+        statement.BindBlob(index, data);
+    }
+}
+
+std::vector<std::uint8_t> ReadData(SqliteStatement& statement, int column) {
+    if (!statement.IsText(column)) {
+        return statement.Blob(column);
+    }
+    const auto units = Utf8ToUtf16(statement.Text(column));
+    if (!units) {
+        throw StoreError(StoreError::Kind::Other,
+                         "the store is damaged: the text of a value is no UTF-8");
+    }
+    return Utf16LeBytes(*units, true);
+}
+
 RegistryValue ReadValue(SqliteStatement& statement, int first) {
     return RegistryValue{statement.Text(first),
                          static_cast<std::uint32_t>(statement.Int(first + 1)),
-                         statement.Blob(first + 2)};
+                         ReadData(statement, first + 2)};
 }
 
 // Resets a statement when the block that used it ends, also by an exception.
@@ -623,8 +659,8 @@ void SqliteBackend::SetValue(std::int64_t key, const RegistryValue& value, bool 
         .Bind(2, text::FoldUtf8(value.name))
         .Bind(3, m_nextSeq++)
         .Bind(4, value.name)
-        .Bind(5, static_cast<std::int64_t>(value.type))
-        .BindBlob(6, value.data);
+        .Bind(5, static_cast<std::int64_t>(value.type));
+    BindData(*statement.operator->(), 6, value.data);
     statement->Step();
 }
 
@@ -723,9 +759,9 @@ void SqliteBackend::UpgradeFromVersion1() {
             .Bind(2, folded)
             .Bind(3, seq++)
             .Bind(4, name)
-            .Bind(5, old.Int(2))
-            .BindBlob(6, old.Blob(3))
-            .Run();
+            .Bind(5, old.Int(2));
+        BindData(insertValue, 6, old.Blob(3));
+        insertValue.Run();
     }
     old.Reset();
     m_db.Exec("DROP TABLE keys_v1; DROP TABLE vals_v1;");

@@ -33,6 +33,7 @@ public:
     std::string Text(int column) const;
     std::int64_t Int(int column) const;
     bool IsNull(int column) const;
+    bool IsText(int column) const;
     std::vector<std::uint8_t> Blob(int column) const;
 
 private:

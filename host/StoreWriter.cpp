@@ -18,8 +18,11 @@ StoreWriter::~StoreWriter() {
 std::optional<std::pair<std::string, std::string>>
 StoreWriter::ConnectionOf(const RegistryPath& path) {
     static const RegistryPath parents[] = {SettingsKey(), RegistrationKey()};
+    const std::string& folded = path.FoldedText();
     for (const auto& parent : parents) {
-        if (path.Names().size() > parent.Names().size() && path.IsWithin(parent)) {
+        const std::string& prefix = parent.FoldedText();
+        if (path.Names().size() > parent.Names().size() && folded.size() > prefix.size() &&
+            folded[prefix.size()] == '\\' && folded.compare(0, prefix.size(), prefix) == 0) {
             const std::string& name = path.Names()[parent.Names().size()];
             return std::pair{RegistryPath::Fold(name), name};
         }

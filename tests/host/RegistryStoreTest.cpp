@@ -58,6 +58,21 @@ void AddSampleTree(WriteSet& writes) {
     ASSERT_TRUE(writes.SetValue(key, {"Multi", 7, test::Utf16Z("a")}));
     ASSERT_TRUE(writes.SetValue(key, {"Nothing", kRegText, {}}));
     ASSERT_TRUE(writes.SetValue(key, {"", kRegText, test::Utf16Z("default")}));
+    // Data that is almost one UTF-16 text, which the store keeps in another form.
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> data;
+    } nearlyText[] = {
+        {"Odd", {'a', 0, 0}},
+        {"Unended", {'a', 0}},
+        {"Inner NUL", {'a', 0, 0, 0, 'b', 0, 0, 0}},
+        {"Lone surrogate", {0x00, 0xD8, 0, 0}},
+        {"Just NUL", {0, 0}},
+        {"Beyond U+FFFF", {0x01, 0xD8, 0x00, 0xDC, 0x03, 0x26, 0, 0}},
+    };
+    for (const auto& v : nearlyText) {
+        ASSERT_TRUE(writes.SetValue(key, {v.name, kRegText, v.data}));
+    }
     ASSERT_TRUE(writes.SetValue(Path("HKEY_CURRENT_USER"), {"OnRoot", kRegText, {'x', 0}}));
 }
 
