@@ -259,6 +259,7 @@ private:
                 return kExitFailed;
             }
             writes->Commit();
+            m_store->Backend().Settle();
         } catch (const StoreError& e) {
             m_err << "qorvel: " << m_args.file
                   << " was not imported: cannot write to the registry store " << m_path << ": "

@@ -265,7 +265,7 @@ const Item* PickName(const std::vector<Item>& items, std::string_view name, Name
 } // namespace
 
 SqliteBackend::SqliteBackend(const std::string& path, int busyTimeoutMs, bool readOnly)
-    : m_db(path, readOnly), m_readOnly(readOnly) {
+    : m_db(path, readOnly), m_readOnly(readOnly), m_busyTimeoutMs(busyTimeoutMs) {
     if (!readOnly && m_db.IsReadOnly()) {
         throw StoreError(StoreError::Kind::ReadOnly, "the store is read-only");
     }
@@ -695,6 +695,15 @@ void SqliteBackend::SetVersion(const std::string& folded, std::int64_t version) 
 void SqliteBackend::SetChangeCount(std::int64_t count) {
     if (m_statements) {
         WriteMeta("changes", std::to_string(count));
+    }
+}
+
+void SqliteBackend::Settle() noexcept {
+    if (!m_readOnly && !m_writing && !m_reading) {
+        // When another process reads or writes it stays for later, without waiting.
+        sqlite3_busy_timeout(m_db.Handle(), 0);
+        sqlite3_exec(m_db.Handle(), "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        sqlite3_busy_timeout(m_db.Handle(), m_busyTimeoutMs);
     }
 }
 

@@ -55,6 +55,7 @@ public:
     std::int64_t Version(const std::string& folded) override;
     void SetVersion(const std::string& folded, std::int64_t version) override;
     void SetChangeCount(std::int64_t count) override;
+    void Settle() noexcept override;
 
 private:
     struct Statements;
@@ -74,6 +75,7 @@ private:
     SqliteDatabase m_db;
     int m_schema = 0;
     bool m_readOnly = false;
+    int m_busyTimeoutMs = 0;
     bool m_reading = false;
     bool m_writing = false;
     bool m_legacyWrite = false;

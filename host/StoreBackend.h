@@ -70,6 +70,11 @@ public:
     virtual std::int64_t Version(const std::string& folded) = 0;
     virtual void SetVersion(const std::string& folded, std::int64_t version) = 0;
     virtual void SetChangeCount(std::int64_t count) = 0;
+
+    // After a large write (an import): moves what the write left in the
+    // database's log into the database now, so that the next small write does not
+    // pay for it. Best effort; never throws.
+    virtual void Settle() noexcept = 0;
 };
 
 } // namespace qorvel::host
