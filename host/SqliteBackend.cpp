@@ -143,7 +143,7 @@ struct SqliteBackend::Statements {
           children(db, "SELECT id, name FROM keys WHERE parent = ?1 ORDER BY fold"),
           keyValues(db, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY seq"),
           keyValue(db, "SELECT name, type, data FROM vals WHERE key = ?1 AND fold = ?2"),
-          childValues(db, "SELECT k.name, v.name, v.type, v.data FROM keys AS k "
+          childValues(db, "SELECT k.id, k.name, v.name, v.type, v.data FROM keys AS k "
                           "LEFT JOIN vals AS v ON v.key = k.id AND v.fold = ?2 "
                           "WHERE k.parent = ?1 ORDER BY k.fold"),
           insertKey(db, "INSERT INTO keys(parent, fold, name) VALUES(?1, ?2, ?3)"),
@@ -506,16 +506,16 @@ std::vector<ChildValue> SqliteBackend::ChildValues(std::int64_t parent, std::str
     std::vector<ChildValue> result;
     if (m_legacy) {
         for (auto& child : Children(parent)) {
-            result.push_back(ChildValue{child.name, KeyValue(child.id, name)});
+            result.push_back(ChildValue{child.id, child.name, KeyValue(child.id, name)});
         }
         return result;
     }
     Using statement(m_statements->childValues);
     statement->Bind(1, parent).Bind(2, text::FoldUtf8(name));
     while (statement->Step()) {
-        ChildValue child{statement->Text(0), std::nullopt};
-        if (statement->IsNull(1) == false) {
-            child.value = ReadValue(*statement.operator->(), 1);
+        ChildValue child{statement->Int(0), statement->Text(1), std::nullopt};
+        if (!statement->IsNull(2)) {
+            child.value = ReadValue(*statement.operator->(), 2);
         }
         result.push_back(std::move(child));
     }

@@ -21,6 +21,7 @@ struct StoredKey {
 
 // A child key with one of its values, if it has that value.
 struct ChildValue {
+    std::int64_t id = 0; // the child's
     std::string child;
     std::optional<RegistryValue> value;
 };

@@ -34,6 +34,7 @@ std::vector<std::string> StoreSnapshot::SubkeyNames(const RegistryPath& key) {
         const std::string prefix = key.FoldedText() + '\\';
         for (auto& child : m_backend.Children(stored->id)) {
             names.push_back(child.name);
+            m_parentOf.emplace(child.id, stored->id);
             m_keys.try_emplace(prefix + RegistryPath::Fold(child.name), std::move(child));
         }
         it = m_children.emplace(stored->id, std::move(names)).first;
@@ -53,6 +54,22 @@ std::optional<RegistryValue> StoreSnapshot::FindValue(const RegistryPath& key,
         return std::nullopt;
     }
     const std::string folded = RegistryPath::Fold(name);
+    // A value of a listed key's child is read for every child at once (the Local
+    // Port allocation reads it of every connection).
+    if (!m_values.contains(stored->id)) {
+        if (const auto parent = m_parentOf.find(stored->id); parent != m_parentOf.end()) {
+            const std::pair<std::int64_t, std::string> request{parent->second, folded};
+            if (!m_childValuesRead[request]) {
+                m_childValuesRead[request] = true;
+                for (auto& child : m_backend.ChildValues(parent->second, name)) {
+                    m_childValue.emplace(std::pair{child.id, folded}, std::move(child.value));
+                }
+            }
+            if (const auto it = m_childValue.find({stored->id, folded}); it != m_childValue.end()) {
+                return it->second;
+            }
+        }
+    }
     const RegistryValue* match = nullptr;
     for (const auto& value : KeyValues(stored->id)) {
         // Of names that count as one (a store made with another case table), the

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace qorvel::host {
@@ -32,6 +33,11 @@ private:
     std::unordered_map<std::string, std::optional<StoredKey>> m_keys; // by folded path
     std::map<std::int64_t, std::vector<std::string>> m_children;
     std::map<std::int64_t, std::vector<RegistryValue>> m_values;
+    // Keys whose children were listed: the children's ids, and their values of
+    // a name read for all of them at once.
+    std::map<std::int64_t, std::int64_t> m_parentOf;
+    std::map<std::pair<std::int64_t, std::string>, bool> m_childValuesRead;
+    std::map<std::pair<std::int64_t, std::string>, std::optional<RegistryValue>> m_childValue;
 };
 
 } // namespace qorvel::host

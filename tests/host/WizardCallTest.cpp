@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace qorvel::host {
 namespace {
@@ -107,6 +108,46 @@ TEST_F(WizardCallTest, CountsTheWritesTheStoreRefused) {
     EXPECT_EQ(outcome.refusedWrites, 2);
     EXPECT_EQ(outcome.firstRefusedPath, kKey + "\\Bad\\");
     EXPECT_TRUE(m_store.KeyExists(RegistryPath::Parse(kKey + "\\Good").value()));
+}
+
+// The call's reads come from what it saw first: the Local Port of every listed
+// connection (read for all of them at once), and the values of one read later.
+TEST_F(WizardCallTest, ReadsOfEveryConnectionGiveWhatTheStoreHolds) {
+    const auto made = RunWizardCall(m_store, "", [](const char*, const RegistryHostTable* t) {
+        SetString(t, kKey + "\\A", "Local Port", "35600");
+        SetString(t, kKey + "\\B", "Host Address", "b");
+        SetString(t, kKey + "\\C", "LOCAL PORT", "35602");
+        SetString(t, kKey + "\\C", "Host Address", "c");
+        return 0;
+    });
+    ASSERT_EQ(made.status, WizardOutcome::Status::Applied);
+    const auto text = [](const RegistryHostTable* t, const std::string& item) -> std::string {
+        uint32_t type = 0;
+        uint32_t size = 0;
+        if (!t->pfnQueryValue(item.c_str(), &type, nullptr, &size)) {
+            return "(none)";
+        }
+        std::vector<uint8_t> data(size);
+        t->pfnQueryValue(item.c_str(), &type, data.data(), &size);
+        std::string result;
+        for (std::size_t i = 0; i + 1 < data.size() && data[i] != 0; i += 2) {
+            result += static_cast<char>(data[i]);
+        }
+        return result;
+    };
+    std::string seen;
+    RunWizardCall(m_store, "", [&](const char*, const RegistryHostTable* t) {
+        uint32_t size = 0;
+        t->pfnEnumKeys(kKey.c_str(), nullptr, &size);
+        std::vector<uint8_t> buffer(size);
+        t->pfnEnumKeys(kKey.c_str(), buffer.data(), &size);
+        for (const auto& name : test::ParseKeyList(buffer)) {
+            seen += name + "=" + text(t, kKey + "\\" + name + "\\Local Port") + " ";
+        }
+        seen += text(t, kKey + "\\c\\host address");
+        return 1;
+    });
+    EXPECT_EQ(seen, "A=35600 B=(none) C=35602 c");
 }
 
 } // namespace
