@@ -160,6 +160,7 @@ std::optional<RegFileError> RegFileReader::Read(std::string_view bytes) {
 std::optional<RegFileError> RegFileReader::Read(std::istream& in) {
     RegFileLines lines(in);
     m_lines = &lines;
+    m_ansi = false;
     m_key.reset();
     m_afterDeletion = false;
     if (auto error = ReadHeader()) {
