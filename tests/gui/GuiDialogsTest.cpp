@@ -13,10 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "host/manager/ManagerDialog.h"
+#include "host/manager/ManagerTemplate.h"
 #include "platform/Desktop.h"
 #include "platform/DialogTemplate.h"
 #include "platform/GdiObjects.h"
 #include "platform/MessageBox.h"
+#include "platform/ResourceSet.h"
 #include "platform/Resources.h"
 #include "platform/ScreenComposer.h"
 #include "platform/UiSession.h"
@@ -308,6 +311,27 @@ TEST(GuiDialogs, TheTranslationTableComPortAndOtherDialogsAreReadable) {
         });
         EXPECT_EQ(dialog->DoModal(), IDCANCEL) << c.name;
     }
+}
+
+TEST(GuiDialogs, TheConnectionManagerIsReadable) {
+    const CResourceRegistration resources(qorvel::host::ManagerResources());
+    qorvel::host::CManagerDialog::Services services;
+    services.load = [] {
+        std::vector<qorvel::host::ManagedConnection> list(2);
+        list[0].summary = {"Main", false, "192.168.10.20", "23", "TN5250 display", true};
+        list[1].summary = {"Printer 1", true, "as400.example.com", "23", "TN5250 printer", true};
+        return list;
+    };
+    services.run = [](const std::string&, bool) { return std::optional<std::string>(); };
+    GuiSession gui;
+    qorvel::host::CManagerDialog dialog(services);
+    gui.Backend().QueueCall([&] {
+        gui.Save(dialog.m_hWnd, "manager");
+        ExpectReadable(gui.Device(), dialog.m_hWnd, "manager");
+        ExpectDrawn(gui.Device(), dialog.m_hWnd, "manager");
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
 }
 
 TEST(GuiDialogs, MessageBoxesAreReadable) {
