@@ -2,11 +2,13 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -28,11 +30,8 @@ namespace {
 
 constexpr int kMinCols = 80;
 constexpr int kMinRows = 24;
-constexpr int kEscapeDelayMs = 25;
 // Reads wake up this often to see a SIGINT even where the terminal library restarts reads.
 constexpr int kReadTimeoutMs = 200;
-constexpr wint_t kCtrlC = 3;
-constexpr wint_t kEscape = 27;
 
 // The one terminal session; the signal handlers give its terminal back.
 bool g_bOpen = false;
@@ -47,104 +46,71 @@ bool IsUtf8Locale() {
            (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-// Gives the sequence a key code that no sequence of this terminal has; 0 when none is left.
-int DefineKey(const char* sequence) {
-    for (int code = KEY_MAX + 1; code < KEY_MAX + 4096; ++code) {
-        char* bound = keybound(code, 0);
-        if (bound == nullptr) {
-            return define_key(sequence, code) == OK ? code : 0;
-        }
-        std::free(bound);
-    }
-    return 0;
-}
-
 bool CanPlaceTheCursor() {
     const char* move = tigetstr("cup");
     return move != nullptr && move != reinterpret_cast<char*>(-1);
 }
 
-struct ModifiedKey {
-    std::string_view cap; // terminfo name without the modifier digit
-    UINT vk;
-};
-
-constexpr std::array kModifiedKeys = {
-    ModifiedKey{"kUP", VK_UP},     ModifiedKey{"kDN", VK_DOWN},   ModifiedKey{"kLFT", VK_LEFT},
-    ModifiedKey{"kRIT", VK_RIGHT}, ModifiedKey{"kHOM", VK_HOME},  ModifiedKey{"kEND", VK_END},
-    ModifiedKey{"kDC", VK_DELETE}, ModifiedKey{"kIC", VK_INSERT}, ModifiedKey{"kNXT", VK_NEXT},
-    ModifiedKey{"kPRV", VK_PRIOR},
-};
-
-std::optional<KeyStroke> PlainKeyCode(wint_t code) {
-    switch (code) {
-    case KEY_UP:
-        return NamedKeyStroke(VK_UP);
-    case KEY_DOWN:
-        return NamedKeyStroke(VK_DOWN);
-    case KEY_LEFT:
-        return NamedKeyStroke(VK_LEFT);
-    case KEY_RIGHT:
-        return NamedKeyStroke(VK_RIGHT);
-    case KEY_HOME:
-        return NamedKeyStroke(VK_HOME);
-    case KEY_END:
-        return NamedKeyStroke(VK_END);
-    case KEY_PPAGE:
-        return NamedKeyStroke(VK_PRIOR);
-    case KEY_NPAGE:
-        return NamedKeyStroke(VK_NEXT);
-    case KEY_DC:
-        return NamedKeyStroke(VK_DELETE);
-    case KEY_IC:
-        return NamedKeyStroke(VK_INSERT);
-    case KEY_BACKSPACE:
-        return NamedKeyStroke(VK_BACK);
-    case KEY_ENTER:
-        return NamedKeyStroke(VK_RETURN);
-    case KEY_BTAB:
-        return NamedKeyStroke(VK_TAB, true);
-    case KEY_SR:
-        return NamedKeyStroke(VK_UP, true);
-    case KEY_SF:
-        return NamedKeyStroke(VK_DOWN, true);
-    case KEY_SLEFT:
-        return NamedKeyStroke(VK_LEFT, true);
-    case KEY_SRIGHT:
-        return NamedKeyStroke(VK_RIGHT, true);
-    case KEY_SHOME:
-        return NamedKeyStroke(VK_HOME, true);
-    case KEY_SEND:
-        return NamedKeyStroke(VK_END, true);
-    case KEY_SDC:
-        return NamedKeyStroke(VK_DELETE, true);
-    default:
-        break;
-    }
-    // xterm numbers F13..F24 for Shift, then Ctrl, Ctrl+Shift, Alt with F1..F12.
-    if (code >= static_cast<wint_t>(KEY_F(1)) && code <= static_cast<wint_t>(KEY_F(60))) {
-        const int n = static_cast<int>(code) - KEY_F(1);
-        const int group = n / 12;
-        const UINT vk = VK_F1 + static_cast<UINT>(n % 12);
-        return NamedKeyStroke(vk, group == 1 || group == 3, group == 2 || group == 3, group == 4);
-    }
-    return std::nullopt;
+const char* Capability(const std::string& name) {
+    const char* value = tigetstr(name.c_str());
+    return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
 
-// The key a control character after ESC stands for with Alt.
-std::optional<UINT> AltControlKey(wint_t code) {
-    switch (code) {
-    case L'\r':
-    case L'\n':
-        return VK_RETURN;
-    case L'\t':
-        return VK_TAB;
-    case 0x08:
-    case 0x7F:
-        return VK_BACK;
-    default:
-        return std::nullopt;
+// The key sequences the terminal description knows, with their keys.
+std::vector<std::pair<std::string, KeyStroke>> KnownSequences() {
+    std::vector<std::pair<std::string, KeyStroke>> known;
+    const auto add = [&known](const std::string& cap, const KeyStroke& stroke) {
+        if (const char* sequence = Capability(cap)) {
+            known.emplace_back(sequence, stroke);
+        }
+    };
+    struct Plain {
+        const char* cap;
+        UINT vk;
+        bool shift;
+    };
+    static constexpr std::array kPlain = {
+        Plain{"kcuu1", VK_UP, false},     Plain{"kcud1", VK_DOWN, false},
+        Plain{"kcub1", VK_LEFT, false},   Plain{"kcuf1", VK_RIGHT, false},
+        Plain{"khome", VK_HOME, false},   Plain{"kend", VK_END, false},
+        Plain{"kich1", VK_INSERT, false}, Plain{"kdch1", VK_DELETE, false},
+        Plain{"kpp", VK_PRIOR, false},    Plain{"knp", VK_NEXT, false},
+        Plain{"kcbt", VK_TAB, true},      Plain{"kent", VK_RETURN, false},
+        Plain{"kLFT", VK_LEFT, true},     Plain{"kRIT", VK_RIGHT, true},
+        Plain{"kHOM", VK_HOME, true},     Plain{"kEND", VK_END, true},
+        Plain{"kDC", VK_DELETE, true},    Plain{"kIC", VK_INSERT, true},
+        Plain{"kri", VK_UP, true},        Plain{"kind", VK_DOWN, true},
+    };
+    for (const Plain& key : kPlain) {
+        add(key.cap, NamedKeyStroke(key.vk, key.shift));
     }
+    // xterm numbers F13..F24 for Shift, then Ctrl, Ctrl+Shift, Alt with F1..F12.
+    for (int n = 0; n < 60; ++n) {
+        const int group = n / 12;
+        add("kf" + std::to_string(n + 1),
+            NamedKeyStroke(static_cast<UINT>(VK_F1 + n % 12), group == 1 || group == 3,
+                           group == 2 || group == 3, group == 4));
+    }
+    // xterm's modifier digits: 2 Shift, 3 Alt, 4 Shift+Alt, 5 Ctrl, 6 Ctrl+Shift, 7 Ctrl+Alt, 8
+    // all.
+    struct Modified {
+        const char* cap;
+        UINT vk;
+    };
+    static constexpr std::array kModified = {
+        Modified{"kUP", VK_UP},     Modified{"kDN", VK_DOWN},   Modified{"kLFT", VK_LEFT},
+        Modified{"kRIT", VK_RIGHT}, Modified{"kHOM", VK_HOME},  Modified{"kEND", VK_END},
+        Modified{"kDC", VK_DELETE}, Modified{"kIC", VK_INSERT}, Modified{"kNXT", VK_NEXT},
+        Modified{"kPRV", VK_PRIOR},
+    };
+    for (const Modified& key : kModified) {
+        for (int digit = 2; digit <= 8; ++digit) {
+            const int bits = digit - 1;
+            add(std::string(key.cap) + static_cast<char>('0' + digit),
+                NamedKeyStroke(key.vk, (bits & 1) != 0, (bits & 4) != 0, (bits & 2) != 0));
+        }
+    }
+    return known;
 }
 
 } // namespace
@@ -176,10 +142,9 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& error) {
     std::setlocale(LC_CTYPE, "");
     const bool utf8 = IsUtf8Locale();
     auto signals = std::make_unique<TerminalSignals>(&RestoreTerminal);
-    std::unique_ptr<TerminalInput> reader =
-        TerminalInput::Start(fileno(input), kEscapeDelayMs, utf8);
-    // The terminal's modes are set through the output, which is the same terminal.
-    screen* terminal = reader ? newterm(nullptr, output, reader->Stream()) : nullptr;
+    std::unique_ptr<TerminalInput> reader = TerminalInput::Start(fileno(input));
+    // ncurses only draws and sets the terminal's modes; the keys are read and decoded here.
+    screen* terminal = reader ? newterm(nullptr, output, input) : nullptr;
     if (terminal != nullptr && !CanPlaceTheCursor()) {
         // A "dumb" terminal: nothing could be drawn where it belongs.
         endwin();
@@ -228,8 +193,6 @@ TerminalBackend::TerminalBackend(OpenToken, screen* terminal, FILE* input, FILE*
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
-    set_escdelay(kEscapeDelayMs);
-    wtimeout(stdscr, kReadTimeoutMs);
     curs_set(0);
     int colors = 0;
     if (has_colors()) {
@@ -239,9 +202,7 @@ TerminalBackend::TerminalBackend(OpenToken, screen* terminal, FILE* input, FILE*
     m_pCanvas = std::make_unique<TerminalCanvas>(colors, m_bUtf8);
     mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);
     mouseinterval(0);
-    FindModifiedKeys();
-    m_nLoneEscapeKey = DefineKey(TerminalInput::kLoneEscape);
-    m_nClickKey = DefineKey(TerminalInput::kClick);
+    m_pKeys = std::make_unique<TerminalKeys>(KnownSequences(), m_bUtf8);
     m_screen.Resize(Cols(), Rows());
     // The wait cursor is set and reset inside one handler (while the settings
     // are saved), with no presenting in between: show the busy mark at once.
@@ -266,27 +227,6 @@ TerminalBackend::~TerminalBackend() {
     }
     std::setlocale(LC_CTYPE, m_strSavedLocale.c_str());
     g_bOpen = false;
-}
-
-void TerminalBackend::FindModifiedKeys() {
-    // xterm's modifier digits: 2 Shift, 3 Alt, 4 Shift+Alt, 5 Ctrl, 6 Ctrl+Shift,
-    // 7 Ctrl+Alt, 8 all three.
-    for (const ModifiedKey& key : kModifiedKeys) {
-        for (int digit = 2; digit <= 8; ++digit) {
-            const std::string cap = std::string(key.cap) + static_cast<char>('0' + digit);
-            const char* sequence = tigetstr(cap.c_str());
-            if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) {
-                continue;
-            }
-            const int code = key_defined(sequence);
-            if (code <= 0) {
-                continue;
-            }
-            const int bits = digit - 1;
-            m_modifiedKeys[code] =
-                NamedKeyStroke(key.vk, (bits & 1) != 0, (bits & 4) != 0, (bits & 2) != 0);
-        }
-    }
 }
 
 int TerminalBackend::Cols() const {
@@ -376,172 +316,64 @@ void TerminalBackend::Draw() {
     doupdate();
 }
 
-void TerminalBackend::Queue(const KeyStroke& stroke) {
-    m_pending.push_back(KeyStrokeEvent(stroke));
+void TerminalBackend::Resized() {
+    if (winsize size{};
+        ioctl(fileno(m_pOutput), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        resizeterm(size.ws_row, size.ws_col);
+    }
+    m_pCanvas->Invalidate();
+    Draw(); // the old picture, cut to the new size, until the windows present again
 }
 
-bool TerminalBackend::TranslateKeyCode(wint_t code, bool alt) {
-    std::optional<KeyStroke> stroke = PlainKeyCode(code);
-    if (!stroke) {
-        if (const auto it = m_modifiedKeys.find(static_cast<int>(code));
-            it != m_modifiedKeys.end()) {
-            stroke = it->second;
-        }
-    }
-    if (!stroke) {
-        return false;
-    }
-    if (alt) {
-        stroke = NamedKeyStroke(stroke->vk, stroke->shift, stroke->ctrl, true);
-    }
-    Queue(*stroke);
-    return true;
-}
-
-bool TerminalBackend::Translate(int result, wint_t code) {
-    if (result == KEY_CODE_YES) {
-        if (code == KEY_RESIZE) {
-            m_pCanvas->Invalidate();
-            Draw(); // the old picture, cut to the new size, until the windows present again
-            InputEvent resize;
-            resize.kind = InputEvent::Kind::Resize;
-            m_pending.push_back(resize);
-            return true;
-        }
-        if (m_nLoneEscapeKey != 0 && code == static_cast<wint_t>(m_nLoneEscapeKey)) {
-            Queue(NamedKeyStroke(VK_ESCAPE));
-            return true;
-        }
-        if (m_nClickKey != 0 && code == static_cast<wint_t>(m_nClickKey)) {
-            const std::optional<MouseClick> mouse = m_pReader->TakeClick();
-            return mouse && QueueClick(mouse->col, mouse->row);
-        }
-        if (code == KEY_MOUSE) {
-            MEVENT mouse{};
-            if (getmouse(&mouse) != OK ||
-                (mouse.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) == 0) {
-                return false;
-            }
-            return QueueClick(mouse.x, mouse.y);
-        }
-        return TranslateKeyCode(code, false);
-    }
-    switch (code) {
-    case kCtrlC: {
-        InputEvent close;
-        close.kind = InputEvent::Kind::Close;
-        m_pending.push_back(close);
+bool TerminalBackend::Accept(const InputEvent& event) const {
+    if (event.kind != InputEvent::Kind::Click) {
         return true;
     }
-    case kEscape: {
-        // The input thread passes a lone Escape on as a key of its own, so an
-        // ESC here came together with what follows it: a key after it is that
-        // key with Alt (what terminals send for Alt+key).
-        wint_t next = 0;
-        wtimeout(stdscr, 0);
-        const int nextResult = wget_wch(stdscr, &next);
-        wtimeout(stdscr, kReadTimeoutMs);
-        if (nextResult == ERR || (nextResult == OK && next == kEscape)) {
-            if (nextResult == OK) {
-                unget_wch(static_cast<wchar_t>(next));
-            }
-            Queue(NamedKeyStroke(VK_ESCAPE));
-            return true;
-        }
-        if (nextResult == KEY_CODE_YES) {
-            if (TranslateKeyCode(next, true)) {
-                return true;
-            }
-        } else if (next >= 0x20 && next != 0x7F) {
-            KeyStroke stroke = CharKeyStroke(static_cast<char32_t>(next));
-            stroke.alt = true;
-            stroke.ch = 0;
-            Queue(stroke);
-            return true;
-        } else if (const std::optional<UINT> vk = AltControlKey(next)) {
-            Queue(NamedKeyStroke(*vk, false, false, true));
-            return true;
-        }
-        // Nothing Alt can go with (a click, a resize, a lone Escape): two events.
-        Queue(NamedKeyStroke(VK_ESCAPE));
-        Translate(nextResult, next);
-        return true;
-    }
-    case L'\t':
-        Queue(NamedKeyStroke(VK_TAB));
-        return true;
-    case L'\r':
-    case L'\n':
-        Queue(NamedKeyStroke(VK_RETURN));
-        return true;
-    case 0x08:
-    case 0x7F:
-        Queue(NamedKeyStroke(VK_BACK));
-        return true;
-    default:
-        break;
-    }
-    if (code >= 1 && code <= 26) {
-        Queue(NamedKeyStroke(static_cast<UINT>('A' + code - 1), false, true, false));
-        return true;
-    }
-    if (code < 0x20 || (code >= 0x80 && code < 0xA0)) {
-        return false;
-    }
-    Queue(CharKeyStroke(static_cast<char32_t>(code)));
-    return true;
-}
-
-bool TerminalBackend::QueueClick(int col, int row) {
     const bool bottomLineTaken = m_screen.Cols() > COLS || m_screen.Rows() > LINES;
-    if (col < 0 || row < 0 || (bottomLineTaken && row >= LINES - 1)) {
-        return false;
-    }
-    InputEvent click;
-    click.kind = InputEvent::Kind::Click;
-    click.col = col;
-    click.row = row;
-    m_pending.push_back(click);
-    return true;
-}
-
-bool TerminalBackend::InputHungUp() {
-    pollfd fd{fileno(m_pReader->Stream()), POLLIN, 0};
-    if (poll(&fd, 1, 0) <= 0) {
-        m_nIdleErrors = 0;
-        return false;
-    }
-    if ((fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-        return true;
-    }
-    // Readable, yet the read gave nothing, again and again: the end of the input.
-    return ++m_nIdleErrors > 3;
-}
-
-bool TerminalBackend::ReadInput() {
-    wint_t code = 0;
-    const int result = wget_wch(stdscr, &code);
-    if (result == ERR) {
-        if (InputHungUp()) {
-            m_pending.push_back(InputEvent{}); // EndOfInput: every dialog closes
-            return true;
-        }
-        return false;
-    }
-    m_nIdleErrors = 0;
-    return Translate(result, code);
+    return event.col >= 0 && event.row >= 0 && !(bottomLineTaken && event.row >= LINES - 1);
 }
 
 InputEvent TerminalBackend::NextEvent() {
-    while (m_pending.empty()) {
+    for (;;) {
         if (TerminalSignals::TakeInterrupt()) {
             InputEvent close;
             close.kind = InputEvent::Kind::Close;
             return close;
         }
-        ReadInput();
+        if (TerminalSignals::TakeResize()) {
+            Resized();
+            InputEvent resize;
+            resize.kind = InputEvent::Kind::Resize;
+            return resize;
+        }
+        const TerminalKeys::Clock::time_point now = TerminalKeys::Clock::now();
+        while (std::optional<InputEvent> event = m_pKeys->Take(now)) {
+            if (Accept(*event)) {
+                return std::move(*event);
+            }
+        }
+        const std::optional<TerminalKeys::Clock::time_point> deadline = m_pKeys->Deadline();
+        if (m_bInputEnded && !deadline) {
+            return InputEvent{}; // EndOfInput: every dialog closes
+        }
+        int timeout = kReadTimeoutMs;
+        if (deadline) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - now).count();
+            timeout = static_cast<int>(std::clamp<long long>(left + 1, 0, kReadTimeoutMs));
+        }
+        pollfd fd{m_pReader->WakeFd(), POLLIN, 0};
+        if (m_bInputEnded) {
+            poll(nullptr, 0, timeout);
+            continue;
+        }
+        if (poll(&fd, 1, timeout) <= 0) {
+            continue; // a signal, or the time is up
+        }
+        bool ended = false;
+        for (const TerminalInput::Read& read : m_pReader->Take(ended)) {
+            m_pKeys->Feed(read.bytes, read.at);
+        }
+        m_bInputEnded = ended;
     }
-    InputEvent event = std::move(m_pending.front());
-    m_pending.pop_front();
-    return event;
 }

@@ -3,8 +3,8 @@
 // The full-screen back end (QORVEL_UI=terminal) over ncursesw. The desktop is
 // the terminal, but never smaller than the 80 x 24 cells the wizard's frame
 // needs: a smaller terminal shows what fits and says so on its bottom line.
-// Keys come as the same strokes the script back end reads (KeyNames.h), mouse
-// clicks as clicks on cells, a terminal resize as a Resize event (after a
+// Keys are decoded by TerminalKeys into the same strokes the script back end
+// reads (KeyNames.h), mouse clicks as clicks on cells, a terminal resize as a Resize event (after a
 // redraw), SIGINT as a Close event. The terminal is restored when the back end
 // goes, and also when a signal ends the process.
 
@@ -19,6 +19,7 @@
 #include "platform/backends/KeyNames.h"
 #include "platform/backends/TerminalCanvas.h"
 #include "platform/backends/TerminalInput.h"
+#include "platform/backends/TerminalKeys.h"
 #include "platform/backends/TerminalSignals.h"
 
 struct screen; // ncurses' SCREEN
@@ -48,15 +49,10 @@ private:
     // Puts the terminal's picture together and writes what changed.
     void Draw();
     void DrawStatus(int row, int cols, bool tooSmall);
-    // Turns what ncurses read into events (queued); false when it was nothing.
-    bool ReadInput();
-    bool Translate(int result, wint_t code);
-    bool TranslateKeyCode(wint_t code, bool alt);
-    void Queue(const KeyStroke& stroke);
-    // False for a cell the status line covers.
-    bool QueueClick(int col, int row);
-    bool InputHungUp();
-    void FindModifiedKeys();
+    // The terminal changed size: ncurses learns the new one, everything is drawn again.
+    void Resized();
+    // False for a click on a cell the status line covers.
+    bool Accept(const InputEvent& event) const;
 
     screen* m_pTerminal;
     FILE* m_pInput;
@@ -66,14 +62,8 @@ private:
     bool m_bUtf8;
     std::unique_ptr<TerminalSignals> m_pSignals;
     std::unique_ptr<TerminalInput> m_pReader;
-    // The key ncurses reports for TerminalInput::kLoneEscape; 0 when none could be had.
-    int m_nLoneEscapeKey = 0;
-    // The key ncurses reports for TerminalInput::kClick.
-    int m_nClickKey = 0;
-    std::deque<InputEvent> m_pending;
-    // Key codes ncurses gives modified keys (xterm's kDN3 is Alt+Down, ...).
-    std::map<int, KeyStroke> m_modifiedKeys;
-    int m_nIdleErrors = 0;
+    std::unique_ptr<TerminalKeys> m_pKeys;
+    bool m_bInputEnded = false;
     std::unique_ptr<TerminalCanvas> m_pCanvas;
     // The windows' screen as last presented, and the terminal's picture made of it.
     Screen m_screen;

@@ -5,12 +5,17 @@
 namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
+volatile std::sig_atomic_t g_resized = 0;
 void (*g_restore)() = nullptr;
 // The dispositions before ours, for re-raising; written before the handlers go in.
 struct sigaction g_previous[NSIG];
 
-void OnInterrupt(int) {
-    g_interrupted = 1;
+void OnInterrupt(int signal) {
+    if (signal == SIGWINCH) {
+        g_resized = 1;
+    } else {
+        g_interrupted = 1;
+    }
 }
 
 void OnFatal(int signal) {
@@ -29,13 +34,14 @@ void OnFatal(int signal) {
 TerminalSignals::TerminalSignals(void (*restore)()) {
     g_restore = restore;
     g_interrupted = 0;
+    g_resized = 0;
     for (size_t i = 0; i < kSignals.size(); ++i) {
         const int signal = kSignals[i];
         struct sigaction action {};
         sigemptyset(&action.sa_mask);
         // No SA_RESTART: a blocked read returns, so an interrupt is seen at once.
         action.sa_flags = 0;
-        action.sa_handler = signal == SIGINT ? OnInterrupt : OnFatal;
+        action.sa_handler = signal == SIGINT || signal == SIGWINCH ? OnInterrupt : OnFatal;
         sigaction(signal, nullptr, &m_previous[i]);
         g_previous[signal] = m_previous[i];
         if (m_previous[i].sa_handler == SIG_IGN && (m_previous[i].sa_flags & SA_SIGINFO) == 0) {
@@ -58,5 +64,13 @@ bool TerminalSignals::TakeInterrupt() {
         return false;
     }
     g_interrupted = 0;
+    return true;
+}
+
+bool TerminalSignals::TakeResize() {
+    if (g_resized == 0) {
+        return false;
+    }
+    g_resized = 0;
     return true;
 }

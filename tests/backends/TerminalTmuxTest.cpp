@@ -382,6 +382,28 @@ TEST_F(TerminalTmuxTest, WhiteGroundStaysVisibleWithFewColours) {
     }
 }
 
+// The keys that tmux sends in its own (xterm) forms are keys under every
+// terminal type, never text: Alt+Down under vt100, Home and End under xterm.
+TEST_F(TerminalTmuxTest, KeySequencesAreKeysWhateverTheTerminalType) {
+    int run = 0;
+    for (const char* term : {"xterm-256color", "tmux-256color", "xterm", "linux", "vt100"}) {
+        SCOPED_TRACE(term);
+        TearDown();
+        socket = dir / ("tmux" + std::to_string(++run));
+        std::remove(log.c_str());
+        std::remove(status.c_str());
+        std::remove(stty.c_str());
+        ASSERT_NO_FATAL_FAILURE(Start(80, 24, "keys", std::string("TERM=") + term));
+        ASSERT_EQ(Tmux("send-keys Home End M-Down C-Up S-Left DC IC PPage NPage F5 F11 M-F2"), 0);
+        ASSERT_EQ(Tmux("send-keys -l '~'"), 0);
+        ASSERT_TRUE(WaitFor(log, "char '~'")) << Events();
+        EXPECT_EQ(Events(), "key 24\nkey 23\nkey 28 A\nkey 26 C\nkey 25 S\nkey 2E\nkey 2D\n"
+                            "key 21\nkey 22\nkey 74\nkey 7A\nkey 71 A\nkey C0 S char '~'\n");
+        ASSERT_EQ(Tmux("send-keys C-c"), 0);
+        ExpectEndedAndRestored("0");
+    }
+}
+
 TEST_F(TerminalTmuxTest, ClicksArriveOnTheirCell) {
     ASSERT_NO_FATAL_FAILURE(Start(80, 24));
     // What a terminal in mouse mode sends for a press and a release of the
