@@ -216,6 +216,13 @@ TerminalBackend::TerminalBackend(OpenToken, screen* terminal, FILE* input, FILE*
 
 TerminalBackend::~TerminalBackend() {
     SetCursorObserver({});
+    if (Capability("smcup") == nullptr) {
+        // No alternate screen to give back (vt100): the wizard's picture goes,
+        // and the prompt comes below on a clear screen.
+        wclear(stdscr);
+        wmove(stdscr, 0, 0);
+        wrefresh(stdscr);
+    }
     curs_set(1);
     endwin();
     delscreen(m_pTerminal);
@@ -258,9 +265,17 @@ Cell StatusCell(char32_t ch) {
 void TerminalBackend::DrawStatus(int row, int cols, bool tooSmall) {
     std::string text;
     if (tooSmall) {
-        text = "Terminal too small: the wizard needs " + std::to_string(m_screen.Cols()) + "x" +
-               std::to_string(m_screen.Rows()) + ", this one is " + std::to_string(COLS) + "x" +
-               std::to_string(LINES) + ". ";
+        // Short enough for a narrow terminal; the longer form where it fits.
+        const std::string need =
+            std::to_string(m_screen.Cols()) + "x" + std::to_string(m_screen.Rows());
+        const std::string have = std::to_string(COLS) + "x" + std::to_string(LINES);
+        text = "Terminal too small: the wizard needs " + need + ", this one is " + have + ". ";
+        if (static_cast<int>(text.size()) > cols) {
+            text = "Terminal too small: needs " + need + ", is " + have + " ";
+        }
+        if (static_cast<int>(text.size()) > cols) {
+            text = "Too small: " + need + " ";
+        }
     }
     if (m_cursor == Cursor::Wait) {
         text += "[Busy]";

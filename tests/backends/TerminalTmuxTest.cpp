@@ -404,6 +404,27 @@ TEST_F(TerminalTmuxTest, KeySequencesAreKeysWhateverTheTerminalType) {
     }
 }
 
+// When the back end goes, a terminal with an alternate screen shows again what
+// it showed before; one without (vt100) is cleared, so the prompt does not
+// land on the wizard's last picture.
+TEST_F(TerminalTmuxTest, TheWizardsPictureGoesWhenItEnds) {
+    int run = 0;
+    for (const char* term : {"tmux-256color", "vt100"}) {
+        SCOPED_TRACE(term);
+        TearDown();
+        socket = dir / ("tmux" + std::to_string(++run));
+        std::remove(log.c_str());
+        std::remove(status.c_str());
+        std::remove(stty.c_str());
+        ASSERT_NO_FATAL_FAILURE(Start(80, 24, "", std::string("TERM=") + term));
+        EXPECT_NE(Capture().find("QORVEL-TERMINAL-TEST"), std::string::npos);
+        ASSERT_EQ(Tmux("send-keys Escape"), 0);
+        ExpectEndedAndRestored("0");
+        const std::string after = Capture();
+        EXPECT_EQ(after.find("QORVEL-TERMINAL-TEST"), std::string::npos) << after;
+    }
+}
+
 TEST_F(TerminalTmuxTest, ClicksArriveOnTheirCell) {
     ASSERT_NO_FATAL_FAILURE(Start(80, 24));
     // What a terminal in mouse mode sends for a press and a release of the
@@ -424,6 +445,8 @@ TEST_F(TerminalTmuxTest, ATooSmallTerminalShowsWhatFitsAndSaysSo) {
     const std::string screen = Capture();
     EXPECT_NE(screen.find("QORVEL-TERMINAL-TEST"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Terminal too small"), std::string::npos) << screen;
+    // The notice fits in the 60 columns, sizes and all.
+    EXPECT_NE(screen.find("needs 80x24, is 60x20"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("END"), std::string::npos) << screen;
     ASSERT_EQ(Tmux("resize-window -x 100 -y 30"), 0);
     ASSERT_TRUE(WaitFor(log, "size 100x30")) << Events();
