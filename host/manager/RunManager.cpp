@@ -3,6 +3,7 @@
 #include "host/OutcomeMessage.h"
 #include "host/manager/ManagerDialog.h"
 #include "host/manager/ManagerTemplate.h"
+#include "host/manager/StartRunner.h"
 #include "platform/UiSession.h"
 
 #include <cctype>
@@ -12,7 +13,7 @@ namespace qorvel::host {
 int RunConnectionManager(RegistryStore& store, const WizardEntry& wizard, std::ostream& err) {
     std::string error;
     // The wizard finds this session open and shows its dialogs on it.
-    const std::unique_ptr<CUiSession> session = CUiSession::Open(error);
+    std::unique_ptr<CUiSession> session = CUiSession::Open(error);
     if (!session) {
         err << "qorvel: " << error << '\n';
         return 1;
@@ -30,6 +31,7 @@ int RunConnectionManager(RegistryStore& store, const WizardEntry& wizard, std::o
         }
         return message;
     };
+    services.start = [&](const std::string& name) { return RunStart(session, store.Path(), name); };
     CManagerDialog dialog(std::move(services));
     dialog.DoModal();
     return 0;

@@ -151,6 +151,18 @@ TEST_F(ManagerScriptTest, AWizardCallWhoseWritesCannotBeAppliedSaysSoAndTheListS
     EXPECT_EQ(Names(SettingsKey()), (std::set<std::string>{"Main"}));
 }
 
+TEST_F(ManagerScriptTest, StartRunsQorvelStartAndShowsWhyItDidNotRun) {
+    // Debian ships no TN5250 client, so qorvel start ends with 1 and says so.
+    StoreText(SettingsKey().Child("Main"), "Host Address", "as400.example");
+    StoreText(SettingsKey().Child("Main"), "Device ID", "07,\"3477-FC\"");
+    StoreText(SettingsKey().Child("Main"), "Port Number", "23");
+    const auto run = Manager("key M-s\ndump\nkey Enter\ndump\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.screens.find("qorvel start ended with 1"), std::string::npos) << run.screens;
+    EXPECT_NE(run.screens.find("no TN5250 client"), std::string::npos) << run.screens;
+    EXPECT_NE(LastScreen(run.screens).find(">Main"), std::string::npos) << run.screens;
+}
+
 TEST_F(ManagerScriptTest, WithoutATerminalOrAScriptItExitsWith1AndSaysWhy) {
     Subprocess process({kQorvel, "--registry", m_store}, {{"QORVEL_UI="}, m_dir / "err", {}});
     EXPECT_EQ(process.Wait(), 1);
