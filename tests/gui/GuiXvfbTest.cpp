@@ -19,7 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/Desktop.h"
 #include "platform/GdiObjects.h"
+#include "platform/ScreenComposer.h"
+#include "platform/UiSession.h"
+#include "platform/Utf8Text.h"
+#include "platform/backends/GuiBackend.h"
 #include "platform/backends/GuiFonts.h"
 #include "support/ReadFile.h"
 #include "support/TempDirectory.h"
@@ -257,6 +262,114 @@ TEST_F(XvfbWizardTest, KeysAndClicksCreateATn5250DisplayConnection) {
     const std::string shown = Store("show Main");
     EXPECT_NE(shown.find("192.168.10.20"), std::string::npos) << shown;
     EXPECT_NE(shown.find("3477-FC"), std::string::npos) << shown;
+}
+
+SDL_Event KeyDown(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+SDL_Event TextInput(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+    return e;
+}
+
+std::string Describe(const InputEvent& e) {
+    std::ostringstream out;
+    switch (e.kind) {
+    case InputEvent::Kind::Key:
+        out << "key " << e.vk << (e.alt ? " alt" : "") << (e.ctrl ? " ctrl" : "")
+            << (e.shift ? " shift" : "");
+        break;
+    case InputEvent::Kind::Char:
+        out << "char";
+        break;
+    case InputEvent::Kind::Close:
+        out << "close";
+        break;
+    default:
+        out << "other " << static_cast<int>(e.kind);
+        break;
+    }
+    if (e.ch != 0) {
+        out << " '" << EncodeUtf8(std::u32string(1, e.ch)) << "'";
+    }
+    return out.str();
+}
+
+// What the toolkit reports becomes the platform's input: a key and the text it
+// types as one event (after a dead key, the composed character comes with the
+// next key), text without a key as characters, Alt and Ctrl keys without a
+// character, and the close box of the dialog that takes input as its close.
+TEST_F(XvfbWizardTest, TheToolkitsEventsBecomeThePlatformsInput) {
+    setenv("DISPLAY", display.c_str(), 1);
+    std::string error;
+    std::unique_ptr<GuiBackend> opened = GuiBackend::Open(error);
+    unsetenv("DISPLAY");
+    ASSERT_NE(opened, nullptr) << error;
+    GuiBackend* gui = opened.get();
+    const CUiSession session(std::move(opened));
+
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> events;
+        std::vector<std::string> delivered;
+    };
+    const Case cases[] = {
+        {"a letter", {KeyDown(SDLK_a), TextInput("a")}, {"key 65 'a'"}},
+        {"a capital", {KeyDown(SDLK_a, KMOD_LSHIFT), TextInput("A")}, {"key 65 shift 'A'"}},
+        {"a dead key, then e",
+         {KeyDown(SDLK_QUOTE), KeyDown(SDLK_e), TextInput("\xC3\xA9")},
+         {"key 222", "key 69 '\xC3\xA9'"}},
+        {"Alt and a letter", {KeyDown(SDLK_n, KMOD_LALT), TextInput("n")}, {"key 78 alt"}},
+        {"Ctrl and a letter", {KeyDown(SDLK_c, KMOD_LCTRL)}, {"key 67 ctrl"}},
+        {"Enter", {KeyDown(SDLK_RETURN)}, {"key 13 '\r'"}},
+        {"Shift+Tab", {KeyDown(SDLK_TAB, KMOD_LSHIFT)}, {"key 9 shift '\t'"}},
+        {"Down", {KeyDown(SDLK_DOWN)}, {"key 40"}},
+        {"F4", {KeyDown(SDLK_F4)}, {"key 115"}},
+        {"text of an input method",
+         {TextInput("\xE6\x97\xA5\xE6\x9C\xAC")},
+         {"char '\xE6\x97\xA5'", "char '\xE6\x9C\xAC'"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (SDL_Event e : c.events) {
+            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        }
+        for (const std::string& expected : c.delivered) {
+            EXPECT_EQ(Describe(gui->NextEvent()), expected);
+        }
+    }
+
+    // A window of its own for a dialog that runs modally; its close box is the dialog's.
+    CWnd window;
+    ASSERT_TRUE(window.CreateEx(0, "Static", "Close me", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                CRect(0, 0, 200, 100), nullptr, 0));
+    Desktop::Get().PushModal(window.m_hWnd);
+    Desktop::Get().ScreenDirty();
+    composer::Present();
+    Uint32 id = 0;
+    for (Uint32 i = 1; i < 64 && id == 0; ++i) {
+        SDL_Window* w = SDL_GetWindowFromID(i);
+        if (w != nullptr && std::string(SDL_GetWindowTitle(w)) == "Close me") {
+            id = i;
+        }
+    }
+    ASSERT_NE(id, 0u) << "the window was not made";
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = id;
+    ASSERT_EQ(SDL_PushEvent(&close), 1);
+    EXPECT_EQ(Describe(gui->NextEvent()), "close");
+    Desktop::Get().PopModal(window.m_hWnd);
+    window.DestroyWindow();
 }
 
 } // namespace
