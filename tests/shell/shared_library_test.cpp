@@ -106,11 +106,13 @@ TEST(SharedLibrary, InstalledWithItsSonameAndAPkgConfigFileForAPlainCHost) {
     const std::string pkgConfig = "PKG_CONFIG_PATH=$(dirname \"$(find '" + prefix +
                                   "' -name qorvel.pc)\") pkg-config --define-prefix";
     // The program's own run path names the library folder; libqorvel.so
-    // must find libqorvel-platform.so from there by itself.
+    // must find libqorvel-platform.so from there by itself. Against a
+    // sanitized library the host carries the same sanitizer runtime.
     const auto [built, buildStatus] =
-        RunShell("cc -std=c99 -Wall -Werror -o '" + (dir / "host") + "' '" + (dir / "host.c") +
-                 "' $(" + pkgConfig + " --cflags --libs qorvel) -Wl,--enable-new-dtags,-rpath,$(" +
-                 pkgConfig + " --variable=libdir qorvel)");
+        RunShell("cc -std=c99 -Wall -Werror " QORVEL_C_HOST_FLAGS " -o '" + (dir / "host") + "' '" +
+                 (dir / "host.c") + "' $(" + pkgConfig +
+                 " --cflags --libs qorvel) -Wl,--enable-new-dtags,-rpath,$(" + pkgConfig +
+                 " --variable=libdir qorvel)");
     ASSERT_EQ(buildStatus, 0) << built;
 
     const auto [needed, neededStatus] = RunShell("readelf -d '" + (dir / "host") + "'");
