@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "resources/ResourceIds.h"
 #include "support/WizardPageTest.h"
 
 namespace pages_test {
@@ -20,14 +21,37 @@ TEST_F(SessionPageTemplatesTest, ControlsInPageOrderOnTheVisibleArea) {
         const char* caption;
         std::vector<int> ids;
     } cases[] = {
-        {kConnectionType, "Connection Type", {1039, 1017, 1018, 1040, 1010, 1087}},
+        {kConnectionType,
+         "Connection Type",
+         {ConnectionTypeIds::IDC_CONNECT_TYPE_GROUP, ConnectionTypeIds::IDC_TCP_IP,
+          ConnectionTypeIds::IDC_SERIAL, ConnectionTypeIds::IDC_CONNECTION_TO_LABEL,
+          ConnectionTypeIds::IDC_PORT, ConnectionTypeIds::IDC_DEFAULT}},
         {kHostPrintTransform,
          "Host Printer Transform",
-         {1062, 1069, 1063, 1068, 1064, 1019, 1065, 1010, 1066, 1013, 1067, 1012, 1009, 1089}},
+         {HostPrintTransformIds::IDC_PRINTER_MODEL_LABEL, HostPrintTransformIds::IDC_PRINTER_MODEL,
+          HostPrintTransformIds::IDC_PAPER_SOURCE_1_LABEL,
+          HostPrintTransformIds::IDC_PAPER_SOURCE_1,
+          HostPrintTransformIds::IDC_PAPER_SOURCE_2_LABEL,
+          HostPrintTransformIds::IDC_PAPER_SOURCE_2,
+          HostPrintTransformIds::IDC_ENVELOPE_HOPPER_LABEL,
+          HostPrintTransformIds::IDC_ENVELOPE_HOPPER,
+          HostPrintTransformIds::IDC_CUSTOM_OBJECT_LABEL, HostPrintTransformIds::IDC_CUSTOM_OBJECT,
+          HostPrintTransformIds::IDC_CUSTOM_LIBRARY_LABEL,
+          HostPrintTransformIds::IDC_CUSTOM_LIBRARY, HostPrintTransformIds::IDC_CODEPAGE_899,
+          HostPrintTransformIds::IDC_DEFAULT}},
         {kSerialSettings,
          "Serial Connection Settings",
-         {1050, 1057, 1051, 1058, 1052, 1059, 1053, 1056, 1054, 1019, 1055, 1010, 1009, 1091}},
-        {kLpdSettings, "LPD Settings", {IDC_STATIC, 1104, IDC_STATIC, 1105}},
+         {SerialSettingsIds::IDC_BAUD_RATE_GROUP, SerialSettingsIds::IDC_BAUD_RATE,
+          SerialSettingsIds::IDC_PARITY_GROUP, SerialSettingsIds::IDC_PARITY,
+          SerialSettingsIds::IDC_FLOW_CONTROL_GROUP, SerialSettingsIds::IDC_FLOW_CONTROL,
+          SerialSettingsIds::IDC_DATA_BITS_GROUP, SerialSettingsIds::IDC_DATA_BITS,
+          SerialSettingsIds::IDC_STOP_BITS_GROUP, SerialSettingsIds::IDC_STOP_BITS,
+          SerialSettingsIds::IDC_TRANSMIT_LIMIT_GROUP, SerialSettingsIds::IDC_TRANSMIT_LIMIT,
+          SerialSettingsIds::IDC_LOCAL_ECHO, SerialSettingsIds::IDC_DEFAULT}},
+        {kLpdSettings,
+         "LPD Settings",
+         {IDC_STATIC, LpdSettingsIds::IDC_LPD_HOST_ADDRESS, IDC_STATIC,
+          LpdSettingsIds::IDC_LPD_PRINTER_NAME}},
     };
     for (const auto& c : cases) {
         auto sheet = MakeSheet();
