@@ -49,7 +49,7 @@ syncs() {
 }
 
 # One connection made by the wizard is the pattern of every connection.
-QORVEL_UI=script:<(new_connection Pattern) "$qorvel" --registry "$work/pattern.sqlite" > /dev/null
+QORVEL_UI=script:<(new_connection Pattern) "$qorvel" --registry "$work/pattern.sqlite" new > /dev/null
 "$qorvel" --registry "$work/pattern.sqlite" export Pattern --utf8 -o "$work/pattern.reg"
 values=$(grep -c '^"' "$work/pattern.reg")
 
@@ -91,12 +91,12 @@ row "show of one" "$(measure "$work/one.sqlite" show C00000)" \
     "$(measure "$work/many.sqlite" show C00000)"
 new_connection New > "$work/new.events"
 export QORVEL_UI=script:$work/new.events
-row "a new connection, open to Finish" "$(measure "$work/one.sqlite")" \
-    "$(measure "$work/many.sqlite")"
+row "a new connection, open to Finish" "$(measure "$work/one.sqlite" new)" \
+    "$(measure "$work/many.sqlite" new)"
 new_connection Newer > "$work/newer.events"
 export QORVEL_UI=script:$work/newer.events
-printf '%-34s %18s       %18s\n' "fdatasync calls in one Finish" "$(syncs "$work/one.sqlite")" \
-    "$(syncs "$work/many.sqlite")"
+printf '%-34s %18s       %18s\n' "fdatasync calls in one Finish" "$(syncs "$work/one.sqlite" new)" \
+    "$(syncs "$work/many.sqlite" new)"
 export QORVEL_UI=
 row "delete of one" "$(measure "$work/one.sqlite" delete C00000)" \
     "$(measure "$work/many.sqlite" delete C00000)"
