@@ -3,6 +3,7 @@
 #include "host/ConnectionKeys.h"
 #include "host/KeyResolver.h"
 #include "host/SqliteBackend.h"
+#include "host/StoreSnapshot.h"
 #include "host/StoreWriter.h"
 #include "host/ValueText.h"
 #include "host/WriteSet.h"
@@ -73,17 +74,17 @@ int RegistryStore::CommitCount() const {
 
 RegistryStore::Reading::Reading(RegistryStore& store) : m_store(store) {
     m_store.m_backend->BeginRead();
-    m_store.m_reading = true;
+    // A walk over the whole store reads each key's values once: they are not kept.
+    m_store.m_reading = std::make_unique<StoreSnapshot>(*m_store.m_backend, false);
 }
 
 RegistryStore::Reading::~Reading() {
-    m_store.m_reading = false;
-    m_store.m_readCache.clear();
+    m_store.m_reading.reset();
     m_store.m_backend->EndRead();
 }
 
 std::optional<StoredKey> RegistryStore::Resolve(const RegistryPath& key) {
-    return ResolveKey(*m_backend, key, m_reading ? &m_readCache : nullptr);
+    return ResolveKey(*m_backend, key, nullptr);
 }
 
 namespace {
@@ -107,14 +108,20 @@ template <typename Body> auto ReadOnce(StoreBackend& backend, bool inside, Body 
 } // namespace
 
 std::optional<std::string> RegistryStore::FindKey(const RegistryPath& key) {
-    return ReadOnce(*m_backend, m_reading, [&]() -> std::optional<std::string> {
+    if (m_reading) {
+        return m_reading->FindKey(key);
+    }
+    return ReadOnce(*m_backend, m_reading != nullptr, [&]() -> std::optional<std::string> {
         const auto stored = Resolve(key);
         return stored ? std::optional(stored->name) : std::nullopt;
     });
 }
 
 std::vector<std::string> RegistryStore::SubkeyNames(const RegistryPath& key) {
-    return ReadOnce(*m_backend, m_reading, [&] {
+    if (m_reading) {
+        return m_reading->SubkeyNames(key);
+    }
+    return ReadOnce(*m_backend, m_reading != nullptr, [&] {
         std::vector<std::string> names;
         if (const auto stored = Resolve(key)) {
             for (auto& child : m_backend->Children(stored->id)) {
@@ -126,7 +133,10 @@ std::vector<std::string> RegistryStore::SubkeyNames(const RegistryPath& key) {
 }
 
 std::vector<RegistryValue> RegistryStore::Values(const RegistryPath& key) {
-    return ReadOnce(*m_backend, m_reading, [&] {
+    if (m_reading) {
+        return m_reading->Values(key);
+    }
+    return ReadOnce(*m_backend, m_reading != nullptr, [&] {
         const auto stored = Resolve(key);
         return stored ? m_backend->KeyValues(stored->id) : std::vector<RegistryValue>();
     });
@@ -134,14 +144,17 @@ std::vector<RegistryValue> RegistryStore::Values(const RegistryPath& key) {
 
 std::optional<RegistryValue> RegistryStore::FindValue(const RegistryPath& key,
                                                       std::string_view name) {
-    return ReadOnce(*m_backend, m_reading, [&] {
+    if (m_reading) {
+        return m_reading->FindValue(key, name);
+    }
+    return ReadOnce(*m_backend, m_reading != nullptr, [&] {
         const auto stored = Resolve(key);
         return stored ? m_backend->KeyValue(stored->id, name) : std::nullopt;
     });
 }
 
 std::int64_t RegistryStore::ChangeCount() {
-    return ReadOnce(*m_backend, m_reading, [&] { return m_backend->ChangeCount(); });
+    return ReadOnce(*m_backend, m_reading != nullptr, [&] { return m_backend->ChangeCount(); });
 }
 
 std::unique_ptr<StoreWriter> RegistryStore::BeginWrite() {

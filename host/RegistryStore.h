@@ -10,11 +10,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace qorvel::host {
 
+class StoreSnapshot;
 class StoreWriter;
 class WriteSet;
 
@@ -42,8 +42,9 @@ public:
     std::vector<RegistryValue> Values(const RegistryPath& key) override;
     std::optional<RegistryValue> FindValue(const RegistryPath& key, std::string_view name) override;
 
-    // While one exists, every read sees one state of the store (and paths are
-    // looked up once): for commands that read much, such as export.
+    // While one exists, every read sees one state of the store, and each is made
+    // once (a value of every listed connection in one query): for commands that
+    // read much, such as list and export.
     class Reading {
     public:
         explicit Reading(RegistryStore& store);
@@ -84,8 +85,7 @@ private:
 
     std::string m_path;
     std::unique_ptr<StoreBackend> m_backend;
-    bool m_reading = false;
-    std::unordered_map<std::string, std::optional<StoredKey>> m_readCache;
+    std::unique_ptr<StoreSnapshot> m_reading;
 };
 
 } // namespace qorvel::host

@@ -8,7 +8,10 @@ std::optional<StoredKey> StoreSnapshot::Resolve(const RegistryPath& key) {
     return ResolveKey(m_backend, key, &m_keys);
 }
 
-const std::vector<RegistryValue>& StoreSnapshot::KeyValues(std::int64_t id) {
+std::vector<RegistryValue> StoreSnapshot::KeyValues(std::int64_t id) {
+    if (!m_keepValues) {
+        return m_backend.KeyValues(id);
+    }
     auto it = m_values.find(id);
     if (it == m_values.end()) {
         it = m_values.emplace(id, m_backend.KeyValues(id)).first;
@@ -71,7 +74,8 @@ std::optional<RegistryValue> StoreSnapshot::FindValue(const RegistryPath& key,
         }
     }
     const RegistryValue* match = nullptr;
-    for (const auto& value : KeyValues(stored->id)) {
+    const auto values = KeyValues(stored->id);
+    for (const auto& value : values) {
         // Of names that count as one (a store made with another case table), the
         // one spelt exactly so.
         if (value.name == name) {

@@ -18,7 +18,9 @@ namespace qorvel::host {
 
 class StoreSnapshot : public RegistryReader {
 public:
-    explicit StoreSnapshot(StoreBackend& backend) : m_backend(backend) {}
+    // keepValues: a key's values, once read, answer its later reads too.
+    explicit StoreSnapshot(StoreBackend& backend, bool keepValues = true)
+        : m_backend(backend), m_keepValues(keepValues) {}
 
     std::optional<std::string> FindKey(const RegistryPath& key) override;
     std::vector<std::string> SubkeyNames(const RegistryPath& key) override;
@@ -27,9 +29,10 @@ public:
 
 private:
     std::optional<StoredKey> Resolve(const RegistryPath& key);
-    const std::vector<RegistryValue>& KeyValues(std::int64_t id);
+    std::vector<RegistryValue> KeyValues(std::int64_t id);
 
     StoreBackend& m_backend;
+    bool m_keepValues;
     std::unordered_map<std::string, std::optional<StoredKey>> m_keys; // by folded path
     std::map<std::int64_t, std::vector<std::string>> m_children;
     std::map<std::int64_t, std::vector<RegistryValue>> m_values;
