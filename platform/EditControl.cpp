@@ -10,6 +10,7 @@
 #include "platform/ControlPaint.h"
 #include "platform/ControlProcs.h"
 #include "platform/ControlState.h"
+#include "platform/Desktop.h"
 #include "platform/Utf8Text.h"
 #include "platform/WindowClass.h"
 #include "platform/backends/Backend.h"
@@ -272,8 +273,12 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             wnd->SetFocus();
         }
         if (EditState* state = States().Find(hwnd)) {
-            const CellBox box = CellBoxOf(wnd);
-            state->caret = state->anchor = state->first + box.ColumnAt(GET_X_LPARAM(lParam));
+            const int x = GET_X_LPARAM(lParam);
+            // A pixel device lays the text out in its own font.
+            PixelDevice* pixels = Desktop::Get().Pixels();
+            const int at = pixels != nullptr ? pixels->EditPositionAt(hwnd, x)
+                                             : state->first + CellBoxOf(wnd).ColumnAt(x);
+            state->caret = state->anchor = at;
             Refresh(hwnd, *state, static_cast<int>(TextOf(hwnd).size()));
         }
         return 0;

@@ -304,36 +304,56 @@ void PaintStatic(GuiCanvas& c, GuiFonts& fonts, HWND w, const Place& p) {
     }
 }
 
-void PaintEdit(GuiCanvas& c, GuiFonts& fonts, double scale, HWND w, const Place& p) {
+// Where an edit control's text goes within its window rectangle r: the area
+// inside its border and margin, and how far the text is scrolled so that the
+// caret (the end of the selection) stays in view.
+struct EditLayout {
+    CRect textArea;
+    std::u32string chars;
+    DWORD from = 0;
+    DWORD to = 0;
+    int scroll = 0;
+    int caretX = 0; // from the start of the text
+};
+
+EditLayout LayOutEdit(GuiFonts& fonts, double scale, HWND w, const CRect& r) {
     const ControlMetrics m = MetricsFor(fonts, FontOf(w), scale);
+    EditLayout l;
+    l.textArea = r;
+    if ((w->style & WS_BORDER) != 0) {
+        l.textArea.DeflateRect(2, 2);
+    }
+    l.textArea.DeflateRect(m.editMargin, 0);
+    l.chars = DecodeUtf8(w->text);
+    Ask(w, EM_GETSEL, reinterpret_cast<WPARAM>(&l.from), reinterpret_cast<LPARAM>(&l.to));
+    l.from = std::min<DWORD>(l.from, static_cast<DWORD>(l.chars.size()));
+    l.to = std::min<DWORD>(l.to, static_cast<DWORD>(l.chars.size()));
+    l.caretX = fonts.Extent(FontOf(w), EncodeUtf8(l.chars.substr(0, l.to))).cx;
+    l.scroll = std::max(0, l.caretX - (l.textArea.Width() - 1));
+    return l;
+}
+
+void PaintEdit(GuiCanvas& c, GuiFonts& fonts, double scale, HWND w, const Place& p) {
     const bool enabled = w->IsEnabled();
     const bool readOnly = (w->style & ES_READONLY) != 0;
-    const bool bordered = (w->style & WS_BORDER) != 0;
     c.Fill(p.rect, p.clip, enabled && !readOnly ? Sys(COLOR_WINDOW) : Sys(COLOR_BTNFACE));
-    CRect inner = p.rect;
-    if (bordered) {
-        Edge(c, inner, p.clip, false);
-        inner.DeflateRect(2, 2);
+    if ((w->style & WS_BORDER) != 0) {
+        Edge(c, p.rect, p.clip, false);
     }
-    CRect textArea = inner;
-    textArea.DeflateRect(m.editMargin, 0);
+    const EditLayout l = LayOutEdit(fonts, scale, w, p.rect);
+    const CRect& textArea = l.textArea;
     CRect clip;
     clip.IntersectRect(textArea, p.clip);
     const CFont* font = FontOf(w);
-    const std::u32string chars = DecodeUtf8(w->text);
-    DWORD from = 0;
-    DWORD to = 0;
-    Ask(w, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-    from = std::min<DWORD>(from, static_cast<DWORD>(chars.size()));
-    to = std::min<DWORD>(to, static_cast<DWORD>(chars.size()));
+    const std::u32string& chars = l.chars;
+    const DWORD from = l.from;
     const auto widthTo = [&](DWORD n) {
         return fonts.Extent(font, EncodeUtf8(chars.substr(0, n))).cx;
     };
-    // The caret stands at the end of a selection; the text scrolls to keep it in view.
-    const int caretX = widthTo(to);
-    const int scroll = std::max(0, caretX - (textArea.Width() - 1));
+    const DWORD to = l.to;
+    const int caretX = l.caretX;
     const CSize extent = fonts.Extent(font, "");
-    const int x = textArea.left - scroll;
+    const int x = textArea.left - l.scroll;
     const int y = textArea.top + (textArea.Height() - extent.cy) / 2;
     const COLORREF fg = enabled ? Sys(COLOR_WINDOWTEXT) : Sys(COLOR_GRAYTEXT);
     c.Text(x, y, w->text, font, fg, clip);
@@ -583,6 +603,21 @@ std::vector<LabelLine> WrapLabel(GuiFonts& fonts, const CFont* font, const std::
         start = newline + 1;
     }
     return lines;
+}
+
+int EditPositionAt(GuiFonts& fonts, double scale, HWND edit, int x) {
+    const EditLayout l = LayOutEdit(fonts, scale, edit, CRect(CPoint(0, 0), edit->rect.Size()));
+    const int target = x - l.textArea.left + l.scroll;
+    const CFont* font = FontOf(edit);
+    int previous = 0;
+    for (size_t i = 1; i <= l.chars.size(); ++i) {
+        const int width = fonts.Extent(font, EncodeUtf8(l.chars.substr(0, i))).cx;
+        if (target < (previous + width + 1) / 2) {
+            return static_cast<int>(i - 1);
+        }
+        previous = width;
+    }
+    return static_cast<int>(l.chars.size());
 }
 
 ControlMetrics MetricsFor(GuiFonts& fonts, const CFont* font, double scale) {

@@ -39,6 +39,10 @@ struct ControlMetrics {
 };
 ControlMetrics MetricsFor(GuiFonts& fonts, const CFont* font, double scale);
 
+// The code point that a click at client x of an edit control puts the caret
+// before: the nearest gap between characters, as PaintControl lays them out.
+int EditPositionAt(GuiFonts& fonts, double scale, HWND edit, int x);
+
 // Draws the control; false for a class it does not know.
 bool PaintControl(GuiCanvas& canvas, GuiFonts& fonts, double scale, HWND hwnd);
 void PaintScrollBars(GuiCanvas& canvas, GuiFonts& fonts, double scale, HWND hwnd);

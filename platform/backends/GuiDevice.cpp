@@ -70,3 +70,7 @@ void GuiDevice::PaintScrollBars(HWND hwnd) {
     GuiCanvas* canvas = static_cast<GuiCanvas*>(CanvasFor(hwnd->TopLevel()));
     gui::PaintScrollBars(*canvas, m_fonts, m_scale, hwnd);
 }
+
+int GuiDevice::EditPositionAt(HWND edit, int x) {
+    return gui::EditPositionAt(m_fonts, m_scale, edit, x);
+}

@@ -24,6 +24,7 @@ public:
     int ScrollBarSize() const override;
     bool PaintControl(HWND hwnd) override;
     void PaintScrollBars(HWND hwnd) override;
+    int EditPositionAt(HWND edit, int x) override;
 
     // The canvas of a top-level window, if it has been drawn.
     GuiCanvas* Find(HWND topLevel);

@@ -54,6 +54,9 @@ public:
     // in place of its own paint handler; false for other classes, which paint
     // themselves through their device contexts.
     virtual bool PaintControl(HWND hwnd) = 0;
+    // The code point of an edit control's text that a click at client x puts
+    // the caret before, as the device shows the text.
+    virtual int EditPositionAt(HWND edit, int x) = 0;
     // Draws a window's scroll bars (in its window rectangle, outside the client area).
     virtual void PaintScrollBars(HWND hwnd) = 0;
 };

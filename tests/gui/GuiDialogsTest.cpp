@@ -356,6 +356,46 @@ TEST(GuiDialogs, MessageBoxesAreReadable) {
     }
 }
 
+// A click in an edit box puts the caret in the gap between characters nearest
+// to it, as the font lays the text out (not at a fixed width a character).
+TEST(GuiDialogs, AClickInAnEditPutsTheCaretInTheNearestGap) {
+    GuiSession gui;
+    CDialog dialog(130);
+    gui.Backend().QueueCall([&] {
+        CWnd* edit = dialog.GetDlgItem(1013);
+        ASSERT_NE(edit, nullptr);
+        edit->SetWindowText("Wim ll");
+        GuiFonts& fonts = gui.Device().Fonts();
+        const CFont* font = edit->m_hWnd->font;
+        const gui::ControlMetrics m = gui::MetricsFor(fonts, font, 1.0);
+        const int left = 2 + m.editMargin; // the sunken border, then the margin
+        const auto at = [&](const char* before) { return left + fonts.Extent(font, before).cx; };
+        const struct {
+            int x;
+            int caret;
+        } cases[] = {
+            {0, 0},
+            {at("W") - 2, 1},       // just before the gap after the wide W
+            {at("W") + 1, 1},       // just after it
+            {at("Wi") + 1, 2},      // after the narrow i
+            {at("Wim l") - 1, 5},   // before the last l
+            {at("Wim ll") + 40, 6}, // beyond the text
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.x);
+            edit->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, 4));
+            DWORD from = 0;
+            DWORD to = 0;
+            edit->SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                              reinterpret_cast<LPARAM>(&to));
+            EXPECT_EQ(from, static_cast<DWORD>(c.caret));
+            EXPECT_EQ(to, static_cast<DWORD>(c.caret));
+        }
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+}
+
 // The look that tells states apart, read from the pixels: the default button's
 // dark frame, a checked box's mark, the focus, and grey for disabled labels.
 TEST(GuiDialogs, StatesShowInThePixels) {
