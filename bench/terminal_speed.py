@@ -157,7 +157,7 @@ def main():
         env = dict(os.environ, TERM=args.term, LC_ALL="C.UTF-8", QORVEL_UI="terminal",
                    QORVEL_WBT_KEYBOARD_TYPE="4")
         bare_argv = [bare, os.path.join(work, "bare.sqlite")]
-        qorvel_argv = [qorvel, "--registry", os.path.join(work, "qorvel.sqlite")]
+        qorvel_argv = [qorvel, "--registry", os.path.join(work, "qorvel.sqlite"), "new"]
         # Both stores exist before the measured runs, as they would on a second start.
         first_screen(bare_argv, env, b"Label text")
         first_screen(qorvel_argv, env, b"Connection Information")

@@ -229,6 +229,10 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate) {
     return TRUE;
 }
 
+CString CDialog::KeyHelp() const {
+    return "Tab next field  Space press  Enter OK  Esc Cancel  Alt+letter jump  F1 keys";
+}
+
 BOOL CDialog::PreTranslateMessage(MSG* msg) {
     return IsDialogMessage(msg);
 }

@@ -45,6 +45,9 @@ public:
     virtual void OnCancel();     // EndDialog(IDCANCEL)
     virtual void DoDataExchange(CDataExchange* dx);
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
+    // What the keys do in this dialog, as one line of items apart by two blanks
+    // (a terminal shows it on its key-help row, F1 lists it).
+    virtual CString KeyHelp() const;
 
     BOOL PreTranslateMessage(MSG* msg) override;
     BOOL IsDialogMessage(MSG* msg);

@@ -3,6 +3,7 @@
 #include "platform/Desktop.h"
 #include "platform/Dialog.h"
 #include "platform/DialogManager.h"
+#include "platform/MessageBox.h"
 #include "platform/ScreenComposer.h"
 #include "platform/WindowImpl.h"
 
@@ -119,12 +120,36 @@ void Click(const InputEvent& event, HWND modal) {
     Pump(target, WM_LBUTTONUP, keys, where, modal);
 }
 
+// F1: a short dialog listing what the keys do in the dialog that has the focus.
+void ShowKeys(CDialog& running) {
+    CDialog* dialog = composer::FocusDialog();
+    if (dialog == nullptr) {
+        dialog = &running;
+    }
+    // One item a line: the items of the key help are apart by two blanks.
+    const std::string help = dialog->KeyHelp();
+    std::string text;
+    for (size_t i = 0; i < help.size(); ++i) {
+        if (help.compare(i, 2, "  ") == 0) {
+            text += '\n';
+            ++i;
+        } else {
+            text += help[i];
+        }
+    }
+    MessageBox(dialog, text, "Keys", MB_OK);
+}
+
 // The key-down, then the character the key types. The character belongs to the
 // loop that took the key-down: when the key ended this loop, or opened a dialog
 // whose loop ran meanwhile, it is not typed anywhere else.
 void Key(const InputEvent& event, CDialog& dialog, const bool& ended) {
     Desktop& desktop = Desktop::Get();
     HWND modal = dialog.m_hWnd;
+    if (event.vk == VK_F1 && !event.shift && !event.ctrl && !event.alt) {
+        ShowKeys(dialog);
+        return;
+    }
     const unsigned loops = desktop.ModalLoopsStarted();
     Pump(KeyTarget(modal), WM_KEYDOWN, event.vk, KeyFlags(event), modal);
     const bool stillHere = !ended && desktop.IsLive(modal) && dialog.m_hWnd == modal &&

@@ -7,6 +7,7 @@
 #include "platform/Caret.h"
 #include "platform/Cursor.h"
 #include "platform/Desktop.h"
+#include "platform/Dialog.h"
 #include "platform/GdiObjects.h"
 #include "platform/Utf8Text.h"
 
@@ -295,6 +296,18 @@ void Compose() {
     desktop.ScreenClean();
 }
 
+CDialog* FocusDialog() {
+    Desktop& desktop = Desktop::Get();
+    HWND w = desktop.Focus();
+    while (desktop.IsLive(w) && w->parent != nullptr) {
+        w = w->parent;
+    }
+    if (!desktop.IsLive(w)) {
+        w = desktop.InnermostModal();
+    }
+    return desktop.IsLive(w) ? dynamic_cast<CDialog*>(w->attached) : nullptr;
+}
+
 void Present() {
     Desktop& desktop = Desktop::Get();
     Compose();
@@ -302,6 +315,8 @@ void Present() {
     if (backend == nullptr) {
         return;
     }
+    const CDialog* dialog = FocusDialog();
+    backend->ShowKeyHelp(dialog != nullptr ? dialog->KeyHelp() : CString());
     // A pixel device draws the caret with its edit control.
     std::optional<CPoint> caret =
         desktop.Pixels() == nullptr ? CaretScreenCell() : std::optional<CPoint>();

@@ -8,6 +8,8 @@
 
 #include "platform/WindowImpl.h"
 
+class CDialog;
+
 namespace composer {
 // The window that shows in that cell; null for the bare desktop.
 HWND CellOwner(int col, int row);
@@ -17,6 +19,9 @@ HWND CellOwner(int col, int row);
 HWND WindowFromPoint(CPoint screen, bool enabledOnly);
 // Repaints everything when anything is invalid.
 void Compose();
-// Composes, then hands the screen, the caret cell and the cursor to the back end.
+// Composes, then hands the screen, the caret cell, the cursor and the key help
+// of the dialog that has the focus to the back end.
 void Present();
+// The top-level dialog that holds the focus, else the innermost modal one; null for none.
+CDialog* FocusDialog();
 } // namespace composer

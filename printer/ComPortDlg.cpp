@@ -66,6 +66,10 @@ void CComPortDlg::DoDataExchange(CDataExchange* dx) {
     ExchangeIndex(dx, m_comboStopBits, m_nStopBitsIndex);
 }
 
+CString CComPortDlg::KeyHelp() const {
+    return "Tab next field  Up/Down choose  Alt+Down list  Enter OK  Esc Cancel  F1 keys";
+}
+
 BOOL CComPortDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     Fill(m_comboBaudRate, kBaudTexts);

@@ -22,6 +22,7 @@ public:
     CString GetPortSetting() const;
 
     BOOL OnInitDialog() override;
+    CString KeyHelp() const override;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

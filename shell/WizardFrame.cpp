@@ -131,6 +131,10 @@ BOOL CWizardFrame::ShowPage(int index) {
     return TRUE;
 }
 
+CString CWizardFrame::KeyHelp() const {
+    return "Tab next  Space press  Enter Next/Finish  Esc Cancel  Alt+letter jump  F1 keys";
+}
+
 void CWizardFrame::OnCancel() {
     CDialog::OnCancel();
 }

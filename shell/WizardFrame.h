@@ -34,6 +34,7 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    CString KeyHelp() const override;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

@@ -32,6 +32,10 @@ void CTranslationTableDlg::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, IDC_TRANSLATION_CODE, m_btnCode);
 }
 
+CString CTranslationTableDlg::KeyHelp() const {
+    return "Arrows move  0-9 A-F type a code  Tab next field  Enter OK  Esc Cancel  F1 keys";
+}
+
 BOOL CTranslationTableDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     m_grid.SubclassDlgItem(IDC_TRANSLATION_GRID, this);

@@ -25,6 +25,7 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    CString KeyHelp() const override;
     // The grid, for tests and owners that read the current cell.
     CTranslationGrid& Grid() { return m_grid; }
     const CTranslationGrid& Grid() const { return m_grid; }

@@ -89,6 +89,9 @@ public:
     virtual void Present(const Screen& screen, std::optional<CPoint> caret, Cursor cursor) = 0;
     // The next input event; blocks until there is one.
     virtual InputEvent NextEvent() = 0;
+    // What the keys do in the dialog that has the focus; a back end that has
+    // room for it shows it apart from the windows.
+    virtual void ShowKeyHelp(const std::string& help) { (void)help; }
     // A back end that shows pixels rather than cells draws through its pixel device.
     virtual PixelDevice* Pixels() { return nullptr; }
 };

@@ -30,6 +30,8 @@ namespace {
 
 constexpr int kMinCols = 80;
 constexpr int kMinRows = 24;
+// The top row shows what the keys do; no window covers it.
+constexpr int kKeyHelpRows = 1;
 // Reads wake up this often to see a SIGINT even where the terminal library restarts reads.
 constexpr int kReadTimeoutMs = 200;
 
@@ -241,7 +243,11 @@ int TerminalBackend::Cols() const {
 }
 
 int TerminalBackend::Rows() const {
-    return std::max(LINES, kMinRows);
+    return std::max(LINES, kMinRows) - kKeyHelpRows;
+}
+
+void TerminalBackend::ShowKeyHelp(const std::string& help) {
+    m_strKeyHelp = help;
 }
 
 void TerminalBackend::Present(const Screen& screen, std::optional<CPoint> caret, Cursor cursor) {
@@ -267,7 +273,7 @@ void TerminalBackend::DrawStatus(int row, int cols, bool tooSmall) {
     if (tooSmall) {
         // Short enough for a narrow terminal; the longer form where it fits.
         const std::string need =
-            std::to_string(m_screen.Cols()) + "x" + std::to_string(m_screen.Rows());
+            std::to_string(m_screen.Cols()) + "x" + std::to_string(m_screen.Rows() + kKeyHelpRows);
         const std::string have = std::to_string(COLS) + "x" + std::to_string(LINES);
         text = "Terminal too small: the wizard needs " + need + ", this one is " + have + ". ";
         if (static_cast<int>(text.size()) > cols) {
@@ -296,32 +302,42 @@ void TerminalBackend::DrawStatus(int row, int cols, bool tooSmall) {
 void TerminalBackend::Draw() {
     const int termCols = std::max(COLS, 0);
     const int termRows = std::max(LINES, 0);
-    const bool tooSmall = m_screen.Cols() > termCols || m_screen.Rows() > termRows;
-    const int shownRows = std::min(m_screen.Rows(), tooSmall ? termRows - 1 : termRows);
+    const int top = std::min(kKeyHelpRows, termRows);
+    const bool tooSmall = m_screen.Cols() > termCols || m_screen.Rows() > termRows - top;
+    const int shownRows =
+        std::max(std::min(m_screen.Rows(), (tooSmall ? termRows - 1 : termRows) - top), 0);
     const int shownCols = std::min(m_screen.Cols(), termCols);
     if (m_picture.Cols() != termCols || m_picture.Rows() != termRows) {
         m_picture.Resize(termCols, termRows);
     }
-    for (int row = 0; row < termRows; ++row) {
+    for (int row = top; row < termRows; ++row) {
+        const int from = row - top;
         for (int col = 0; col < termCols; ++col) {
             m_picture.At(col, row) =
-                row < shownRows && col < shownCols ? m_screen.At(col, row) : Cell{};
+                from < shownRows && col < shownCols ? m_screen.At(col, from) : Cell{};
         }
         // A wide character that the edge cuts in half is not shown.
-        if (row < shownRows && shownCols > 0 &&
+        if (from < shownRows && shownCols > 0 &&
             m_picture.At(shownCols - 1, row).ch != kWideCharTail && shownCols < m_screen.Cols() &&
-            m_screen.At(shownCols, row).ch == kWideCharTail) {
+            m_screen.At(shownCols, from).ch == kWideCharTail) {
             m_picture.At(shownCols - 1, row).ch = U' ';
         }
     }
+    if (top > 0 && termCols > 0) {
+        const std::u32string help = DecodeUtf8(m_strKeyHelp);
+        for (int col = 0; col < termCols; ++col) {
+            const auto i = static_cast<size_t>(col);
+            m_picture.At(col, 0) = StatusCell(i < help.size() ? help[i] : U' ');
+        }
+    }
     if (termRows > 0 && termCols > 0) {
-        DrawStatus(tooSmall ? termRows - 1 : std::max(shownRows - 1, 0), termCols, tooSmall);
+        DrawStatus(tooSmall ? termRows - 1 : std::max(top + shownRows - 1, 0), termCols, tooSmall);
     }
     m_pCanvas->Show(m_picture);
     const bool caretShown = m_caret && m_cursor != Cursor::Wait && m_caret->x >= 0 &&
                             m_caret->y >= 0 && m_caret->x < shownCols && m_caret->y < shownRows;
     if (caretShown) {
-        wmove(stdscr, m_caret->y, m_caret->x);
+        wmove(stdscr, m_caret->y + top, m_caret->x);
     }
     if (caretShown != m_bCaretShown) {
         curs_set(caretShown ? 1 : 0);
@@ -340,12 +356,16 @@ void TerminalBackend::Resized() {
     Draw(); // the old picture, cut to the new size, until the windows present again
 }
 
-bool TerminalBackend::Accept(const InputEvent& event) const {
+bool TerminalBackend::Accept(InputEvent& event) const {
     if (event.kind != InputEvent::Kind::Click) {
         return true;
     }
-    const bool bottomLineTaken = m_screen.Cols() > COLS || m_screen.Rows() > LINES;
-    return event.col >= 0 && event.row >= 0 && !(bottomLineTaken && event.row >= LINES - 1);
+    const bool bottomLineTaken = m_screen.Cols() > COLS || m_screen.Rows() > LINES - kKeyHelpRows;
+    if (event.col < 0 || event.row < kKeyHelpRows || (bottomLineTaken && event.row >= LINES - 1)) {
+        return false;
+    }
+    event.row -= kKeyHelpRows; // the windows' screen starts below the key-help row
+    return true;
 }
 
 InputEvent TerminalBackend::NextEvent() {

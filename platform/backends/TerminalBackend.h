@@ -1,8 +1,10 @@
 #pragma once
 
 // The full-screen back end (QORVEL_UI=terminal) over ncursesw. The desktop is
-// the terminal, but never smaller than the 80 x 24 cells the wizard's frame
-// needs: a smaller terminal shows what fits and says so on its bottom line.
+// the terminal below its top row, which shows what the keys do in the dialog
+// that has the focus (no window covers it), but never smaller than the 80 x 23
+// cells the wizard's frame needs: a smaller terminal shows what fits and says
+// so on its bottom line.
 // Keys are decoded by TerminalKeys into the same strokes the script back end
 // reads (KeyNames.h), mouse clicks as clicks on cells, a terminal resize as a Resize event (after a
 // redraw), SIGINT as a Close event. The terminal is restored when the back end
@@ -40,6 +42,7 @@ public:
     int Rows() const override;
     void Present(const Screen& screen, std::optional<CPoint> caret, Cursor cursor) override;
     InputEvent NextEvent() override;
+    void ShowKeyHelp(const std::string& help) override;
 
     // Only Open makes one (it owns the terminal library's global state).
     TerminalBackend(OpenToken, screen* terminal, FILE* input, FILE* output, bool ownFiles,
@@ -51,8 +54,9 @@ private:
     void DrawStatus(int row, int cols, bool tooSmall);
     // The terminal changed size: ncurses learns the new one, everything is drawn again.
     void Resized();
-    // False for a click on a cell the status line covers.
-    bool Accept(const InputEvent& event) const;
+    // False for a click on a cell the key-help row or the status line covers;
+    // a click's row becomes one of the windows' screen.
+    bool Accept(InputEvent& event) const;
 
     screen* m_pTerminal;
     FILE* m_pInput;
@@ -69,6 +73,7 @@ private:
     Screen m_screen;
     Screen m_picture;
     bool m_bCaretShown = false;
+    std::string m_strKeyHelp;
     std::optional<CPoint> m_caret;
     Cursor m_cursor = Cursor::Arrow;
 };

@@ -261,11 +261,12 @@ private:
 
 TEST_F(TerminalTmuxTest, ShowsTheScreenAndTurnsKeysIntoTheSameEventsAsTheScript) {
     ASSERT_NO_FATAL_FAILURE(Start(90, 30));
-    EXPECT_NE(ReadFile(log).find("ready 90x30"), std::string::npos);
+    // The top row is the key-help row: the windows get the rows below it.
+    EXPECT_NE(ReadFile(log).find("ready 90x29"), std::string::npos);
     const std::string screen = Capture();
     EXPECT_NE(screen.find("QORVEL-TERMINAL-TEST \u2502[x] (*) \u2588"), std::string::npos)
         << screen;
-    EXPECT_EQ(CursorState(), "3,2 visible"); // the caret cell
+    EXPECT_EQ(CursorState(), "3,3 visible"); // the caret cell, below the key-help row
     ASSERT_EQ(Tmux("send-keys Tab BTab Enter BSpace DC Home End Up Down Left Right PPage NPage "
                    "F1 F4 F12 M-Down M-n C-a C-s C-q a Z 7 Space"),
               0);
@@ -325,9 +326,9 @@ TEST_F(TerminalTmuxTest, KeysTypedApartWhileBusyStayApart) {
         {"Escape", "key 1B\n"},
         // A press and a release of the first button at column 11, row 6, in
         // the X10 form and in the SGR form.
-        {"-l \"$(printf '\\033[M +&\\033[M#+&')\"", "click 10 5\n"},
+        {"-l \"$(printf '\\033[M +&\\033[M#+&')\"", "click 10 4\n"},
         {"Escape", "key 1B\n"},
-        {"-l \"$(printf '\\033[<0;12;7M\\033[<0;12;7m')\"", "click 11 6\n"},
+        {"-l \"$(printf '\\033[<0;12;7M\\033[<0;12;7m')\"", "click 11 5\n"},
         {"-l '~'", "key C0 S char '~'\n"},
     };
     std::string expected;
@@ -431,7 +432,7 @@ TEST_F(TerminalTmuxTest, ClicksArriveOnTheirCell) {
     // first button at column 11, row 6 (1-based, offset by 32).
     ASSERT_EQ(Tmux("send-keys -l \"$(printf '\\033[M +&\\033[M#+&')\""), 0);
     ASSERT_TRUE(WaitFor(log, "click")) << Events();
-    EXPECT_EQ(Events(), "click 10 5\n");
+    EXPECT_EQ(Events(), "click 10 4\n"); // the windows start below the key-help row
     ASSERT_EQ(Tmux("send-keys Escape"), 0);
     ExpectEndedAndRestored("0");
 }
@@ -439,9 +440,9 @@ TEST_F(TerminalTmuxTest, ClicksArriveOnTheirCell) {
 TEST_F(TerminalTmuxTest, ATooSmallTerminalShowsWhatFitsAndSaysSo) {
     ASSERT_NO_FATAL_FAILURE(Start(80, 24));
     ASSERT_EQ(Tmux("resize-window -x 60 -y 20"), 0);
-    ASSERT_TRUE(WaitFor(log, "size 80x24")) << Events();
+    ASSERT_TRUE(WaitFor(log, "size 80x23")) << Events();
     // The desktop keeps the size the wizard needs; the bottom line explains.
-    EXPECT_NE(Events().find("resize\nsize 80x24\n"), std::string::npos) << Events();
+    EXPECT_NE(Events().find("resize\nsize 80x23\n"), std::string::npos) << Events();
     const std::string screen = Capture();
     EXPECT_NE(screen.find("QORVEL-TERMINAL-TEST"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Terminal too small"), std::string::npos) << screen;
@@ -449,7 +450,7 @@ TEST_F(TerminalTmuxTest, ATooSmallTerminalShowsWhatFitsAndSaysSo) {
     EXPECT_NE(screen.find("needs 80x24, is 60x20"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("END"), std::string::npos) << screen;
     ASSERT_EQ(Tmux("resize-window -x 100 -y 30"), 0);
-    ASSERT_TRUE(WaitFor(log, "size 100x30")) << Events();
+    ASSERT_TRUE(WaitFor(log, "size 100x29")) << Events();
     const std::string bigger = Capture();
     EXPECT_EQ(bigger.find("Terminal too small"), std::string::npos) << bigger;
     EXPECT_NE(bigger.find("END"), std::string::npos) << bigger;
@@ -468,7 +469,7 @@ TEST_F(TerminalTmuxTest, TheWaitCursorShowsABusyMarkAtOnceAndHidesTheCaret) {
     ASSERT_EQ(Tmux("send-keys n"), 0);
     ASSERT_TRUE(WaitFor(log, "not busy")) << Events();
     EXPECT_EQ(Capture().find("[Busy]"), std::string::npos);
-    EXPECT_EQ(CursorState(), "3,2 visible");
+    EXPECT_EQ(CursorState(), "3,3 visible");
     ASSERT_EQ(Tmux("send-keys Escape"), 0);
     ExpectEndedAndRestored("0");
 }
@@ -491,6 +492,36 @@ TEST_F(TerminalTmuxTest, TheWizardRunsInTheTerminalAndCtrlCCancelsIt) {
     ASSERT_EQ(Tmux("send-keys -l Zq7"), 0);
     const std::string typed = WaitForScreen("Zq7");
     EXPECT_NE(typed.find("Zq7"), std::string::npos) << typed;
+    ASSERT_EQ(Tmux("send-keys C-c"), 0);
+    ExpectEndedAndRestored("1");
+}
+
+// The top row tells what the keys do in the dialog that has the focus, and F1
+// lists them in a dialog of their own; neither changes what the wizard does.
+TEST_F(TerminalTmuxTest, TheKeyHelpRowAndF1ShowWhatTheKeysDo) {
+    const std::string qorvel = std::string(QORVEL_BINARY_DIR) + "/host/qorvel";
+    if (access(qorvel.c_str(), X_OK) != 0) {
+        GTEST_SKIP() << "no qorvel program in the build";
+    }
+    ASSERT_NO_FATAL_FAILURE(StartCommand(80, 24,
+                                         "QORVEL_WBT_KEYBOARD_TYPE=4 " + Quote(qorvel) +
+                                             " --registry " + Quote(dir / "reg") + " new"));
+    const std::string first = WaitForScreen("Terminal Setup Wizard - Connection Information");
+    const std::string topRow = first.substr(0, first.find('\n'));
+    EXPECT_NE(topRow.find("Tab next"), std::string::npos) << first;
+    EXPECT_NE(topRow.find("Enter Next/Finish"), std::string::npos) << first;
+    EXPECT_NE(topRow.find("F1 keys"), std::string::npos) << first;
+    // The wizard's caption is below the key-help row, not on it.
+    EXPECT_EQ(topRow.find("Terminal Setup Wizard"), std::string::npos) << first;
+    ASSERT_EQ(Tmux("send-keys F1"), 0);
+    const std::string help = WaitForScreen("Alt+letter jump");
+    EXPECT_NE(help.find(" Keys"), std::string::npos) << help;
+    EXPECT_NE(help.find("Esc Cancel"), std::string::npos) << help;
+    ASSERT_EQ(Tmux("send-keys Enter"), 0);
+    ASSERT_EQ(Tmux("send-keys -l Main"), 0);
+    const std::string typed = WaitForScreen("Main");
+    EXPECT_NE(typed.find("Main"), std::string::npos) << typed;
+    EXPECT_EQ(typed.find(" Keys "), std::string::npos) << typed;
     ASSERT_EQ(Tmux("send-keys C-c"), 0);
     ExpectEndedAndRestored("1");
 }

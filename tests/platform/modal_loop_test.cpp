@@ -85,7 +85,7 @@ TEST_F(ModalLoopTest, KeyGoesToTheFocusAtDispatch) {
     ChildDialog d(log);
     RecordingWnd other("other", log);
     d.dialog.preTranslate = [&](MSG* msg) {
-        if (msg->message == WM_KEYDOWN && msg->wParam == VK_F1) {
+        if (msg->message == WM_KEYDOWN && msg->wParam == VK_F12) {
             other.SetFocus(); // a step that moves the focus moves the key with it
         }
         return FALSE;
@@ -95,12 +95,12 @@ TEST_F(ModalLoopTest, KeyGoesToTheFocusAtDispatch) {
                        11);
         log.push_back("start");
     });
-    ui.QueueKey(VK_F1);
+    ui.QueueKey(VK_F12);
     ui.QueueCall([&] { log.push_back("end"); });
     d.dialog.Run();
     EXPECT_EQ(Slice(log, "start"),
               (std::vector<std::string>{"child pretranslate 256", "child killfocus",
-                                        "other setfocus", "other keydown 112"}));
+                                        "other setfocus", "other keydown 123"}));
 }
 
 class ThrowingWnd : public CWnd {
