@@ -526,6 +526,40 @@ TEST_F(TerminalTmuxTest, TheKeyHelpRowAndF1ShowWhatTheKeysDo) {
     ExpectEndedAndRestored("1");
 }
 
+// The connection manager in the qorvel program: Start hands the terminal to
+// qorvel start and takes it back, its message shows in the manager, and Escape
+// leaves with 0 and the terminal as it was.
+TEST_F(TerminalTmuxTest, TheManagerHandsTheTerminalToStartAndTakesItBack) {
+    const std::string qorvel = std::string(QORVEL_BINARY_DIR) + "/host/qorvel";
+    if (access(qorvel.c_str(), X_OK) != 0) {
+        GTEST_SKIP() << "no qorvel program in the build";
+    }
+    const std::string store = dir / "reg";
+    std::ofstream(dir / "main.reg") << "REGEDIT4\n"
+                                       "[HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane\\Main]\n"
+                                       "\"Device ID\"=\"07,\\\"3477-FC\\\"\"\n"
+                                       "\"Host Address\"=\"as400.example\"\n"
+                                       "\"Port Number\"=\"23\"\n";
+    const std::string import =
+        Quote(qorvel) + " --registry " + Quote(store) + " import " + Quote(dir / "main.reg");
+    ASSERT_EQ(std::system(import.c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(StartCommand(
+        80, 24, "QORVEL_WBT_KEYBOARD_TYPE=4 " + Quote(qorvel) + " --registry " + Quote(store)));
+    const std::string list = WaitForScreen(">Main");
+    ASSERT_NE(list.find("Connections"), std::string::npos) << list;
+    // Debian has no TN5250 client: start ends with 1 and says so.
+    ASSERT_EQ(Tmux("send-keys M-s"), 0);
+    const std::string told = WaitForScreen("no TN5250 client");
+    EXPECT_NE(told.find("qorvel start ended with 1"), std::string::npos) << told;
+    ASSERT_EQ(Tmux("send-keys Enter"), 0);
+    // The message box closes before Escape leaves the manager.
+    for (int i = 0; i < 200 && Capture().find("no TN5250 client") != std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(Tmux("send-keys Escape"), 0);
+    ExpectEndedAndRestored("0");
+}
+
 // A terminal that cannot place the cursor, or no terminal type at all, is
 // refused with a message, and the terminal stays as it was.
 TEST_F(TerminalTmuxTest, RefusesTerminalsItCannotDrawOn) {
