@@ -37,7 +37,13 @@ constexpr std::array kSubcommands = {
                "write a connection, or the whole store, as a .reg file",
                "-o FILE   write to FILE instead of standard output\n"
                "--utf8    write REGEDIT version 5 text as UTF-8 instead of UTF-16LE\n"},
-    Subcommand{"import", "FILE", "read a .reg file into the store (all or nothing)", ""},
+    Subcommand{"import", "FILE", "read a .reg file into the store (all or nothing)",
+               "FILE - reads standard input, so that one store's export can be moved into\n"
+               "another: qorvel --registry A export | qorvel --registry B import -\n"},
+    Subcommand{"store", "init | upgrade", "make or upgrade a PostgreSQL store's schema",
+               "For an administrator, with --registry postgresql://...: init makes the\n"
+               "schema in an empty database, upgrade brings an older schema up to date.\n"
+               "Nothing else ever changes a server's schema.\n"},
     Subcommand{"start", "[--dry-run] [--emulator PROGRAM] NAME",
                "run a connection's session with an emulator",
                "TN3270 displays run in c3270 (x3270 on a graphical display without a\n"
@@ -198,7 +204,8 @@ std::variant<Arguments, UsageError> ParseArguments(const std::vector<std::string
     bool help = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (optionsEnded || arg.empty() || arg[0] != '-') {
+        // A lone "-" is an operand: standard input, as for import.
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
             words.push_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
@@ -351,6 +358,16 @@ std::variant<Arguments, UsageError> ParseArguments(const std::vector<std::string
     } else if (command == "print" && operands == 0) {
         // The print command that start gives the printer clients; not listed.
         result.command = Arguments::Command::Print;
+    } else if (command == "store") {
+        if (auto error = wantOperands(1)) {
+            return *error;
+        }
+        if (words[1] != "init" && words[1] != "upgrade") {
+            return UsageError{"store takes init or upgrade, not \"" +
+                              PrintableExcerpt(words[1], 40) + "\""};
+        }
+        result.command =
+            words[1] == "init" ? Arguments::Command::StoreInit : Arguments::Command::StoreUpgrade;
     } else if (command == "help") {
         if (operands > 1 || (operands == 1 && !FindSubcommand(words[1]))) {
             return UsageError{operands == 1 ? "no command \"" + words[1] + "\" to show help for"

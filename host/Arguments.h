@@ -9,7 +9,20 @@
 namespace qorvel::host {
 
 struct Arguments {
-    enum class Command { Manager, Wizard, List, Show, Export, Import, Start, Print, Help, Version };
+    enum class Command {
+        Manager,
+        Wizard,
+        List,
+        Show,
+        Export,
+        Import,
+        Start,
+        Print,
+        StoreInit,
+        StoreUpgrade,
+        Help,
+        Version
+    };
 
     Command command = Command::Manager;
     std::string wizardLine; // Wizard: the text handed to the wizard
@@ -17,11 +30,12 @@ struct Arguments {
     // Wizard: the connection that edit and delete must find ("" for new and raw
     // lines); Show, Export, Start: the connection ("" exports everything).
     std::string name;
-    std::string file;    // Import: the file; Export: -o FILE ("" for standard output)
-    bool utf8 = false;   // Export: --utf8
-    bool terse = false;  // List: --terse
-    bool json = false;   // List, Show: --json
-    bool dryRun = false; // Start: --dry-run
+    // Import: the file ("-" for standard input); Export: -o FILE ("" for standard output).
+    std::string file;
+    bool utf8 = false;                   // Export: --utf8
+    bool terse = false;                  // List: --terse
+    bool json = false;                   // List, Show: --json
+    bool dryRun = false;                 // Start: --dry-run
     std::optional<std::string> emulator; // Start: --emulator PROGRAM
     std::string topic; // Help: the subcommand whose usage is asked for ("" for all)
     std::optional<std::string> registry; // --registry PATH

@@ -4,6 +4,19 @@
 
 namespace qorvel::host {
 
+namespace {
+
+// Where the person's typing went when the call could not be saved.
+std::string Kept(const WizardOutcome& outcome) {
+    if (outcome.unsavedFile.empty()) {
+        return {};
+    }
+    return "; what the wizard would have saved is in " + outcome.unsavedFile + " (qorvel import " +
+           outcome.unsavedFile + " saves it)";
+}
+
+} // namespace
+
 std::optional<std::string> OutcomeMessage(const WizardOutcome& outcome, bool deletes,
                                           const std::string& storePath) {
     const std::string what = deletes ? "deleted" : "saved";
@@ -15,8 +28,7 @@ std::optional<std::string> OutcomeMessage(const WizardOutcome& outcome, bool del
                               Printable(outcome.conflict) +
                               "\" while the wizard ran; nothing was " + what;
         if (!outcome.unsavedFile.empty()) {
-            message += "; what the wizard would have saved is in " + outcome.unsavedFile +
-                       " (qorvel import " + outcome.unsavedFile + " saves it)";
+            message += Kept(outcome);
         } else if (!outcome.message.empty()) {
             message += "; " + outcome.message;
         }
@@ -24,7 +36,7 @@ std::optional<std::string> OutcomeMessage(const WizardOutcome& outcome, bool del
     }
     case WizardOutcome::Status::NotApplied:
         return "the connection was not " + what + ": cannot write to the registry store " +
-               storePath + ": " + outcome.message;
+               Printable(storePath) + ": " + outcome.message + Kept(outcome);
     case WizardOutcome::Status::Applied:
         break;
     }

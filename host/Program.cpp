@@ -6,6 +6,8 @@
 #include "host/ConnectionTable.h"
 #include "host/JsonOutput.h"
 #include "host/OutcomeMessage.h"
+#include "host/PgBackend.h"
+#include "host/PgConnectionString.h"
 #include "host/PrintableText.h"
 #include "host/RegFileReader.h"
 #include "host/RegFileSink.h"
@@ -57,6 +59,10 @@ public:
         if (m_args.command == Arguments::Command::Print) {
             return start::RunPrintJob(m_err);
         }
+        if (m_args.command == Arguments::Command::StoreInit ||
+            m_args.command == Arguments::Command::StoreUpgrade) {
+            return AdministerStore();
+        }
         const bool onlyReads = m_args.command == Arguments::Command::List ||
                                m_args.command == Arguments::Command::Show ||
                                m_args.command == Arguments::Command::Export ||
@@ -97,6 +103,46 @@ private:
         }
     }
 
+    // store init and store upgrade: the only commands that change a server's
+    // schema, so that one newer terminal never locks the fleet's older ones out.
+    int AdministerStore() {
+        const std::string name = m_args.registry.value_or("");
+        if (!IsPostgresStoreName(name)) {
+            m_err << "qorvel: store init and store upgrade are for a PostgreSQL store: give "
+                     "--registry postgresql://...; a SQLite store is made and upgraded by its "
+                     "first use\n";
+            return kExitUsage;
+        }
+        m_path = name;
+        const PgConnectionString connection = MakePgConnectionString(name);
+        if (connection.conninfo.empty()) {
+            m_err << "qorvel: cannot open the registry store " << Printable(name) << ": "
+                  << connection.error << '\n';
+            return kExitUsage;
+        }
+        try {
+            PgBackend backend(connection.conninfo, PgBackend::Administration{});
+            if (m_args.command == Arguments::Command::StoreInit) {
+                backend.Init();
+                m_out << "qorvel: made the registry store (schema version "
+                      << PgBackend::kSchemaVersion << ")\n";
+            } else if (backend.Upgrade()) {
+                m_out << "qorvel: upgraded the registry store to schema version "
+                      << PgBackend::kSchemaVersion << '\n';
+            } else {
+                m_out << "qorvel: the registry store is at schema version "
+                      << PgBackend::kSchemaVersion << " already\n";
+            }
+        } catch (const StoreError& e) {
+            m_err << "qorvel: "
+                  << (m_args.command == Arguments::Command::StoreInit ? "init" : "upgrade")
+                  << " of the registry store " << Printable(name) << " failed: " << e.what()
+                  << '\n';
+            return kExitUsage;
+        }
+        return kExitDone;
+    }
+
     bool OpenStore(bool onlyReads) {
         const auto path = m_args.registry ? m_args.registry : DefaultStorePath();
         if (!path) {
@@ -105,6 +151,9 @@ private:
             return false;
         }
         m_path = *path;
+        if (IsPostgresStoreName(m_path)) {
+            return OpenServerStore(onlyReads);
+        }
         if (const auto problem = MakeStoreFolder(m_path)) {
             m_err << "qorvel: " << *problem << '\n';
             return false;
@@ -140,6 +189,31 @@ private:
         } catch (const StoreError& e) {
             m_err << "qorvel: cannot open the registry store " << m_path << ": " << e.what()
                   << '\n';
+            return false;
+        }
+        return true;
+    }
+
+    // A store on a PostgreSQL server: its schema is made by an administrator
+    // ("qorvel store init"); a role that may only read serves the reading
+    // commands, and the others say the store is read-only.
+    bool OpenServerStore(bool onlyReads) {
+        const PgConnectionString connection = MakePgConnectionString(m_path);
+        if (connection.conninfo.empty()) {
+            m_err << "qorvel: cannot open the registry store " << Printable(m_path) << ": "
+                  << connection.error << '\n';
+            return false;
+        }
+        try {
+            auto backend = std::make_unique<PgBackend>(connection.conninfo);
+            if (!onlyReads && !backend->IsWritable()) {
+                m_err << "qorvel: the store is read-only: " << Printable(m_path) << '\n';
+                return false;
+            }
+            m_store = std::make_unique<RegistryStore>(m_path, std::move(backend));
+        } catch (const StoreError& e) {
+            m_err << "qorvel: cannot open the registry store " << Printable(m_path) << ": "
+                  << e.what() << '\n';
             return false;
         }
         return true;
@@ -238,32 +312,41 @@ private:
     }
 
     int Import() {
-        std::ifstream file(m_args.file, std::ios::binary);
-        if (!file) {
-            m_err << "qorvel: cannot read " << m_args.file << ": " << std::strerror(errno) << '\n';
+        const bool fromInput = m_args.file == "-";
+        std::ifstream named;
+        if (!fromInput) {
+            named.open(m_args.file, std::ios::binary);
+            if (!named) {
+                m_err << "qorvel: cannot read " << m_args.file << ": " << std::strerror(errno)
+                      << '\n';
+                return kExitFailed;
+            }
+        } else if (m_environment.input == nullptr) {
+            m_err << "qorvel: there is no standard input to import from\n";
             return kExitFailed;
         }
+        std::istream& file = fromInput ? *m_environment.input : named;
+        const std::string shown = fromInput ? std::string("standard input") : m_args.file;
         try {
             // One transaction that the file's changes go into as they are read.
             const auto writes = m_store->BeginWrite();
             StoreWriterSink sink(*writes);
             const auto error = RegFileReader(sink).Read(file);
             if (error && error->line == 0) {
-                m_err << "qorvel: cannot read " << m_args.file << ": " << error->message
+                m_err << "qorvel: cannot read " << shown << ": " << error->message
                       << "; nothing was imported\n";
                 return kExitFailed;
             }
             if (error) {
-                m_err << "qorvel: " << m_args.file << ':' << error->line << ": " << error->message
+                m_err << "qorvel: " << shown << ':' << error->line << ": " << error->message
                       << "; nothing was imported\n";
                 return kExitFailed;
             }
             writes->Commit();
             m_store->Backend().Settle();
         } catch (const StoreError& e) {
-            m_err << "qorvel: " << m_args.file
-                  << " was not imported: cannot write to the registry store " << m_path << ": "
-                  << e.what() << '\n';
+            m_err << "qorvel: " << shown << " was not imported: cannot write to the registry store "
+                  << m_path << ": " << e.what() << '\n';
             return kExitNotApplied;
         }
         return kExitDone;

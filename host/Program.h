@@ -3,6 +3,7 @@
 
 #include "host/WizardCall.h"
 
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@ namespace qorvel::host {
 
 struct ProgramEnvironment {
     bool outputIsTerminal = false; // list prints a table for a person
+    std::istream* input = nullptr; // standard input, for import -
 };
 
 // Exit statuses: 0 saved, deleted or done; 1 cancelled, or the command failed; 2 a

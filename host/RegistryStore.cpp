@@ -66,10 +66,13 @@ RegistryStore::RegistryStore(const std::string& path, int busyTimeoutMs, Access 
     : m_path(path),
       m_backend(std::make_unique<SqliteBackend>(path, busyTimeoutMs, access == Access::ReadOnly)) {}
 
+RegistryStore::RegistryStore(std::string name, std::unique_ptr<StoreBackend> backend)
+    : m_path(std::move(name)), m_backend(std::move(backend)) {}
+
 RegistryStore::~RegistryStore() = default;
 
 int RegistryStore::CommitCount() const {
-    return static_cast<const SqliteBackend&>(*m_backend).CommitCount();
+    return m_backend->CommitCount();
 }
 
 RegistryStore::Reading::Reading(RegistryStore& store) : m_store(store) {

@@ -31,6 +31,8 @@ public:
     explicit RegistryStore(const std::string& path, int busyTimeoutMs = kDefaultBusyTimeoutMs,
                            Access access = Access::ReadWrite);
     ~RegistryStore() override;
+    // A store on another back end; name is what messages call it.
+    RegistryStore(std::string name, std::unique_ptr<StoreBackend> backend);
     RegistryStore(const RegistryStore&) = delete;
     RegistryStore& operator=(const RegistryStore&) = delete;
 

@@ -32,7 +32,7 @@ public:
 
     int SchemaVersion() const { return m_schema; }
     // Write transactions committed through this connection.
-    int CommitCount() const { return m_commits; }
+    int CommitCount() const override { return m_commits; }
 
     std::int64_t RootId(std::string_view root) override;
     void BeginRead() override;

@@ -76,6 +76,9 @@ public:
     // database's log into the database now, so that the next small write does not
     // pay for it. Best effort; never throws.
     virtual void Settle() noexcept = 0;
+
+    // Write transactions committed through this connection.
+    virtual int CommitCount() const = 0;
 };
 
 } // namespace qorvel::host

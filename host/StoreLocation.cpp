@@ -30,6 +30,10 @@ std::optional<std::string> DefaultStorePath() {
     if (auto path = Environment("QORVEL_REGISTRY")) {
         return path;
     }
+    return UserStorePath();
+}
+
+std::optional<std::string> UserStorePath() {
     if (geteuid() == 0) {
         return std::string("/var/lib/qorvel/registry.sqlite");
     }

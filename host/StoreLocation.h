@@ -10,6 +10,8 @@ namespace qorvel::host {
 // $XDG_DATA_HOME/qorvel/registry.sqlite (default ~/.local/share). nullopt when
 // there is no home folder to put it in.
 std::optional<std::string> DefaultStorePath();
+// The same without QORVEL_REGISTRY: the store of this user (or root) on this machine.
+std::optional<std::string> UserStorePath();
 
 // Makes the folders of the store's path that do not exist yet: 0700 for a
 // user's store, 0755 for the system store (the one root uses), whatever the

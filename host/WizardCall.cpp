@@ -2,8 +2,10 @@
 
 #include "host/ConnectionKeys.h"
 #include "host/HostRegistry.h"
+#include "host/PgConnectionString.h"
 #include "host/RegFileWriter.h"
 #include "host/StoreError.h"
+#include "host/StoreLocation.h"
 #include "host/StoreSnapshot.h"
 #include "host/StoreWriter.h"
 #include "host/WriteSet.h"
@@ -81,6 +83,19 @@ std::string KeepUnsaved(WriteSet& writes, const std::string& folder, std::string
     return path;
 }
 
+// Where a call that could not be saved leaves its .reg file: beside a SQLite
+// store; for a server, in the folder where the user's own store would be.
+std::string UnsavedFolder(const std::string& storeName) {
+    if (!IsPostgresStoreName(storeName)) {
+        return std::filesystem::path(storeName).parent_path().string();
+    }
+    const auto own = UserStorePath();
+    if (!own || MakeStoreFolder(*own)) {
+        return ".";
+    }
+    return std::filesystem::path(*own).parent_path().string();
+}
+
 } // namespace
 
 WizardOutcome RunWizardCall(RegistryStore& store, const std::string& commandLine,
@@ -119,20 +134,22 @@ WizardOutcome RunWizardCall(RegistryStore& store, const std::string& commandLine
             return outcome;
         }
     }
+    const std::string folder = unsavedFolder.empty() ? UnsavedFolder(store.Path()) : unsavedFolder;
     try {
         const auto applied = store.Apply(writes, since);
         if (applied.conflict) {
             outcome.status = WizardOutcome::Status::Conflict;
             outcome.conflict = *applied.conflict;
-            const std::string folder =
-                unsavedFolder.empty() ? std::filesystem::path(store.Path()).parent_path().string()
-                                      : unsavedFolder;
             outcome.unsavedFile = KeepUnsaved(writes, folder, outcome.message);
         }
         outcome.portsMoved = applied.portsMoved;
     } catch (const StoreError& error) {
+        // Busy beyond the timeout, a full disk, a server that went away: the
+        // person's typing is kept all the same.
         outcome.status = WizardOutcome::Status::NotApplied;
         outcome.message = error.what();
+        std::string keepError;
+        outcome.unsavedFile = KeepUnsaved(writes, folder, keepError);
     }
     return outcome;
 }

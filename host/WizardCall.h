@@ -26,17 +26,18 @@ struct WizardOutcome {
     std::string message; // why nothing was applied
     int refusedWrites = 0;
     std::string firstRefusedPath;
-    // Conflict: the connection another process changed, and the .reg file that
-    // holds what this call would have saved (empty when there was nothing to
-    // keep or it could not be written; message says why then).
+    // Conflict: the connection another process changed. Conflict and NotApplied:
+    // the .reg file that holds what this call would have saved (empty when there
+    // was nothing to keep or it could not be written; for a conflict, message
+    // says why then).
     std::string conflict;
     std::string unsavedFile;
     // Connections that got another Local Port because one was taken meanwhile.
     std::vector<std::string> portsMoved;
 };
 
-// unsavedFolder: where the .reg file of a conflict goes; the store's folder when
-// empty.
+// unsavedFolder: where the .reg file of an unsaved call goes; the store's folder
+// when empty.
 WizardOutcome RunWizardCall(RegistryStore& store, const std::string& commandLine,
                             const WizardEntry& entry, const std::string& unsavedFolder = {});
 

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
         const std::vector<std::string> args(argv + 1, argv + argc);
         qorvel::host::ProgramEnvironment environment;
         environment.outputIsTerminal = isatty(STDOUT_FILENO) == 1;
+        environment.input = &std::cin;
         return qorvel::host::RunProgram(args, &QorvelWizard, std::cout, std::cerr, environment);
     } catch (...) {
         std::fputs("qorvel: an unexpected error stopped the command\n", stderr);

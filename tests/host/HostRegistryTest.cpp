@@ -4,6 +4,7 @@
 #include "host/HostRegistry.h"
 #include "host/HostTestUtil.h"
 #include "host/RegistryStore.h"
+#include "host/TestStores.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -17,21 +18,33 @@ namespace {
 using test::ParseKeyList;
 using test::ParseValueChain;
 using test::Utf16Z;
+using test::Backend;
+using test::BackendName;
+using test::MakeTestStore;
+using test::OpenTestStore;
 
 const std::string kKey = "HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane";
 
 class HostRegistryTest : public ::testing::Test {
 protected:
-    HostRegistryTest() { Begin(); }
+    void SetUp() override {
+        std::string whyNot;
+        auto made = MakeTestStore(Kind(), m_dir, whyNot);
+        QORVEL_NEED_STORE(made, whyNot);
+        m_name = made->name;
+        m_store = std::move(made->store);
+        Begin();
+    }
+    virtual Backend Kind() const { return Backend::Sqlite; }
 
     void Begin() {
-        m_writes.emplace(m_store);
+        m_writes.emplace(*m_store);
         m_host.emplace(*m_writes);
     }
     // Ends the call, applies its writes, and starts the next call.
     void Commit() {
         m_host.reset();
-        m_store.Apply(*m_writes);
+        m_store->Apply(*m_writes);
         m_writes.reset();
         Begin();
     }
@@ -84,24 +97,33 @@ protected:
     }
 
     qorvel::test::TempDirectory m_dir;
-    RegistryStore m_store{m_dir / "registry.sqlite"};
+    std::string m_name;
+    std::unique_ptr<RegistryStore> m_store;
     std::optional<WriteSet> m_writes;
     std::optional<HostRegistry> m_host;
     const RegistryHostTable& t = HostRegistry::Table();
 };
 
-// Runs each test with the setup still pending (false) or applied before (true).
-class HostRegistryPhaseTest : public HostRegistryTest, public ::testing::WithParamInterface<bool> {
+// Runs each test with the setup still pending (false) or applied before (true),
+// on each back end of the store.
+class HostRegistryPhaseTest : public HostRegistryTest,
+                              public ::testing::WithParamInterface<std::tuple<bool, Backend>> {
 protected:
+    Backend Kind() const override { return std::get<1>(GetParam()); }
     void EndSetup() {
-        if (GetParam()) {
+        if (std::get<0>(GetParam())) {
             Commit();
         }
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Phases, HostRegistryPhaseTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Stored" : "Pending"; });
+INSTANTIATE_TEST_SUITE_P(Phases, HostRegistryPhaseTest,
+                         ::testing::Combine(::testing::Bool(),
+                                            ::testing::Values(Backend::Sqlite, Backend::Postgres)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "Stored" : "Pending") +
+                                    BackendName(std::get<1>(info.param));
+                         });
 
 TEST_P(HostRegistryPhaseTest, NamesMatchWithoutCaseAndKeepTheirFirstCase) {
     Write(kKey + "\\Main", "Host Address", "a");
@@ -314,11 +336,11 @@ TEST_F(HostRegistryTest, AValueNeedsItsKeyToExist) {
 
 TEST_F(HostRegistryTest, ReadsSeeTheCallsWritesWhileTheStoreDoesNot) {
     Write(kKey + "\\Main", "Host Address", "h");
-    RegistryStore other(m_dir / "registry.sqlite");
-    EXPECT_FALSE(other.KeyExists(RegistryPath::Parse(kKey).value()));
+    const auto other = OpenTestStore(m_name);
+    EXPECT_FALSE(other->KeyExists(RegistryPath::Parse(kKey).value()));
     EXPECT_EQ(Query(kKey + "\\Main\\Host Address"), Utf16Z("h"));
     Commit();
-    EXPECT_TRUE(other.KeyExists(RegistryPath::Parse(kKey + "\\Main").value()));
+    EXPECT_TRUE(other->KeyExists(RegistryPath::Parse(kKey + "\\Main").value()));
 }
 
 TEST_F(HostRegistryTest, CallbacksFailWhenNoCallIsRunning) {

@@ -4,6 +4,7 @@
 // and from the store after it was applied.
 #include "host/HostTestUtil.h"
 #include "host/RegistryStore.h"
+#include "host/TestStores.h"
 #include "host/WriteSet.h"
 #include "support/TempDirectory.h"
 
@@ -133,9 +134,18 @@ std::string Dump(RegistryReader& reader, const RegistryPath& root) {
     return out.str();
 }
 
-TEST(WriteSetModelTest, RandomCallsReadAndStoreWhatAPlainTreeHolds) {
+class WriteSetModelTest : public ::testing::TestWithParam<test::Backend> {};
+
+INSTANTIATE_TEST_SUITE_P(Backends, WriteSetModelTest,
+                         ::testing::Values(test::Backend::Sqlite, test::Backend::Postgres),
+                         [](const auto& info) { return test::BackendName(info.param); });
+
+TEST_P(WriteSetModelTest, RandomCallsReadAndStoreWhatAPlainTreeHolds) {
     qorvel::test::TempDirectory dir;
-    RegistryStore store(dir / "r.sqlite");
+    std::string whyNot;
+    auto made = test::MakeTestStore(GetParam(), dir, whyNot);
+    QORVEL_NEED_STORE(made, whyNot);
+    RegistryStore& store = *made->store;
     ModelRegistry model;
     const RegistryPath root = RegistryPath::Parse("HKEY_CURRENT_USER").value();
     // Names that differ in case, share a prefix, or sort right after the separator.

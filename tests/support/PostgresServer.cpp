@@ -43,8 +43,9 @@ bool MaySkipWithoutPostgres() {
 }
 
 std::unique_ptr<PostgresServer> PostgresServer::Start(const std::string& clusterScript,
-                                                      std::string& whyNot) {
-    if (const char* socket = std::getenv("QORVEL_TEST_PG_SOCKET"); socket && *socket) {
+                                                      std::string& whyNot, bool ownCluster) {
+    if (const char* socket = std::getenv("QORVEL_TEST_PG_SOCKET");
+        !ownCluster && socket && *socket) {
         return std::unique_ptr<PostgresServer>(new PostgresServer(clusterScript, socket, false));
     }
     const std::string dir = NewClusterDir();

@@ -13,8 +13,10 @@ class PostgresServer {
 public:
     // The server, or nullptr with the reason in whyNot (no server binaries, a
     // cluster that would not start). `clusterScript` is scripts/pg-cluster.sh.
+    // ownCluster: always a cluster of this process's own (for tests that stop it),
+    // never the shared one.
     static std::unique_ptr<PostgresServer> Start(const std::string& clusterScript,
-                                                 std::string& whyNot);
+                                                 std::string& whyNot, bool ownCluster = false);
     ~PostgresServer();
     PostgresServer(const PostgresServer&) = delete;
     PostgresServer& operator=(const PostgresServer&) = delete;
