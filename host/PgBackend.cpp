@@ -256,16 +256,16 @@ std::optional<RegistryValue> PgBackend::KeyValue(std::int64_t key, std::string_v
 
 std::vector<ChildValue> PgBackend::ChildValues(std::int64_t parent, std::string_view name) {
     const PgResult rows =
-        m_connection.Exec("SELECT k.name, v.name, v.type, v.data FROM qorvel_keys AS k "
+        m_connection.Exec("SELECT k.id, k.name, v.name, v.type, v.data FROM qorvel_keys AS k "
                           "LEFT JOIN qorvel_values AS v ON v.key = k.id AND v.fold = $2 "
                           "WHERE k.parent = $1 ORDER BY k.fold",
                           {Id(parent), Folded(name)});
     std::vector<ChildValue> result;
     result.reserve(static_cast<std::size_t>(rows.Rows()));
     for (int row = 0; row < rows.Rows(); ++row) {
-        ChildValue child{rows.Text(row, 0), std::nullopt};
-        if (!rows.IsNull(row, 1)) {
-            child.value = ValueOfRow(rows, row, 1);
+        ChildValue child{rows.Number(row, 0), rows.Text(row, 1), std::nullopt};
+        if (!rows.IsNull(row, 2)) {
+            child.value = ValueOfRow(rows, row, 2);
         }
         result.push_back(std::move(child));
     }
