@@ -24,9 +24,16 @@
 #include "support/TempDirectory.h"
 
 // The terminal library keeps a block it allocated for a terminal it then
-// could not set up (no TERM); that is its leak, not ours.
+// could not set up (no TERM), and under TERM=linux its mouse set-up loads the
+// console mouse library, which keeps a block of its own and is unloaded
+// again; their leaks, not ours. The slow unwinder sees through the unloaded
+// library to the call that made the block.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:new_prescr\n";
+    return "leak:new_prescr\nleak:mousemask_sp\n";
+}
+
+extern "C" const char* __asan_default_options() {
+    return "fast_unwind_on_malloc=0";
 }
 
 namespace {
@@ -514,9 +521,11 @@ TEST_F(TerminalTmuxTest, TheKeyHelpRowAndF1ShowWhatTheKeysDo) {
     // The wizard's caption is below the key-help row, not on it.
     EXPECT_EQ(topRow.find("Terminal Setup Wizard"), std::string::npos) << first;
     ASSERT_EQ(Tmux("send-keys F1"), 0);
-    const std::string help = WaitForScreen("Alt+letter jump");
-    EXPECT_NE(help.find(" Keys"), std::string::npos) << help;
-    EXPECT_NE(help.find("Esc Cancel"), std::string::npos) << help;
+    // The dialog's caption; the key-help row says "F1 keys" in small letters.
+    const std::string help = WaitForScreen(" Keys ");
+    EXPECT_NE(help.find(" Keys "), std::string::npos) << help;
+    // Its lines list the wizard's keys, one a line, below the key-help row.
+    EXPECT_NE(help.find("Enter Next/Finish", help.find('\n')), std::string::npos) << help;
     ASSERT_EQ(Tmux("send-keys Enter"), 0);
     ASSERT_EQ(Tmux("send-keys -l Main"), 0);
     const std::string typed = WaitForScreen("Main");
