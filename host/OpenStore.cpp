@@ -15,7 +15,8 @@ std::unique_ptr<RegistryStore> OpenStore(const std::string& name, int busyTimeou
     if (connection.conninfo.empty()) {
         throw StoreError(StoreError::Kind::Other, connection.error);
     }
-    return std::make_unique<RegistryStore>(name, std::make_unique<PgBackend>(connection.conninfo));
+    return std::make_unique<RegistryStore>(
+        name, std::make_unique<PgBackend>(connection.conninfo, busyTimeoutMs));
 }
 
 } // namespace qorvel::host

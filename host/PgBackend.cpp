@@ -92,7 +92,8 @@ std::vector<StoredKey> KeysOfRows(const PgResult& rows) {
 
 PgBackend::PgBackend(const std::string& conninfo, Administration) : m_connection(conninfo) {}
 
-PgBackend::PgBackend(const std::string& conninfo) : m_connection(conninfo) {
+PgBackend::PgBackend(const std::string& conninfo, int busyTimeoutMs)
+    : m_connection(conninfo), m_busyTimeoutMs(busyTimeoutMs) {
     CheckSchema();
 }
 
@@ -285,6 +286,10 @@ void PgBackend::BeginWrite(bool deletionsOnly) {
         if (!IsWritable()) {
             throw StoreError(StoreError::Kind::ReadOnly, "the store is read-only");
         }
+        // A writer that holds the lock and never ends (a terminal cut off in the
+        // middle) makes the others give up instead of waiting without end.
+        m_connection.Exec("SELECT set_config('lock_timeout', $1, true)",
+                          {PgParam::FromText(std::to_string(m_busyTimeoutMs) + "ms")});
         m_connection.Exec(kWriteLock);
         // An administrator may have upgraded the store while this program ran.
         CheckSchema();

@@ -31,7 +31,9 @@ public:
     // Connects with a libpq connection string and checks the schema; throws
     // StoreError when the server cannot be reached or the database holds no
     // schema of a version this program knows (Kind::Newer for a newer one).
-    explicit PgBackend(const std::string& conninfo);
+    // busyTimeoutMs: how long a writer waits for another writer's transaction
+    // before it gives up (Kind::Busy), as in the SQLite store.
+    explicit PgBackend(const std::string& conninfo, int busyTimeoutMs = 5000);
 
     // For `qorvel store init` and `store upgrade`: connects without the check.
     struct Administration {};
@@ -79,6 +81,7 @@ private:
     void CheckSchema();
 
     PgConnection m_connection;
+    int m_busyTimeoutMs = 5000;
     bool m_reading = false;
     bool m_writing = false;
     int m_commits = 0;

@@ -205,7 +205,7 @@ private:
             return false;
         }
         try {
-            auto backend = std::make_unique<PgBackend>(connection.conninfo);
+            auto backend = std::make_unique<PgBackend>(connection.conninfo, StoreBusyTimeoutMs());
             if (!onlyReads && !backend->IsWritable()) {
                 m_err << "qorvel: the store is read-only: " << Printable(m_path) << '\n';
                 return false;

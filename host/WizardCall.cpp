@@ -84,12 +84,20 @@ std::string KeepUnsaved(WriteSet& writes, const std::string& folder, std::string
 }
 
 // Where a call that could not be saved leaves its .reg file: beside a SQLite
-// store; for a server, in the folder where the user's own store would be.
+// store; for a server, in the user's own data folder ($XDG_DATA_HOME/qorvel, or
+// the folder of the user's own store).
 std::string UnsavedFolder(const std::string& storeName) {
     if (!IsPostgresStoreName(storeName)) {
         return std::filesystem::path(storeName).parent_path().string();
     }
-    const auto own = UserStorePath();
+    // A user's own data folder (XDG_DATA_HOME is honoured for root too, whose
+    // store is otherwise the system's).
+    std::optional<std::string> own;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') {
+        own = std::string(data) + "/qorvel/unsaved";
+    } else {
+        own = UserStorePath();
+    }
     if (!own || MakeStoreFolder(*own)) {
         return ".";
     }

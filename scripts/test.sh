@@ -8,6 +8,18 @@ bash scripts/setup.sh
 jobs=$(nproc)
 fuzz_seconds=${QORVEL_FUZZ_SECONDS:-30}
 
+# One throwaway PostgreSQL cluster for every test that needs a server, listening
+# only on a Unix socket in its own folder; stopped and removed however the run
+# ends. Tests that stop a server start one of their own.
+pg_cluster=$(mktemp -u "${TMPDIR:-/tmp}/qorvel-test-pg.XXXXXX")
+trap 'bash scripts/pg-cluster.sh stop "$pg_cluster"' EXIT
+if bash scripts/pg-cluster.sh start "$pg_cluster" > /dev/null; then
+    export QORVEL_TEST_PG_SOCKET=$pg_cluster
+elif [[ -n ${CI:-} ]]; then
+    echo "the PostgreSQL test cluster did not start" >&2
+    exit 1
+fi
+
 echo "== plain build"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORVEL_WERROR=ON
 cmake --build build/release -j "$jobs"
