@@ -1,11 +1,13 @@
 // Real qorvel processes with the real wizard on one store: one held in the
 // middle of its pages by an event script read from a FIFO while another saves or
 // deletes. A call saves only what nobody changed under it, and no two stored
-// connections share a Local Port.
+// connections share a Local Port. The same on each back end of the store.
 #include "host/ConnectionKeys.h"
+#include "host/PgConnectionString.h"
 #include "host/RegFileWriter.h"
 #include "host/RegistryStore.h"
 #include "host/Subprocess.h"
+#include "host/TestStores.h"
 #include "host/Utf.h"
 #include "host/ValueText.h"
 #include "support/ReadFile.h"
@@ -44,7 +46,11 @@ std::string EditHost(const std::string& added) {
     return "key Enter\nkey Enter\nkey End\ntype " + added + "\nkey Enter\nkey Enter\n";
 }
 
+// SQLite's own check of the file; a server checks its own data.
 std::string IntegrityCheck(const std::string& store) {
+    if (IsPostgresStoreName(store)) {
+        return "ok";
+    }
     sqlite3* db = nullptr;
     sqlite3_open(store.c_str(), &db);
     sqlite3_stmt* statement = nullptr;
@@ -60,7 +66,8 @@ std::string IntegrityCheck(const std::string& store) {
 
 // A connection's two trees as .reg text; empty when it is not stored.
 std::string Connection(const std::string& store, const std::string& name) {
-    RegistryStore reader(store);
+    const auto opened = test::OpenTestStore(store);
+    RegistryStore& reader = *opened;
     std::ostringstream out;
     RegFileWriter writer(out, RegFileWriter::Encoding::Utf8);
     const auto trees = ConnectionTrees(reader, name);
@@ -80,11 +87,25 @@ std::string Utf16FileText(const std::string& path) {
     return Utf16ToUtf8(units).value_or("");
 }
 
-class TwoWizardsTest : public ::testing::Test {
+class TwoWizardsTest : public ::testing::TestWithParam<test::Backend> {
 protected:
+    void SetUp() override { FreshStore(); }
+    // An empty store of the test's back end in m_store.
+    void FreshStore() {
+        if (GetParam() == test::Backend::Sqlite) {
+            m_store = m_dir / "registry.sqlite";
+            std::filesystem::remove(m_store);
+            return;
+        }
+        std::string whyNot;
+        auto uri = test::MakePostgresStoreUri(whyNot);
+        QORVEL_NEED_STORE(uri, whyNot);
+        m_store = *uri;
+    }
     std::vector<std::string> Environment(const std::string& script) {
         return {"QORVEL_UI=script:" + script, "QORVEL_WBT_KEYBOARD_TYPE=4",
-                "QORVEL_UI_DUMP=" + m_dir / "dump", "QORVEL_BUSY_TIMEOUT_MS=20000"};
+                "QORVEL_UI_DUMP=" + m_dir / "dump", "QORVEL_BUSY_TIMEOUT_MS=20000",
+                "XDG_DATA_HOME=" + m_dir / "data"};
     }
     std::unique_ptr<Subprocess> Start(const std::vector<std::string>& args,
                                       const std::string& script, const std::string& err) {
@@ -139,18 +160,22 @@ protected:
     }
 
     qorvel::test::TempDirectory m_dir;
-    const std::string m_store = m_dir / "registry.sqlite";
+    std::string m_store;
     std::unique_ptr<Subprocess> m_held;
     int m_fifo = -1;
 };
 
 int LocalPort(const std::string& store, const std::string& name) {
-    RegistryStore reader(store);
-    const auto value = reader.FindValue(SettingsKey().Child(name), "Local Port");
+    const auto reader = test::OpenTestStore(store);
+    const auto value = reader->FindValue(SettingsKey().Child(name), "Local Port");
     return value ? std::stoi(ValueText(*value)) : 0;
 }
 
-TEST_F(TwoWizardsTest, ACallSavesOnlyWhatNobodyChangedUnderIt) {
+INSTANTIATE_TEST_SUITE_P(Backends, TwoWizardsTest,
+                         ::testing::Values(test::Backend::Sqlite, test::Backend::Postgres),
+                         [](const auto& info) { return test::BackendName(info.param); });
+
+TEST_P(TwoWizardsTest, ACallSavesOnlyWhatNobodyChangedUnderIt) {
     const struct {
         const char* what;
         bool edit;         // the held call edits "Main", stored before it starts
@@ -169,13 +194,17 @@ TEST_F(TwoWizardsTest, ACallSavesOnlyWhatNobodyChangedUnderIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(m_store);
+        FreshStore();
         std::filesystem::remove(m_dir / "held.fifo");
         std::filesystem::remove(m_dir / "dump");
-        for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path())) {
+        std::vector<std::filesystem::path> kept;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir.Path())) {
             if (entry.path().extension() == ".reg") {
-                std::filesystem::remove(entry.path());
+                kept.push_back(entry.path());
             }
+        }
+        for (const auto& file : kept) {
+            std::filesystem::remove(file);
         }
         if (c.edit) {
             ASSERT_EQ(Run({"new"}, NewConnection("Main", "stored.example")), 0)
@@ -214,7 +243,7 @@ TEST_F(TwoWizardsTest, ACallSavesOnlyWhatNobodyChangedUnderIt) {
     }
 }
 
-TEST_F(TwoWizardsTest, EightProcessesSavingAtOnceGetDistinctPorts) {
+TEST_P(TwoWizardsTest, EightProcessesSavingAtOnceGetDistinctPorts) {
     constexpr int kProcesses = 8;
     constexpr int kRounds = 10;
     std::set<std::string> names;
@@ -234,7 +263,8 @@ TEST_F(TwoWizardsTest, EightProcessesSavingAtOnceGetDistinctPorts) {
         }
     }
     EXPECT_EQ(IntegrityCheck(m_store), "ok");
-    RegistryStore reader(m_store);
+    const auto opened = test::OpenTestStore(m_store);
+    RegistryStore& reader = *opened;
     std::set<int> ports;
     for (const auto& name : names) {
         const auto stored = reader.SubkeyNames(SettingsKey().Child(name));
