@@ -206,7 +206,10 @@ private:
         }
         try {
             auto backend = std::make_unique<PgBackend>(connection.conninfo, StoreBusyTimeoutMs());
-            if (!onlyReads && !backend->IsWritable()) {
+            // The manager lists for a reading role too; its wizard calls then say
+            // that the store is read-only.
+            if (!onlyReads && m_args.command != Arguments::Command::Manager &&
+                !backend->IsWritable()) {
                 m_err << "qorvel: the store is read-only: " << Printable(m_path) << '\n';
                 return false;
             }

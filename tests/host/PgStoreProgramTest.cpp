@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -117,6 +118,21 @@ TEST_F(PgStoreProgramTest, ARoleThatMayOnlyReadListsButNeverWrites) {
         EXPECT_EQ(Fake(reader, args), 2) << args.front();
         EXPECT_NE(Err().find("the store is read-only"), std::string::npos) << Err();
     }
+    EXPECT_TRUE(test::OpenTestStore(uri)->KeyExists(SettingsKey().Child("Main")));
+
+    // The manager lists for it too.
+    const std::string script = m_dir / "manager.events";
+    std::ofstream(script) << "dump\n";
+    const std::string dump = m_dir / "manager.dump";
+    EXPECT_EQ(Subprocess({kQorvel, "--registry", reader},
+                         {{"QORVEL_UI=script:" + script, "QORVEL_UI_DUMP=" + dump,
+                           "QORVEL_WBT_KEYBOARD_TYPE=4", "XDG_DATA_HOME=" + (m_dir / "data")},
+                          m_errPath,
+                          std::nullopt})
+                  .Wait(),
+              0)
+        << Err();
+    EXPECT_NE(ReadFile(dump).find("Main"), std::string::npos) << ReadFile(dump);
     EXPECT_TRUE(test::OpenTestStore(uri)->KeyExists(SettingsKey().Child("Main")));
 }
 
