@@ -4,6 +4,7 @@
 
 #include "platform/DCState.h"
 #include "platform/Desktop.h"
+#include "platform/DrawTextLines.h"
 #include "platform/ScreenComposer.h"
 #include "platform/Utf8Text.h"
 #include "platform/Wnd.h"
@@ -235,28 +236,7 @@ int CDC::DrawText(const CString& text, CRect* rect, UINT format) {
     if (PixelDeviceOf(*m_pState) != nullptr) {
         return pixeldc::DrawText(*m_pState, text, *rect, format);
     }
-    const bool prefix = (format & DT_NOPREFIX) == 0;
-    std::vector<std::u32string> lines(1);
-    std::vector<int> underlined(1, -1); // per line, the index of the mnemonic character
-    const std::u32string chars = DecodeUtf8(text);
-    for (size_t i = 0; i < chars.size(); ++i) {
-        char32_t ch = chars[i];
-        if (ch == U'\n' && (format & DT_SINGLELINE) == 0) {
-            lines.emplace_back();
-            underlined.push_back(-1);
-            continue;
-        }
-        if (ch == U'\r') {
-            continue;
-        }
-        if (prefix && ch == U'&' && i + 1 < chars.size()) {
-            ch = chars[++i];
-            if (ch != U'&') {
-                underlined.back() = static_cast<int>(lines.back().size());
-            }
-        }
-        lines.back().push_back(ch);
-    }
+    const auto [lines, underlined] = SplitDrawText(text, format);
     CDCState& s = *m_pState;
     const bool bold = s.font != nullptr && s.font->IsBold();
     int y = rect->top;

@@ -2,6 +2,7 @@
 
 #include "platform/DCState.h"
 #include "platform/Desktop.h"
+#include "platform/DrawTextLines.h"
 #include "platform/Utf8Text.h"
 
 // Drawing on a pixel back end: the DC's client pixels become pixels of the
@@ -106,28 +107,7 @@ int DrawText(CDCState& s, const CString& text, const CRect& rect, UINT format) {
     if (t.canvas == nullptr || device == nullptr) {
         return 0;
     }
-    const bool prefix = (format & DT_NOPREFIX) == 0;
-    std::vector<std::u32string> lines(1);
-    std::vector<int> underlined(1, -1);
-    const std::u32string chars = DecodeUtf8(text);
-    for (size_t i = 0; i < chars.size(); ++i) {
-        char32_t ch = chars[i];
-        if (ch == U'\n' && (format & DT_SINGLELINE) == 0) {
-            lines.emplace_back();
-            underlined.push_back(-1);
-            continue;
-        }
-        if (ch == U'\r') {
-            continue;
-        }
-        if (prefix && ch == U'&' && i + 1 < chars.size()) {
-            ch = chars[++i];
-            if (ch != U'&') {
-                underlined.back() = static_cast<int>(lines.back().size());
-            }
-        }
-        lines.back().push_back(ch);
-    }
+    const auto [lines, underlined] = SplitDrawText(text, format);
     const PixelFontMetrics m = device->Metrics(s.font);
     const int lineHeight = m.height + m.externalLeading;
     int y = rect.top;
