@@ -6,11 +6,9 @@
 #include <string_view>
 
 #include "platform/UiSession.h"
+#include "platform/backends/GuiModule.h"
 #include "platform/backends/ScriptBackend.h"
 #include "platform/backends/TerminalBackend.h"
-#ifdef QORVEL_HAVE_GUI
-#include "platform/backends/GuiBackend.h"
-#endif
 
 namespace {
 
@@ -73,7 +71,7 @@ std::unique_ptr<Backend> OpenScript(std::string_view file, std::string& error) {
 
 std::unique_ptr<Backend> OpenGui(std::string& error) {
 #ifdef QORVEL_HAVE_GUI
-    return GuiBackend::Open(error);
+    return OpenGuiModule(error);
 #else
     error = "This build of the setup wizard has no graphical back end (it was built without "
             "SDL2). Run it in a terminal, or set QORVEL_UI=script:FILE.";

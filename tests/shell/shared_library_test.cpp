@@ -8,6 +8,8 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -124,6 +126,52 @@ TEST(SharedLibrary, InstalledWithItsSonameAndAPkgConfigFileForAPlainCHost) {
     const auto [ran, runStatus] = RunShell("'" + (dir / "host") + "'");
     EXPECT_EQ(runStatus, 0) << ran;
     EXPECT_EQ(ran, "0\n");
+}
+
+// The graphical back end is a module of its own, installed beside the
+// platform library: nothing a terminal or script run loads needs SDL, and
+// QORVEL_UI=gui finds the module where it is installed, or says what is
+// missing and ends with result 1.
+TEST(SharedLibrary, TheGraphicalBackEndIsAModuleLoadedOnlyWhenChosen) {
+    if (access(QORVEL_BINARY_DIR "/libqorvel-gui.so.0", F_OK) != 0) {
+        GTEST_SKIP() << "built without the graphical back end";
+    }
+    const qorvel::test::TempDirectory dir;
+    const std::string prefix = dir / "usr";
+    const auto [installed, installStatus] = RunShell(
+        "'" QORVEL_CMAKE_COMMAND "' --install '" QORVEL_BINARY_DIR "' --prefix '" + prefix + "'");
+    ASSERT_EQ(installStatus, 0) << installed;
+    const auto [found, findStatus] =
+        RunShell("dirname \"$(find '" + prefix + "' -name libqorvel-platform.so.0)\"");
+    ASSERT_EQ(findStatus, 0) << found;
+    const std::string libdir = found.substr(0, found.find('\n'));
+    const std::string module = libdir + "/libqorvel-gui.so.0";
+    ASSERT_EQ(access(module.c_str(), F_OK), 0) << "no " << module;
+
+    for (const std::string& file : {prefix + "/bin/qorvel", libdir + "/libqorvel.so.0",
+                                    libdir + "/libqorvel-platform.so.0"}) {
+        const auto [needed, status] = RunShell("readelf -d '" + file + "'");
+        ASSERT_EQ(status, 0) << needed;
+        EXPECT_EQ(needed.find("SDL"), std::string::npos) << file << "\n" << needed;
+    }
+
+    // With no display to open, the installed module answers for itself; without
+    // the module the message names it and the packages it needs.
+    const std::string run = "cd '" + dir.Path().string() +
+                            "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "
+                            "QORVEL_UI=gui '" +
+                            prefix + "/bin/qorvel' --registry store.sqlite new < /dev/null";
+    const auto [noDisplay, noDisplayStatus] = RunShell(run);
+    EXPECT_TRUE(WIFEXITED(noDisplayStatus) && WEXITSTATUS(noDisplayStatus) == 1) << noDisplay;
+    EXPECT_NE(noDisplay.find("graphical display could not be opened"), std::string::npos)
+        << noDisplay;
+
+    ASSERT_EQ(std::remove(module.c_str()), 0);
+    const auto [noModule, noModuleStatus] = RunShell(run);
+    EXPECT_TRUE(WIFEXITED(noModuleStatus) && WEXITSTATUS(noModuleStatus) == 1) << noModule;
+    for (const char* said : {"libqorvel-gui.so.0", "libsdl2-2.0-0", "QORVEL_UI=terminal"}) {
+        EXPECT_NE(noModule.find(said), std::string::npos) << said << "\n" << noModule;
+    }
 }
 
 } // namespace
