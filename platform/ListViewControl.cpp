@@ -1,6 +1,7 @@
 // The "ListView" class: a list box with columns.
 //
-// Drawn in whole cells: the first row holds the column headings, each row
+// On a pixel device it is laid out and drawn in pixels (ListViewPixels.h).
+// On character cells it is drawn in whole cells: the first row holds the column headings, each row
 // below one item. The first cell of a row marks the selected item with ">"
 // (highlighted while the list has the focus), so that the selection reads from
 // the characters alone. Columns start where the widths before them end and
@@ -13,29 +14,17 @@
 #include "platform/ControlPaint.h"
 #include "platform/ControlProcs.h"
 #include "platform/ControlState.h"
+#include "platform/Desktop.h"
 #include "platform/ListView.h"
+#include "platform/ListViewPixels.h"
 #include "platform/Utf8Text.h"
 #include "platform/WindowClass.h"
 #include "platform/backends/Backend.h"
 
 namespace {
 
-struct Column {
-    CString heading;
-    int width = 0; // pixels
-};
-
-struct Item {
-    std::vector<CString> texts; // one a column; missing ones are empty
-    DWORD_PTR data = 0;
-};
-
-struct ListViewState {
-    std::vector<Column> columns;
-    std::vector<Item> items;
-    int sel = LV_ERR;
-    int top = 0;
-};
+using Column = ListViewColumnState;
+using Item = ListViewItem;
 
 ControlStateTable<ListViewState>& States() {
     static ControlStateTable<ListViewState> table;
@@ -52,6 +41,9 @@ bool ValidIndex(const ListViewState& state, int index) {
 
 // How many item rows the box shows (all rows but the header).
 int VisibleRows(HWND hwnd) {
+    if (PixelDevice* pixels = Desktop::Get().Pixels()) {
+        return LayOutListViewRows(hwnd, *pixels, States().Get(hwnd)).visible;
+    }
     return std::max(0, CellBoxOf(CWnd::FromHandle(hwnd)).rows - 1);
 }
 
@@ -145,9 +137,13 @@ void DrawRow(CDC& dc, const CellBox& box, int row, const std::vector<CString>& t
 void Paint(HWND hwnd) {
     CWnd* wnd = CWnd::FromHandle(hwnd);
     CPaintDC dc(wnd);
-    const CellBox box = CellBoxOf(wnd);
     ListViewState& state = States().Get(hwnd);
     ClampTop(hwnd, state);
+    if (PixelDevice* pixels = Desktop::Get().Pixels()) {
+        PaintListViewPixels(hwnd, dc, *pixels, state, HasFocus(hwnd));
+        return;
+    }
+    const CellBox box = CellBoxOf(wnd);
     const bool enabled = wnd->IsWindowEnabled();
     const bool focus = HasFocus(hwnd);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
@@ -202,6 +198,68 @@ void Paint(HWND hwnd) {
     }
 }
 
+// On a pixel device: the row under the point, or the part of the scroll bar
+// (an arrow scrolls a row, the track a page, the thumb is taken for a drag).
+void OnPixelClick(HWND hwnd, PixelDevice& pixels, ListViewState& state, CPoint point,
+                  bool doubleClick) {
+    const ListViewRows rows = LayOutListViewRows(hwnd, pixels, state);
+    if (rows.bar.PtInRect(point)) {
+        const ScrollBarLayout bar = LayOutListViewBar(rows, state);
+        const int page = std::max(1, rows.visible - 1);
+        switch (ScrollBarPartAt(bar, point)) {
+        case ScrollBarPart::LineUp:
+            Scroll(hwnd, -1);
+            break;
+        case ScrollBarPart::LineDown:
+            Scroll(hwnd, 1);
+            break;
+        case ScrollBarPart::PageUp:
+            Scroll(hwnd, -page);
+            break;
+        case ScrollBarPart::PageDown:
+            Scroll(hwnd, page);
+            break;
+        case ScrollBarPart::Thumb:
+            state.dragging = true;
+            state.grab = point.y - bar.thumb.top;
+            break;
+        case ScrollBarPart::None:
+            break;
+        }
+        return;
+    }
+    if (point.y < rows.header || point.x < 0 || point.x >= hwnd->ClientSize().cx) {
+        return;
+    }
+    const int row = (point.y - rows.header) / rows.rowHeight;
+    const int index = state.top + row;
+    if (row >= rows.visible || !ValidIndex(state, index)) {
+        return;
+    }
+    UserSelect(hwnd, index);
+    if (doubleClick) {
+        Activate(hwnd);
+    }
+}
+
+// The held thumb follows the pointer.
+void OnDrag(HWND hwnd, CPoint point) {
+    ListViewState& state = States().Get(hwnd);
+    PixelDevice* pixels = Desktop::Get().Pixels();
+    if (!state.dragging || pixels == nullptr) {
+        return;
+    }
+    const ListViewRows rows = LayOutListViewRows(hwnd, *pixels, state);
+    ScrollBarState range;
+    range.maxPos = MaxTop(hwnd, state);
+    range.pos = state.top;
+    const int top = ScrollBarPositionAt(LayOutListViewBar(rows, state), range, point, state.grab);
+    if (top != state.top) {
+        state.top = top;
+        Redraw(hwnd);
+    }
+}
+
 // The item under a client point, or LV_ERR; scrolls when the point is on the
 // scroll bar.
 void OnClick(HWND hwnd, CPoint point, bool doubleClick) {
@@ -213,6 +271,10 @@ void OnClick(HWND hwnd, CPoint point, bool doubleClick) {
         wnd->SetFocus();
     }
     ListViewState& state = States().Get(hwnd);
+    if (PixelDevice* pixels = Desktop::Get().Pixels()) {
+        OnPixelClick(hwnd, *pixels, state, point, doubleClick);
+        return;
+    }
     const CellBox box = CellBoxOf(wnd);
     const int row = box.RowAt(point.y);
     const int col = box.ColumnAt(point.x);
@@ -317,6 +379,12 @@ UINT DialogCode(LPARAM lParam) {
 
 } // namespace
 
+const ListViewState& ListViewStateOf(HWND hwnd) {
+    static const ListViewState none;
+    const ListViewState* state = States().Find(hwnd);
+    return state != nullptr ? *state : none;
+}
+
 LRESULT ListViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
@@ -345,10 +413,20 @@ LRESULT ListViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         OnClick(hwnd, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)),
                 message == WM_LBUTTONDBLCLK);
         return 0;
+    case WM_MOUSEMOVE:
+        if ((wParam & MK_LBUTTON) != 0) {
+            OnDrag(hwnd, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        }
+        return 0;
+    case WM_LBUTTONUP:
+    case WM_CANCELMODE:
+        States().Get(hwnd).dragging = false;
+        return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
     case WM_ENABLE:
     case WM_SIZE:
+        States().Get(hwnd).dragging = false;
         Redraw(hwnd);
         break;
     case LVM_INSERTCOLUMN: {

@@ -10,6 +10,7 @@
 #include "platform/ControlProcs.h"
 #include "platform/Desktop.h"
 #include "platform/GdiObjects.h"
+#include "platform/ScrollBarLayout.h"
 #include "platform/Utf8Text.h"
 
 namespace gui {
@@ -482,13 +483,9 @@ void PaintComboList(GuiCanvas& c, GuiFonts& fonts, HWND w, const Place& p) {
 void PaintBar(GuiCanvas& c, const CRect& bar, const CRect& clip, const ScrollBarState& state,
               bool vertical) {
     c.Fill(bar, clip, Sys(COLOR_3DLIGHT));
-    const int side = vertical ? bar.Width() : bar.Height();
-    const int length = vertical ? bar.Height() : bar.Width();
-    const int arrow = std::min(side, length / 2);
-    const CRect first = vertical ? CRect(bar.left, bar.top, bar.right, bar.top + arrow)
-                                 : CRect(bar.left, bar.top, bar.left + arrow, bar.bottom);
-    const CRect last = vertical ? CRect(bar.left, bar.bottom - arrow, bar.right, bar.bottom)
-                                : CRect(bar.right - arrow, bar.top, bar.right, bar.bottom);
+    const ScrollBarLayout l = LayOutPixelScrollBar(bar, state, vertical);
+    const CRect& first = l.first;
+    const CRect& last = l.last;
     for (const CRect& r : {first, last}) {
         c.Fill(r, clip, Sys(COLOR_BTNFACE));
         Edge(c, r, clip, true);
@@ -509,20 +506,10 @@ void PaintBar(GuiCanvas& c, const CRect& bar, const CRect& clip, const ScrollBar
             }
         }
     }
-    const int track = length - 2 * arrow;
-    const int range = state.maxPos - state.minPos;
-    if (track <= side || range <= 0) {
-        return;
+    if (!l.thumb.IsRectEmpty()) {
+        c.Fill(l.thumb, clip, Sys(COLOR_BTNFACE));
+        Edge(c, l.thumb, clip, true);
     }
-    const int thumb = std::max(side / 2, track / (range + 1));
-    const int offset = static_cast<int>(static_cast<long long>(state.pos - state.minPos) *
-                                        (track - thumb) / range);
-    const CRect r = vertical ? CRect(bar.left, bar.top + arrow + offset, bar.right,
-                                     bar.top + arrow + offset + thumb)
-                             : CRect(bar.left + arrow + offset, bar.top,
-                                     bar.left + arrow + offset + thumb, bar.bottom);
-    c.Fill(r, clip, Sys(COLOR_BTNFACE));
-    Edge(c, r, clip, true);
 }
 } // namespace
 
@@ -698,5 +685,16 @@ void PaintScrollBars(GuiCanvas& canvas, GuiFonts& fonts, double scale, HWND hwnd
         canvas.Fill(CRect(client.right, client.bottom, place.rect.right, place.rect.bottom),
                     place.clip, Sys(COLOR_BTNFACE));
     }
+}
+void PaintClientScrollBar(GuiCanvas& canvas, HWND hwnd, const CRect& bar,
+                          const ScrollBarState& state, bool vertical) {
+    const Place place = PlaceOf(hwnd);
+    const CPoint top = hwnd->TopLevel()->WindowScreenOrigin();
+    const CPoint origin = hwnd->ClientScreenOrigin();
+    CRect r = bar;
+    r.OffsetRect(origin.x - top.x, origin.y - top.y);
+    CRect clip;
+    clip.IntersectRect(r, place.clip);
+    PaintBar(canvas, r, clip, state, vertical);
 }
 } // namespace gui

@@ -46,4 +46,7 @@ int EditPositionAt(GuiFonts& fonts, double scale, HWND edit, int x);
 // Draws the control; false for a class it does not know.
 bool PaintControl(GuiCanvas& canvas, GuiFonts& fonts, double scale, HWND hwnd);
 void PaintScrollBars(GuiCanvas& canvas, GuiFonts& fonts, double scale, HWND hwnd);
+// A scroll bar inside a control's client area (bar in client pixels).
+void PaintClientScrollBar(GuiCanvas& canvas, HWND hwnd, const CRect& bar,
+                          const ScrollBarState& state, bool vertical);
 } // namespace gui

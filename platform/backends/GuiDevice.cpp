@@ -71,6 +71,12 @@ void GuiDevice::PaintScrollBars(HWND hwnd) {
     gui::PaintScrollBars(*canvas, m_fonts, m_scale, hwnd);
 }
 
+void GuiDevice::PaintScrollBar(HWND hwnd, const CRect& bar, const ScrollBarState& state,
+                               bool vertical) {
+    GuiCanvas* canvas = static_cast<GuiCanvas*>(CanvasFor(hwnd->TopLevel()));
+    gui::PaintClientScrollBar(*canvas, hwnd, bar, state, vertical);
+}
+
 int GuiDevice::EditPositionAt(HWND edit, int x) {
     return gui::EditPositionAt(m_fonts, m_scale, edit, x);
 }

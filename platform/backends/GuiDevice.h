@@ -24,6 +24,8 @@ public:
     int ScrollBarSize() const override;
     bool PaintControl(HWND hwnd) override;
     void PaintScrollBars(HWND hwnd) override;
+    void PaintScrollBar(HWND hwnd, const CRect& bar, const ScrollBarState& state,
+                        bool vertical) override;
     int EditPositionAt(HWND edit, int x) override;
 
     // The canvas of a top-level window, if it has been drawn.

@@ -11,6 +11,7 @@
 #include "platform/WinTypes.h"
 
 class CFont;
+struct ScrollBarState;
 struct WindowImpl;
 using HWND = WindowImpl*;
 
@@ -59,4 +60,8 @@ public:
     virtual int EditPositionAt(HWND edit, int x) = 0;
     // Draws a window's scroll bars (in its window rectangle, outside the client area).
     virtual void PaintScrollBars(HWND hwnd) = 0;
+    // Draws a scroll bar that a control keeps in its own client area (bar, in
+    // client pixels), in the look of the window scroll bars.
+    virtual void PaintScrollBar(HWND hwnd, const CRect& bar, const ScrollBarState& state,
+                                bool vertical) = 0;
 };

@@ -18,6 +18,7 @@
 #include "platform/Desktop.h"
 #include "platform/DialogTemplate.h"
 #include "platform/GdiObjects.h"
+#include "platform/ListViewPixels.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceSet.h"
 #include "platform/Resources.h"
@@ -176,6 +177,24 @@ std::vector<std::string> TextsThatDoNotFit(GuiDevice& device, HWND w) {
             out << "\"" << w->text << "\" takes " << lines.size() << " lines, " << height
                 << " pixels down, has " << r.Height();
             problems.push_back(out.str());
+        }
+    } else if (w->className == "ListView") {
+        // Every heading and every item's text within its column, between the pads.
+        const ListViewState& state = ListViewStateOf(w);
+        const ListViewRows rows = LayOutListViewRows(w, device, state);
+        const std::vector<ListViewColumnSpan> spans = LayOutListViewColumns(w, device, state, rows);
+        const int pad = ListViewTextPad(device, font);
+        if (rows.rowHeight < fm.height || rows.header < fm.height) {
+            problems.push_back("a row is lower than a line of text");
+        }
+        for (size_t c = 0; c < spans.size(); ++c) {
+            const int room = spans[c].right - spans[c].left - 2 * pad;
+            need(state.columns[c].heading, fonts.Extent(font, state.columns[c].heading).cx, room);
+            for (const ListViewItem& item : state.items) {
+                if (c < item.texts.size()) {
+                    need(item.texts[c], fonts.Extent(font, item.texts[c]).cx, room);
+                }
+            }
         }
     } else if (w->className == "ComboBox") {
         // The closed box shows the chosen item beside the arrow button; the
