@@ -35,11 +35,11 @@ protected:
 
 TEST_F(ButtonTest, EachKindShowsItsStateInCharacters) {
     CControlTestDialog dlg(ButtonControls());
-    backend->Call([&] {
+    backend->QueueCall([&] {
         dlg.CheckDlgButton(kCheck, BST_CHECKED);
         dlg.CheckDlgButton(kTwo, BST_CHECKED);
         dlg.GetDlgItem(kApply)->SetFocus();
-        backend->Call([&] {
+        backend->QueueCall([&] {
             struct Case {
                 int id;
                 const char* shows;
@@ -61,10 +61,10 @@ TEST_F(ButtonTest, EachKindShowsItsStateInCharacters) {
 
 TEST_F(ButtonTest, PushButtonIsCentredAndFocusAndMnemonicShow) {
     CControlTestDialog dlg(ButtonControls());
-    backend->Call([&] {
+    backend->QueueCall([&] {
         CWnd* apply = dlg.GetDlgItem(kApply);
         apply->SetFocus();
-        backend->Call([&, apply] {
+        backend->QueueCall([&, apply] {
             // 12 cells: "<[ Apply ]>" is 11 wide, centred with the blank at the right;
             // the focused push button wears the default look.
             EXPECT_EQ(ControlRow(apply), "<[ Apply ]> ");
@@ -82,14 +82,14 @@ TEST_F(ButtonTest, PushButtonIsCentredAndFocusAndMnemonicShow) {
 
 TEST_F(ButtonTest, SetButtonStyleMovesTheDefaultLook) {
     CControlTestDialog dlg(ButtonControls());
-    backend->Call([&] {
+    backend->QueueCall([&] {
         Button(dlg, kDefault).SetButtonStyle(BS_PUSHBUTTON);
         Button(dlg, kApply).SetButtonStyle(BS_DEFPUSHBUTTON);
         EXPECT_EQ(Button(dlg, kDefault).GetButtonStyle(), BS_PUSHBUTTON);
         EXPECT_EQ(Button(dlg, kApply).GetButtonStyle(), BS_DEFPUSHBUTTON);
         EXPECT_EQ(dlg.GetDlgItem(kApply)->GetStyle() & WS_TABSTOP, WS_TABSTOP)
             << "only the button kind changes";
-        backend->Call([&] {
+        backend->QueueCall([&] {
             EXPECT_EQ(ControlRow(dlg.GetDlgItem(kApply)).find('<'), 0U);
             EXPECT_EQ(ControlRow(dlg.GetDlgItem(kDefault)).find('<'), std::string::npos);
         });
@@ -99,16 +99,16 @@ TEST_F(ButtonTest, SetButtonStyleMovesTheDefaultLook) {
 
 TEST_F(ButtonTest, MouseClickTogglesCheckBoxAndNotifiesOnce) {
     CControlTestDialog dlg(ButtonControls());
-    backend->Call([&] {
+    backend->QueueCall([&] {
         CWnd* check = dlg.GetDlgItem(kCheck);
         ClickControl(check, 5);
-        backend->Call([&, check] {
+        backend->QueueCall([&, check] {
             EXPECT_EQ(Button(dlg, kCheck).GetCheck(), BST_CHECKED);
             EXPECT_EQ(CWnd::GetFocus()->m_hWnd, check->m_hWnd) << "a click focuses the box";
             EXPECT_EQ(dlg.Count(kCheck, BN_CLICKED), 1);
         });
         ClickControl(check, 0);
-        backend->Call([&] {
+        backend->QueueCall([&] {
             EXPECT_EQ(Button(dlg, kCheck).GetCheck(), BST_UNCHECKED);
             EXPECT_EQ(dlg.Count(kCheck, BN_CLICKED), 2);
         });
@@ -118,27 +118,27 @@ TEST_F(ButtonTest, MouseClickTogglesCheckBoxAndNotifiesOnce) {
 
 TEST_F(ButtonTest, SpaceClicksTheFocusedButtonOnce) {
     CControlTestDialog dlg(ButtonControls());
-    backend->Call([&] {
+    backend->QueueCall([&] {
         dlg.GetDlgItem(kCheck)->SetFocus();
-        backend->Press(VK_SPACE);
-        backend->Call([&] {
+        backend->QueueNamedKey(VK_SPACE);
+        backend->QueueCall([&] {
             EXPECT_EQ(Button(dlg, kCheck).GetCheck(), BST_CHECKED);
             EXPECT_EQ(dlg.Count(kCheck, BN_CLICKED), 1);
         });
-        backend->Call([&] { dlg.GetDlgItem(kApply)->SetFocus(); });
-        backend->Press(VK_SPACE);
-        backend->Call([&] { EXPECT_EQ(dlg.Count(kApply, BN_CLICKED), 1); });
+        backend->QueueCall([&] { dlg.GetDlgItem(kApply)->SetFocus(); });
+        backend->QueueNamedKey(VK_SPACE);
+        backend->QueueCall([&] { EXPECT_EQ(dlg.Count(kApply, BN_CLICKED), 1); });
     });
     dlg.Run();
 }
 
 TEST_F(ButtonTest, AutoRadioButtonChecksItselfAndUnchecksOnlyItsGroup) {
     CControlTestDialog dlg(ButtonControls());
-    backend->Call([&] {
+    backend->QueueCall([&] {
         dlg.CheckDlgButton(kOne, BST_CHECKED);
         dlg.CheckDlgButton(kCheck, BST_CHECKED);
         ClickControl(dlg.GetDlgItem(kTwo), 1);
-        backend->Call([&] {
+        backend->QueueCall([&] {
             EXPECT_EQ(dlg.IsDlgButtonChecked(kTwo), static_cast<UINT>(BST_CHECKED));
             EXPECT_EQ(dlg.IsDlgButtonChecked(kOne), static_cast<UINT>(BST_UNCHECKED));
             EXPECT_EQ(dlg.IsDlgButtonChecked(kCheck), static_cast<UINT>(BST_CHECKED))
@@ -146,7 +146,7 @@ TEST_F(ButtonTest, AutoRadioButtonChecksItselfAndUnchecksOnlyItsGroup) {
             EXPECT_EQ(dlg.Count(kTwo, BN_CLICKED), 1);
             EXPECT_EQ(dlg.Count(kOne, BN_CLICKED), 0) << "unchecking does not notify";
         });
-        backend->Call([&] {
+        backend->QueueCall([&] {
             // Clicking the checked radio button again keeps it checked.
             Button(dlg, kTwo).Click();
             EXPECT_EQ(dlg.IsDlgButtonChecked(kTwo), static_cast<UINT>(BST_CHECKED));
@@ -158,12 +158,12 @@ TEST_F(ButtonTest, AutoRadioButtonChecksItselfAndUnchecksOnlyItsGroup) {
 
 TEST_F(ButtonTest, DisabledButtonsIgnoreClicksAndDrawGrey) {
     CControlTestDialog dlg(ButtonControls());
-    backend->Call([&] {
+    backend->QueueCall([&] {
         dlg.GetDlgItem(kCheck)->EnableWindow(FALSE);
         dlg.GetDlgItem(kApply)->EnableWindow(FALSE);
         ClickControl(dlg.GetDlgItem(kCheck), 1);
         ClickControl(dlg.GetDlgItem(kApply), 3);
-        backend->Call([&] {
+        backend->QueueCall([&] {
             Button(dlg, kCheck).Click();
             EXPECT_EQ(Button(dlg, kCheck).GetCheck(), BST_UNCHECKED);
             EXPECT_TRUE(dlg.CodesOf(kCheck).empty());
@@ -177,7 +177,7 @@ TEST_F(ButtonTest, DisabledButtonsIgnoreClicksAndDrawGrey) {
 
 TEST_F(ButtonTest, GroupBoxDrawsAFrameAroundWhatItHolds) {
     CControlTestDialog dlg(ButtonControls());
-    backend->Call([&] {
+    backend->QueueCall([&] {
         CWnd* group = dlg.GetDlgItem(kGroup);
         const CellBox box = CellBoxOf(group);
         ASSERT_EQ(box.rows, 5);
@@ -189,7 +189,7 @@ TEST_F(ButtonTest, GroupBoxDrawsAFrameAroundWhatItHolds) {
         // The radio buttons inside stay visible.
         EXPECT_NE(ControlRow(dlg.GetDlgItem(kOne)).find("( ) One"), std::string::npos);
         ClickControl(dlg.GetDlgItem(kTwo), 1);
-        backend->Call([&] { EXPECT_EQ(dlg.IsDlgButtonChecked(kTwo), 1U); });
+        backend->QueueCall([&] { EXPECT_EQ(dlg.IsDlgButtonChecked(kTwo), 1U); });
     });
     dlg.Run();
 }
@@ -201,9 +201,9 @@ TEST_F(ButtonTest, GroupBoxAfterItsButtonsLeavesThemVisibleAndClickable) {
         dlg::RadioButton(kTwo, "&Two", 2 * kCol, 3 * kRow, 12 * kCol, kRow),
         dlg::GroupBox(kGroup, "Group", 1 * kCol, 1 * kRow, 30 * kCol, 4 * kRow, WS_GROUP),
     });
-    backend->Call([&] {
+    backend->QueueCall([&] {
         ClickControl(dlg.GetDlgItem(kTwo), 1);
-        backend->Call([&] {
+        backend->QueueCall([&] {
             EXPECT_EQ(dlg.IsDlgButtonChecked(kTwo), 1U);
             EXPECT_NE(ControlRow(dlg.GetDlgItem(kTwo)).find("(*) Two"), std::string::npos);
             EXPECT_NE(ControlRow(dlg.GetDlgItem(kOne)).find("( ) One"), std::string::npos);
@@ -216,7 +216,7 @@ TEST_F(ButtonTest, GroupBoxAfterItsButtonsLeavesThemVisibleAndClickable) {
 
 TEST_F(ButtonTest, DialogCodesTellTheDialogManagerWhatEachButtonIs) {
     CControlTestDialog dlg(ButtonControls());
-    backend->Call([&] {
+    backend->QueueCall([&] {
         dlg.GetDlgItem(kCheck)->SetFocus(); // no push button has taken the default look
         struct Case {
             int id;

@@ -40,7 +40,7 @@ protected:
     void WithCombo(const std::function<void(CControlTestDialog&, CComboBox&)>& body,
                    DWORD extra = 0) {
         CControlTestDialog dlg(ComboControls(extra));
-        backend->Call([&] {
+        backend->QueueCall([&] {
             Fill(Combo(dlg));
             body(dlg, Combo(dlg));
         });
@@ -163,10 +163,10 @@ TEST_F(ComboBoxTest, KeysChangeTheSelectionAndNotify) {
             combo.SetCurSel(c.start);
             combo.SetFocus();
             for (const UINT vk : c.keys) {
-                backend->Press(vk);
+                backend->QueueNamedKey(vk);
             }
-            backend->Type(c.typed);
-            backend->Call([&] {
+            backend->QueueText(c.typed);
+            backend->QueueCall([&] {
                 EXPECT_EQ(combo.GetCurSel(), c.expected) << c.name;
                 EXPECT_EQ(dlg.Count(kCombo, CBN_SELCHANGE), c.changes) << c.name;
                 EXPECT_FALSE(combo.GetDroppedState()) << c.name;
@@ -179,16 +179,17 @@ TEST_F(ComboBoxTest, ClosedBoxShowsTheSelectionAndItsArrow) {
     WithCombo([&](CControlTestDialog& dlg, CComboBox& combo) {
         combo.SetCurSel(2);
         dlg.GetDlgItem(kEdit)->SetFocus();
-        backend->Call([&] {
+        backend->QueueCall([&] {
             EXPECT_EQ(ControlRow(&combo), "Bravo          v");
             EXPECT_EQ(ControlCell(&combo, 0).bg, GetSysColor(COLOR_WINDOW));
             combo.SetFocus();
         });
-        backend->Call([&] {
+        backend->QueueCall([&] {
             EXPECT_EQ(ControlCell(&combo, 0).bg, GetSysColor(COLOR_HIGHLIGHT));
             combo.EnableWindow(FALSE);
         });
-        backend->Call([&] { EXPECT_EQ(ControlCell(&combo, 0).fg, GetSysColor(COLOR_GRAYTEXT)); });
+        backend->QueueCall(
+            [&] { EXPECT_EQ(ControlCell(&combo, 0).fg, GetSysColor(COLOR_GRAYTEXT)); });
     });
 }
 
@@ -201,8 +202,8 @@ TEST_F(ComboBoxTest, OpenKeysDropAListOverTheControlsBelow) {
         WithCombo([&](CControlTestDialog& dlg, CComboBox& combo) {
             combo.SetCurSel(1);
             combo.SetFocus();
-            backend->Press(open.vk, false, false, open.alt);
-            backend->Call([&] {
+            backend->QueueNamedKey(open.vk, {.alt = open.alt});
+            backend->QueueCall([&] {
                 ASSERT_TRUE(combo.GetDroppedState()) << open.vk;
                 EXPECT_EQ(dlg.Count(kCombo, CBN_DROPDOWN), 1);
                 EXPECT_EQ(combo.GetCurSel(), 1) << "opening does not change the selection";
@@ -232,7 +233,7 @@ TEST_F(ComboBoxTest, ListStaysOnTopOfWindowsMadeAfterItsFirstDrop) {
         ASSERT_TRUE(
             late.Create("Static", "covering label", WS_CHILD | WS_VISIBLE, area, &dlg, 200));
         combo.ShowDropDown(TRUE);
-        backend->Call([&, box] {
+        backend->QueueCall([&, box] {
             EXPECT_EQ(CellsText(box.col0, box.row0 + 2, 16), "│ Alpha        │");
             late.DestroyWindow();
         });
@@ -266,16 +267,16 @@ TEST_F(ComboBoxTest, DroppedListCommitsOnlyWhenItClosesAndNeverEndsTheDialog) {
         SCOPED_TRACE(c.what);
         CControlTestDialog dlg(ComboControls());
         bool stillOpen = false;
-        backend->Call([&] {
+        backend->QueueCall([&] {
             CComboBox& combo = Combo(dlg);
             Fill(combo);
             combo.SetCurSel(0);
             combo.SetFocus();
-            backend->Press(VK_F4);
+            backend->QueueNamedKey(VK_F4);
             for (const UINT vk : c.moves) {
-                backend->Press(vk);
+                backend->QueueNamedKey(vk);
             }
-            backend->Call([&] {
+            backend->QueueCall([&] {
                 EXPECT_TRUE(combo.GetDroppedState());
                 EXPECT_EQ(combo.GetCurSel(), 0) << "the selection moved before the list closed";
                 EXPECT_EQ(dlg.Count(kCombo, CBN_SELCHANGE), 0);
@@ -283,8 +284,8 @@ TEST_F(ComboBoxTest, DroppedListCommitsOnlyWhenItClosesAndNeverEndsTheDialog) {
                 const CellBox box = CellBoxOf(&combo);
                 EXPECT_EQ(CellsText(box.col0, box.row0 + 2 + c.highlighted, 2), "│>");
             });
-            backend->Press(c.closeKey, false, false, c.alt);
-            backend->Call([&] {
+            backend->QueueNamedKey(c.closeKey, {.alt = c.alt});
+            backend->QueueCall([&] {
                 stillOpen = true;
                 EXPECT_FALSE(combo.GetDroppedState());
                 EXPECT_EQ(combo.GetCurSel(), c.selected);
@@ -306,12 +307,12 @@ TEST_F(ComboBoxTest, MouseOpensTheListAndPicksAnItem) {
     WithCombo([&](CControlTestDialog& dlg, CComboBox& combo) {
         combo.SetCurSel(0);
         ClickControl(&combo, 15);
-        backend->Call([&] {
+        backend->QueueCall([&] {
             ASSERT_TRUE(combo.GetDroppedState());
             EXPECT_EQ(CWnd::GetFocus()->m_hWnd, combo.m_hWnd);
             const CellBox box = CellBoxOf(&combo);
-            backend->Click(box.col0 + 4, box.row0 + 5); // the fourth item, "alpine"
-            backend->Call([&] {
+            backend->QueueClick(box.col0 + 4, box.row0 + 5); // the fourth item, "alpine"
+            backend->QueueCall([&] {
                 EXPECT_FALSE(combo.GetDroppedState());
                 EXPECT_EQ(combo.GetCurSel(), 3);
                 EXPECT_EQ(combo.GetWindowText(), "alpine");
@@ -335,11 +336,11 @@ TEST_F(ComboBoxTest, ClickBesideTheOpenListClosesIt) {
                 201));
             combo.SetCurSel(1);
             ClickControl(&combo, 15);
-            backend->Call([&] {
+            backend->QueueCall([&] {
                 ASSERT_TRUE(combo.GetDroppedState());
                 const CellBox box = CellBoxOf(onLabel ? static_cast<CWnd*>(&label) : &dlg);
-                backend->Click(box.col0 + 2, box.row0 + (onLabel ? 0 : 10));
-                backend->Call([&] {
+                backend->QueueClick(box.col0 + 2, box.row0 + (onLabel ? 0 : 10));
+                backend->QueueCall([&] {
                     EXPECT_FALSE(combo.GetDroppedState());
                     EXPECT_EQ(combo.GetCurSel(), 1);
                     EXPECT_EQ(dlg.Count(kCombo, CBN_SELENDCANCEL), 1);
@@ -376,11 +377,11 @@ TEST_F(ComboBoxTest, HidingTheParentOfAnOpenListClosesIt) {
         inner.AddString("two");
         inner.SetFocus();
         inner.ShowDropDown(TRUE);
-        backend->Call([&] {
+        backend->QueueCall([&] {
             ASSERT_TRUE(inner.GetDroppedState());
             panel.ShowWindow(SW_HIDE);
         });
-        backend->Call([&] {
+        backend->QueueCall([&] {
             EXPECT_FALSE(inner.GetDroppedState());
             const CellBox box = CellBoxOf(&inner);
             EXPECT_EQ(CellsText(box.col0, box.row0 + 2, 5).find("one"), std::string::npos);
@@ -402,7 +403,7 @@ TEST_F(ComboBoxTest, DroppedWidthWidensTheListAndNeverNarrowsIt) {
         EXPECT_EQ(combo.GetDroppedWidth(), 23 * 7);
         combo.SetFocus();
         combo.ShowDropDown(TRUE);
-        backend->Call([&] {
+        backend->QueueCall([&] {
             const CellBox box = CellBoxOf(&combo);
             EXPECT_EQ(CellsText(box.col0, box.row0 + 7, 26), "│ A much longer item text│");
         });
@@ -411,7 +412,7 @@ TEST_F(ComboBoxTest, DroppedWidthWidensTheListAndNeverNarrowsIt) {
 
 TEST_F(ComboBoxTest, ListNearTheBottomDropsUpwardsAndScrollsLongLists) {
     CControlTestDialog dlg(ComboControls());
-    backend->Call([&] {
+    backend->QueueCall([&] {
         CComboBox& low = Combo(dlg, kLow);
         for (int i = 0; i < 30; ++i) {
             low.AddString("Item " + std::to_string(i));
@@ -419,7 +420,7 @@ TEST_F(ComboBoxTest, ListNearTheBottomDropsUpwardsAndScrollsLongLists) {
         low.SetCurSel(20);
         low.SetFocus();
         low.ShowDropDown(TRUE);
-        backend->Call([&] {
+        backend->QueueCall([&] {
             const CellBox box = CellBoxOf(&low);
             const int top = box.row0 - 12; // ten items and the frame
             EXPECT_EQ(CellsText(box.col0, box.row0 - 1, 1), "└");
@@ -428,8 +429,8 @@ TEST_F(ComboBoxTest, ListNearTheBottomDropsUpwardsAndScrollsLongLists) {
             EXPECT_EQ(CellsText(box.col0 + 10, top, 1), "^") << "more items above";
             EXPECT_EQ(CellsText(box.col0 + 10, box.row0 - 1, 1), "v") << "and below";
         });
-        backend->Press(VK_END);
-        backend->Call([&] {
+        backend->QueueNamedKey(VK_END);
+        backend->QueueCall([&] {
             const CellBox box = CellBoxOf(&low);
             EXPECT_EQ(CellsText(box.col0, box.row0 - 2, 9), "│>Item 29");
             EXPECT_EQ(CellsText(box.col0 + 10, box.row0 - 1, 1), "─") << "nothing below";

@@ -7,72 +7,6 @@
 
 namespace controls_test {
 
-void ScriptedBackend::Present(const Screen& screen, std::optional<CPoint> caret, Cursor) {
-    m_screen = screen;
-    m_caret = caret;
-}
-
-InputEvent ScriptedBackend::NextEvent() {
-    if (m_events.empty()) {
-        return InputEvent{};
-    }
-    InputEvent event = std::move(m_events.front());
-    m_events.pop_front();
-    return event;
-}
-
-size_t ScriptedBackend::Pending() const {
-    return static_cast<size_t>(std::count_if(m_events.begin(), m_events.end(), [](const auto& e) {
-        return e.kind != InputEvent::Kind::Char;
-    }));
-}
-
-void ScriptedBackend::Press(UINT vk, bool shift, bool ctrl, bool alt) {
-    InputEvent key;
-    key.kind = InputEvent::Kind::Key;
-    key.vk = vk;
-    key.shift = shift;
-    key.ctrl = ctrl;
-    key.alt = alt;
-    const char32_t typed = vk == VK_SPACE    ? U' '
-                           : vk == VK_RETURN ? U'\r'
-                           : vk == VK_TAB    ? U'\t'
-                           : vk == VK_BACK   ? U'\b'
-                                             : 0;
-    if (!alt && !ctrl) {
-        key.ch = typed;
-    }
-    m_events.push_back(key);
-}
-
-void ScriptedBackend::Char(char32_t ch) {
-    InputEvent event;
-    event.kind = InputEvent::Kind::Char;
-    event.ch = ch;
-    m_events.push_back(event);
-}
-
-void ScriptedBackend::Type(const std::string& utf8) {
-    for (const char32_t ch : DecodeUtf8(utf8)) {
-        Char(ch);
-    }
-}
-
-void ScriptedBackend::Click(int col, int row) {
-    InputEvent event;
-    event.kind = InputEvent::Kind::Click;
-    event.col = col;
-    event.row = row;
-    m_events.push_back(event);
-}
-
-void ScriptedBackend::Call(std::function<void()> call) {
-    InputEvent event;
-    event.kind = InputEvent::Kind::Call;
-    event.call = std::move(call);
-    m_events.push_back(std::move(event));
-}
-
 CControlTestDialog::CControlTestDialog(std::vector<DialogControlTemplate> controls, int cols,
                                        int rows)
     : CDialog(0), m_controls(std::move(controls)) {
@@ -116,14 +50,14 @@ int CControlTestDialog::Count(int id, UINT code) const {
 
 void ControlTest::SetUp() {
     RegisterStandardControlClasses();
-    auto scripted = std::make_unique<ScriptedBackend>();
+    auto scripted = std::make_unique<HeadlessBackend>();
     backend = scripted.get();
     session = std::make_unique<CUiSession>(std::move(scripted));
 }
 
 void ControlTest::TearDown() {
     // Every queued event was taken: no dialog ended before its script did.
-    EXPECT_EQ(backend->Pending(), 0U);
+    EXPECT_EQ(backend->PendingEventsBesidesChars(), 0U);
     m_attached.clear();
     session.reset();
     backend = nullptr;
@@ -152,7 +86,7 @@ const Cell& ControlTest::ControlCell(const CWnd* wnd, int col, int row) const {
 
 void ControlTest::ClickControl(const CWnd* wnd, int col, int row) {
     const CellBox box = CellBoxOf(wnd);
-    backend->Click(box.col0 + col, box.row0 + (row < 0 ? box.MiddleRow() : row));
+    backend->QueueClick(box.col0 + col, box.row0 + (row < 0 ? box.MiddleRow() : row));
 }
 
 } // namespace controls_test

@@ -1,7 +1,7 @@
 #pragma once
 
-// Test support for the standard controls: a scripted back end of the tests'
-// own (queued input events, the last presented screen and caret), a modal test
+// Test support for the standard controls: a session on the tests' headless
+// back end (queued input events, the last presented screen and caret), a modal test
 // dialog built from a run-time template that records every WM_COMMAND it gets,
 // and screen helpers that read the cells a control covers.
 //
@@ -23,41 +23,12 @@
 #include "platform/DialogTemplate.h"
 #include "platform/UiSession.h"
 #include "platform/backends/Backend.h"
+#include "support/HeadlessBackend.h"
 
 namespace controls_test {
 
 constexpr int kCol = 4; // dialog units a cell across
 constexpr int kRow = 8; // dialog units a cell down
-
-class ScriptedBackend : public Backend {
-public:
-    int Cols() const override { return m_nCols; }
-    int Rows() const override { return m_nRows; }
-    void Present(const Screen& screen, std::optional<CPoint> caret, Cursor cursor) override;
-    InputEvent NextEvent() override;
-
-    // A key-down; keys that type a character in a terminal (Space, Enter,
-    // Tab, Backspace) are followed by that character, as the back ends do.
-    void Press(UINT vk, bool shift = false, bool ctrl = false, bool alt = false);
-    void Char(char32_t ch);
-    void Type(const std::string& utf8);
-    void Click(int col, int row);
-    void Call(std::function<void()> call);
-
-    const Screen& LastScreen() const { return m_screen; }
-    // Queued events other than characters (the character of a key that closed
-    // a dialog may be left over).
-    size_t Pending() const;
-    std::optional<CPoint> LastCaret() const { return m_caret; }
-
-    int m_nCols = 80;
-    int m_nRows = 24;
-
-private:
-    std::deque<InputEvent> m_events;
-    Screen m_screen;
-    std::optional<CPoint> m_caret;
-};
 
 struct Notification {
     int id;
@@ -114,7 +85,7 @@ protected:
         return result;
     }
 
-    ScriptedBackend* backend = nullptr;
+    HeadlessBackend* backend = nullptr;
     std::unique_ptr<CUiSession> session;
 
 private:

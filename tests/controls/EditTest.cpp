@@ -60,26 +60,26 @@ class EditTest : public ControlTest, public ::testing::WithParamInterface<EditCa
 TEST_P(EditTest, EditsByCodePoint) {
     const EditCase& c = GetParam();
     CControlTestDialog dlg(EditControls(ES_AUTOHSCROLL));
-    backend->Call([&] {
+    backend->QueueCall([&] {
         CWnd* edit = dlg.GetDlgItem(kEdit);
         edit->SetFocus();
         for (const Step& step : c.steps) {
             switch (step.kind) {
             case Step::Type:
-                backend->Type(step.text);
+                backend->QueueText(step.text);
                 break;
             case Step::Key:
-                backend->Press(step.vk);
+                backend->QueueNamedKey(step.vk);
                 break;
             case Step::ShiftKey:
-                backend->Press(step.vk, true);
+                backend->QueueNamedKey(step.vk, {.shift = true});
                 break;
             case Step::Text:
-                backend->Call([edit, text = step.text] { edit->SetWindowText(text); });
+                backend->QueueCall([edit, text = step.text] { edit->SetWindowText(text); });
                 break;
             }
         }
-        backend->Call([&, edit] {
+        backend->QueueCall([&, edit] {
             EXPECT_EQ(edit->GetWindowText(), c.expected);
             int start = -1;
             int end = -1;
@@ -143,10 +143,10 @@ TEST_F(EditBehaviourTest, StylesFilterWhatIsTyped) {
     };
     for (const Case& c : cases) {
         CControlTestDialog dlg(EditControls(c.style));
-        backend->Call([&] {
+        backend->QueueCall([&] {
             dlg.GetDlgItem(kEdit)->SetFocus();
-            backend->Type(c.typed);
-            backend->Call(
+            backend->QueueText(c.typed);
+            backend->QueueCall(
                 [&] { EXPECT_EQ(dlg.GetDlgItemText(kEdit), c.expected) << "style " << c.style; });
         });
         dlg.Run();
@@ -155,40 +155,40 @@ TEST_F(EditBehaviourTest, StylesFilterWhatIsTyped) {
 
 TEST_F(EditBehaviourTest, LimitTextCountsCodePoints) {
     CControlTestDialog dlg(EditControls(ES_AUTOHSCROLL));
-    backend->Call([&] {
+    backend->QueueCall([&] {
         CEdit* edit = &Control<CEdit>(dlg, kEdit);
         edit->SetLimitText(3);
         EXPECT_EQ(edit->GetLimitText(), 3U);
         edit->SetFocus();
-        backend->Type("éàüö");
-        backend->Call([edit] { EXPECT_EQ(edit->GetWindowText(), "éàü"); });
+        backend->QueueText("éàüö");
+        backend->QueueCall([edit] { EXPECT_EQ(edit->GetWindowText(), "éàü"); });
     });
     dlg.Run();
 }
 
 TEST_F(EditBehaviourTest, LongTextScrollsToKeepTheCaretInView) {
     CControlTestDialog dlg(EditControls(ES_AUTOHSCROLL));
-    backend->Call([&] {
+    backend->QueueCall([&] {
         CWnd* edit = dlg.GetDlgItem(kEdit);
         edit->SetFocus();
         const CellBox box = CellBoxOf(edit);
         ASSERT_EQ(box.cols, kWidth);
-        backend->Type("abcdefghijklmnö");
-        backend->Call([&, edit, box] {
+        backend->QueueText("abcdefghijklmnö");
+        backend->QueueCall([&, edit, box] {
             // 15 characters: the last 9 show, and the caret sits after them.
             EXPECT_EQ(ControlRow(edit), "ghijklmnö ");
             ASSERT_TRUE(backend->LastCaret().has_value());
             EXPECT_EQ(*backend->LastCaret(), CPoint(box.col0 + 9, box.row0));
         });
-        backend->Press(VK_HOME);
-        backend->Call([&, edit, box] {
+        backend->QueueNamedKey(VK_HOME);
+        backend->QueueCall([&, edit, box] {
             EXPECT_EQ(ControlRow(edit), "abcdefghij");
             EXPECT_EQ(*backend->LastCaret(), CPoint(box.col0, box.row0));
         });
-        backend->Press(VK_END);
-        backend->Press(VK_LEFT);
-        backend->Press(VK_LEFT);
-        backend->Call([&, edit, box] {
+        backend->QueueNamedKey(VK_END);
+        backend->QueueNamedKey(VK_LEFT);
+        backend->QueueNamedKey(VK_LEFT);
+        backend->QueueCall([&, edit, box] {
             EXPECT_EQ(ControlRow(edit), "ghijklmnö ") << "moving inside the view does not scroll";
             EXPECT_EQ(*backend->LastCaret(), CPoint(box.col0 + 7, box.row0));
         });
@@ -198,12 +198,12 @@ TEST_F(EditBehaviourTest, LongTextScrollsToKeepTheCaretInView) {
 
 TEST_F(EditBehaviourTest, CaretFollowsTheFocusAndDrawsOnWindowColour) {
     CControlTestDialog dlg(EditControls(ES_AUTOHSCROLL));
-    backend->Call([&] {
+    backend->QueueCall([&] {
         CWnd* edit = dlg.GetDlgItem(kEdit);
         CWnd* other = dlg.GetDlgItem(kOther);
         edit->SetWindowText("hi");
         other->SetFocus();
-        backend->Call([&, edit, other] {
+        backend->QueueCall([&, edit, other] {
             const CellBox box = CellBoxOf(other);
             ASSERT_TRUE(backend->LastCaret().has_value());
             EXPECT_EQ(*backend->LastCaret(), CPoint(box.col0, box.row0));
@@ -211,11 +211,11 @@ TEST_F(EditBehaviourTest, CaretFollowsTheFocusAndDrawsOnWindowColour) {
             EXPECT_EQ(ControlCell(edit, 0).fg, GetSysColor(COLOR_WINDOWTEXT));
             other->ShowWindow(SW_HIDE);
         });
-        backend->Call([&, edit] {
+        backend->QueueCall([&, edit] {
             EXPECT_FALSE(backend->LastCaret().has_value()) << "a hidden edit shows no caret";
             edit->EnableWindow(FALSE);
         });
-        backend->Call(
+        backend->QueueCall(
             [&, edit] { EXPECT_EQ(ControlCell(edit, 0).fg, GetSysColor(COLOR_GRAYTEXT)); });
     });
     dlg.Run();
@@ -223,14 +223,14 @@ TEST_F(EditBehaviourTest, CaretFollowsTheFocusAndDrawsOnWindowColour) {
 
 TEST_F(EditBehaviourTest, ClickPlacesTheCaretAtTheCell) {
     CControlTestDialog dlg(EditControls(ES_AUTOHSCROLL));
-    backend->Call([&] {
+    backend->QueueCall([&] {
         CWnd* edit = dlg.GetDlgItem(kEdit);
         edit->SetWindowText("abcdef");
         ClickControl(edit, 2);
-        backend->Type("X");
+        backend->QueueText("X");
         ClickControl(edit, 9); // past the end: the caret goes to the end
-        backend->Type("Y");
-        backend->Call([edit] {
+        backend->QueueText("Y");
+        backend->QueueCall([edit] {
             EXPECT_EQ(CWnd::GetFocus()->m_hWnd, edit->m_hWnd);
             EXPECT_EQ(edit->GetWindowText(), "abXcdefY");
         });
@@ -240,7 +240,7 @@ TEST_F(EditBehaviourTest, ClickPlacesTheCaretAtTheCell) {
 
 TEST_F(EditBehaviourTest, SelectAllThenTypeReplacesAndSelectionShows) {
     CControlTestDialog dlg(EditControls(ES_AUTOHSCROLL));
-    backend->Call([&] {
+    backend->QueueCall([&] {
         CEdit* edit = &Control<CEdit>(dlg, kEdit);
         edit->SetWindowText("old");
         edit->SetFocus();
@@ -250,39 +250,39 @@ TEST_F(EditBehaviourTest, SelectAllThenTypeReplacesAndSelectionShows) {
         edit->GetSel(start, end);
         EXPECT_EQ(start, 0);
         EXPECT_EQ(end, 3);
-        backend->Call([&, edit] {
+        backend->QueueCall([&, edit] {
             EXPECT_EQ(ControlCell(edit, 1).bg, GetSysColor(COLOR_HIGHLIGHT));
             EXPECT_EQ(ControlCell(edit, 3).bg, GetSysColor(COLOR_WINDOW));
         });
-        backend->Type("new");
-        backend->Call([edit] { EXPECT_EQ(edit->GetWindowText(), "new"); });
+        backend->QueueText("new");
+        backend->QueueCall([edit] { EXPECT_EQ(edit->GetWindowText(), "new"); });
     });
     dlg.Run();
 }
 
 TEST_F(EditBehaviourTest, EveryChangeNotifiesEnChangeAndMovesDoNot) {
     CControlTestDialog dlg(EditControls(ES_AUTOHSCROLL));
-    backend->Call([&] {
+    backend->QueueCall([&] {
         dlg.GetDlgItem(kEdit)->SetFocus();
         dlg.notifications.clear();
-        backend->Type("ab");
-        backend->Press(VK_LEFT);
-        backend->Press(VK_HOME);
-        backend->Press(VK_BACK); // nothing to delete
-        backend->Press(VK_DELETE);
-        backend->Call([&] {
+        backend->QueueText("ab");
+        backend->QueueNamedKey(VK_LEFT);
+        backend->QueueNamedKey(VK_HOME);
+        backend->QueueNamedKey(VK_BACK); // nothing to delete
+        backend->QueueNamedKey(VK_DELETE);
+        backend->QueueCall([&] {
             EXPECT_EQ(dlg.Count(kEdit, EN_CHANGE), 3);
             EXPECT_EQ(dlg.GetDlgItemText(kEdit), "b");
         });
-        backend->Call([&] { dlg.GetDlgItem(kOther)->SetFocus(); });
-        backend->Call([&] { EXPECT_EQ(dlg.Count(kEdit, EN_KILLFOCUS), 1); });
+        backend->QueueCall([&] { dlg.GetDlgItem(kOther)->SetFocus(); });
+        backend->QueueCall([&] { EXPECT_EQ(dlg.Count(kEdit, EN_KILLFOCUS), 1); });
     });
     dlg.Run();
 }
 
 TEST_F(EditBehaviourTest, WantsCharsAndArrowsFromTheDialogManager) {
     CControlTestDialog dlg(EditControls(ES_AUTOHSCROLL));
-    backend->Call([&] {
+    backend->QueueCall([&] {
         const auto code = static_cast<UINT>(dlg.GetDlgItem(kEdit)->SendMessage(WM_GETDLGCODE));
         EXPECT_EQ(code & (DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL),
                   DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL);

@@ -29,7 +29,7 @@ protected:
     void WithList(int count, const std::function<void(CControlTestDialog&, CListView&)>& body,
                   std::vector<std::string> names = {}) {
         CControlTestDialog dlg(ListControls());
-        backend->Call([&] {
+        backend->QueueCall([&] {
             CListView& list = List(dlg);
             list.InsertColumn(0, "Name", 10 * kCellWidth);
             list.InsertColumn(1, "Port", 8 * kCellWidth);
@@ -104,10 +104,10 @@ TEST_F(ListViewTest, KeysMoveTheSelectionAndNotify) {
             list.SetCurSel(c.start);
             list.SetFocus();
             for (const UINT vk : c.keys) {
-                backend->Press(vk);
+                backend->QueueNamedKey(vk);
             }
-            backend->Type(c.typed);
-            backend->Call([&] {
+            backend->QueueText(c.typed);
+            backend->QueueCall([&] {
                 EXPECT_EQ(list.GetCurSel(), c.expected) << c.name;
                 EXPECT_EQ(dlg.Count(kList, LVN_SELCHANGE), c.changes) << c.name;
                 EXPECT_EQ(dlg.Count(kList, LVN_ITEMACTIVATE), 0) << c.name;
@@ -133,8 +133,8 @@ TEST_F(ListViewTest, ALetterJumpsToTheNextNameWithItAndWraps) {
             [&](CControlTestDialog&, CListView& list) {
                 list.SetCurSel(c.start);
                 list.SetFocus();
-                backend->Type(c.typed);
-                backend->Call([&] { EXPECT_EQ(list.GetCurSel(), c.expected) << c.typed; });
+                backend->QueueText(c.typed);
+                backend->QueueCall([&] { EXPECT_EQ(list.GetCurSel(), c.expected) << c.typed; });
             },
             names);
     }
@@ -145,7 +145,7 @@ TEST_F(ListViewTest, DrawsTheHeaderTheColumnsAndTheSelection) {
         list.SetCurSel(1);
         list.SetItemText(0, 0, "A name longer than its column");
         dlg.GetDlgItem(kButton)->SetFocus();
-        backend->Call([&] {
+        backend->QueueCall([&] {
             EXPECT_EQ(Row(list, 0), " Name      Port               ");
             EXPECT_EQ(Row(list, 1), " A name lo 2300               ");
             EXPECT_EQ(Row(list, 2), ">Item 01   2301               ");
@@ -155,7 +155,7 @@ TEST_F(ListViewTest, DrawsTheHeaderTheColumnsAndTheSelection) {
                 << "no highlight without the focus";
             list.SetFocus();
         });
-        backend->Call([&] {
+        backend->QueueCall([&] {
             EXPECT_EQ(ControlCell(&list, 1, 2).bg, GetSysColor(COLOR_HIGHLIGHT));
             EXPECT_EQ(ControlCell(&list, 1, 1).bg, GetSysColor(COLOR_WINDOW));
         });
@@ -164,7 +164,7 @@ TEST_F(ListViewTest, DrawsTheHeaderTheColumnsAndTheSelection) {
 
 TEST_F(ListViewTest, AScrollBarShowsOnlyWhenTheRowsDoNotFit) {
     WithList(kVisible, [&](CControlTestDialog&, CListView& list) {
-        backend->Call([&] {
+        backend->QueueCall([&] {
             for (int row = 1; row <= kVisible; ++row) {
                 EXPECT_EQ(CellsText(2 + 29, 1 + row, 1), " ") << row;
             }
@@ -172,7 +172,7 @@ TEST_F(ListViewTest, AScrollBarShowsOnlyWhenTheRowsDoNotFit) {
     });
     WithList(20, [&](CControlTestDialog&, CListView& list) {
         list.SetFocus();
-        backend->Call([&] {
+        backend->QueueCall([&] {
             // Arrows at the ends, the thumb at the top of the track.
             std::string bar;
             for (int row = 1; row <= kVisible; ++row) {
@@ -181,8 +181,8 @@ TEST_F(ListViewTest, AScrollBarShowsOnlyWhenTheRowsDoNotFit) {
             EXPECT_EQ(bar, "▲█░░▼");
             EXPECT_EQ(list.GetTopIndex(), 0);
         });
-        backend->Press(VK_END);
-        backend->Call([&] {
+        backend->QueueNamedKey(VK_END);
+        backend->QueueCall([&] {
             EXPECT_EQ(list.GetTopIndex(), 20 - kVisible) << "the selection stays in view";
             EXPECT_EQ(Row(list, kVisible).substr(0, 8), ">Item 19");
             std::string bar;
@@ -198,7 +198,7 @@ TEST_F(ListViewTest, ClicksSelectScrollAndADoubleClickActivates) {
     WithList(20, [&](CControlTestDialog& dlg, CListView& list) {
         const int barCol = 29;
         ClickControl(&list, 3, 2); // the second item row
-        backend->Call([&] {
+        backend->QueueCall([&] {
             EXPECT_EQ(list.GetCurSel(), 1);
             EXPECT_TRUE(list.m_hWnd == Desktop::Get().Focus()) << "a click takes the focus";
             EXPECT_EQ(dlg.Count(kList, LVN_SELCHANGE), 1);
@@ -206,40 +206,40 @@ TEST_F(ListViewTest, ClicksSelectScrollAndADoubleClickActivates) {
         ClickControl(&list, 3, 0);             // the header
         ClickControl(&list, barCol, kVisible); // the down arrow
         ClickControl(&list, barCol, kVisible); // again: no double click on the bar
-        backend->Call([&] {
+        backend->QueueCall([&] {
             EXPECT_EQ(list.GetCurSel(), 1);
             EXPECT_EQ(list.GetTopIndex(), 2);
         });
         ClickControl(&list, barCol, kVisible - 1); // the track below the thumb: a page
-        backend->Call([&] { EXPECT_EQ(list.GetTopIndex(), 2 + kVisible - 1); });
+        backend->QueueCall([&] { EXPECT_EQ(list.GetTopIndex(), 2 + kVisible - 1); });
         ClickControl(&list, barCol, 1); // the up arrow
-        backend->Call([&] {
+        backend->QueueCall([&] {
             EXPECT_EQ(list.GetTopIndex(), kVisible);
             EXPECT_EQ(dlg.Count(kList, LVN_ITEMACTIVATE), 0);
         });
         ClickControl(&list, 3, 1);
         ClickControl(&list, 3, 1);
-        backend->Call([&] {
+        backend->QueueCall([&] {
             EXPECT_EQ(list.GetCurSel(), kVisible);
             EXPECT_EQ(dlg.Count(kList, LVN_ITEMACTIVATE), 1);
         });
         // A click on another row is no double click.
         ClickControl(&list, 3, 2);
         ClickControl(&list, 3, 3);
-        backend->Call([&] { EXPECT_EQ(dlg.Count(kList, LVN_ITEMACTIVATE), 1); });
+        backend->QueueCall([&] { EXPECT_EQ(dlg.Count(kList, LVN_ITEMACTIVATE), 1); });
     });
 }
 
 TEST_F(ListViewTest, EnterActivatesTheSelectedItemInsteadOfTheDefaultButton) {
     WithList(3, [&](CControlTestDialog& dlg, CListView& list) {
         list.SetFocus();
-        backend->Press(VK_RETURN); // nothing selected: nothing happens
-        backend->Call([&] {
+        backend->QueueNamedKey(VK_RETURN); // nothing selected: nothing happens
+        backend->QueueCall([&] {
             EXPECT_EQ(dlg.Count(kList, LVN_ITEMACTIVATE), 0);
             list.SetCurSel(2);
         });
-        backend->Press(VK_RETURN);
-        backend->Call([&] {
+        backend->QueueNamedKey(VK_RETURN);
+        backend->QueueCall([&] {
             EXPECT_EQ(dlg.Count(kList, LVN_ITEMACTIVATE), 1);
             EXPECT_EQ(dlg.Count(IDOK, BN_CLICKED), 0);
             EXPECT_TRUE(dlg.m_hWnd != nullptr) << "the dialog stays open";

@@ -37,15 +37,15 @@ protected:
 TEST_F(MessageBoxTest, ShowsCaptionTextAndDefaultOkOverTheDialogBelow) {
     CControlTestDialog dlg({dlg::Label(100, "Underneath", 0, 0, 40 * kCol, kRow)});
     int answer = 0;
-    backend->Call([&] {
-        backend->Call([&] {
+    backend->QueueCall([&] {
+        backend->QueueCall([&] {
             const int textRow = FindRow("Connection name required!");
             EXPECT_GE(textRow, 0);
             EXPECT_GE(FindRow("Qorvel"), 0) << "the caption";
             EXPECT_GT(FindRow("<[ OK ]>"), textRow);
             EXPECT_GE(FindRow("Underneath"), 0) << "the dialog below still shows";
         });
-        backend->Press(VK_RETURN);
+        backend->QueueNamedKey(VK_RETURN);
         answer = AfxMessageBox("Connection name required!");
         dlg.EndDialog(IDOK);
     });
@@ -76,11 +76,11 @@ TEST_F(MessageBoxTest, KeysGiveTheAnswersOfEachKind) {
     for (const Case& c : cases) {
         int answer = 0;
         CControlTestDialog dlg({dlg::Label(100, "Underneath", 0, 0, 40 * kCol, kRow)});
-        backend->Call([&] {
+        backend->QueueCall([&] {
             for (const UINT vk : c.keys) {
-                backend->Press(vk);
+                backend->QueueNamedKey(vk);
             }
-            backend->Type(c.typed);
+            backend->QueueText(c.typed);
             answer = MessageBox(&dlg, "Question?", "Qorvel", c.type);
             dlg.EndDialog(IDOK);
         });
@@ -92,13 +92,13 @@ TEST_F(MessageBoxTest, KeysGiveTheAnswersOfEachKind) {
 TEST_F(MessageBoxTest, MouseClickOnAButtonAnswers) {
     CControlTestDialog dlg({});
     int answer = 0;
-    backend->Call([&] {
-        backend->Call([&] {
+    backend->QueueCall([&] {
+        backend->QueueCall([&] {
             const int row = FindRow("[ Cancel ]");
             ASSERT_GE(row, 0);
             const std::u32string text = DecodeUtf8(backend->LastScreen().RowText(row));
             const auto col = text.find(U"Cancel");
-            backend->Click(static_cast<int>(col), row);
+            backend->QueueClick(static_cast<int>(col), row);
         });
         answer = MessageBox(&dlg, "Save?", "Qorvel", MB_OKCANCEL);
         dlg.EndDialog(IDOK);
@@ -110,7 +110,7 @@ TEST_F(MessageBoxTest, MouseClickOnAButtonAnswers) {
 TEST_F(MessageBoxTest, EndOfInputClosesTheBoxSoTheRunEnds) {
     CControlTestDialog dlg({});
     int answer = 0;
-    backend->Call([&] { answer = MessageBox(&dlg, "Continue?", "Qorvel", MB_YESNO); });
+    backend->QueueCall([&] { answer = MessageBox(&dlg, "Continue?", "Qorvel", MB_YESNO); });
     dlg.Run();
     EXPECT_EQ(answer, IDCANCEL) << "a box closed by the end of input";
 }
@@ -126,12 +126,12 @@ TEST_F(MessageBoxTest, LongTextWrapsToFitTheScreen) {
     EXPECT_GE(text.cy / kRow, 3) << "the text takes several lines";
     EXPECT_EQ(box.ButtonIds(), std::vector<int>{IDOK});
     CControlTestDialog dlg({});
-    backend->Call([&] {
-        backend->Call([&] {
+    backend->QueueCall([&] {
+        backend->QueueCall([&] {
             EXPECT_GE(FindRow("The quick brown fox"), 0);
             EXPECT_GE(FindRow("<[ OK ]>"), 0);
         });
-        backend->Press(VK_RETURN);
+        backend->QueueNamedKey(VK_RETURN);
         EXPECT_EQ(box.Run(), IDOK);
         dlg.EndDialog(IDOK);
     });

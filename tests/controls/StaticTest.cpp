@@ -36,7 +36,7 @@ class StaticTest : public ControlTest {};
 
 TEST_F(StaticTest, LabelsAlignWrapAndMarkTheirMnemonic) {
     CControlTestDialog dlg(StaticControls(), 60, 19);
-    backend->Call([&] {
+    backend->QueueCall([&] {
         CWnd* label = dlg.GetDlgItem(kLabel);
         EXPECT_EQ(ControlRow(label), "Session Type:       ");
         EXPECT_TRUE(ControlCell(label, 8).underline) << "T of &Type";
@@ -50,7 +50,7 @@ TEST_F(StaticTest, LabelsAlignWrapAndMarkTheirMnemonic) {
         EXPECT_EQ(ControlRow(wrapped, 2), "connection.     ");
         EXPECT_EQ(ControlRow(dlg.GetDlgItem(kPlain)).substr(0, 7), "a&&b &c");
         label->EnableWindow(FALSE);
-        backend->Call(
+        backend->QueueCall(
             [&, label] { EXPECT_EQ(ControlCell(label, 0).fg, GetSysColor(COLOR_GRAYTEXT)); });
     });
     dlg.Run();
@@ -58,7 +58,7 @@ TEST_F(StaticTest, LabelsAlignWrapAndMarkTheirMnemonic) {
 
 TEST_F(StaticTest, PictureStaticDrawsBitmap129CellByCell) {
     CControlTestDialog dlg(StaticControls(), 60, 19);
-    backend->Call([&] {
+    backend->QueueCall([&] {
         const CellBitmap* bitmap = FindCellBitmap(129);
         ASSERT_NE(bitmap, nullptr);
         EXPECT_EQ(bitmap->cols, 15);

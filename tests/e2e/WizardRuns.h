@@ -3,8 +3,8 @@
 // Whole wizard calls for the end-to-end tests: a script of input events (the
 // QORVEL_UI=script language) played through QorvelWizard on the in-memory
 // host, or played in this process on a wizard whose Serial button the run
-// enables first; the screens the script dumped, the page each shows, and the
-// stored values of a key tree.
+// enables first (both the tests' support's own runs); the screens the script dumped, the page each
+// shows, and the stored values of a key tree.
 
 #include <map>
 #include <string>
@@ -12,13 +12,11 @@
 
 #include "shell/CommandLine.h"
 #include "support/MemoryRegistryHost.h"
+#include "support/ScriptedWizard.h"
 
 namespace e2e {
 
-struct WizardRun {
-    int result = -1;
-    std::vector<std::string> screens; // the dumped screens, in order
-};
+using WizardRun = qorvel::test::ScriptedWizardRun;
 
 // QorvelWizard with the command line, the host's table and the script.
 WizardRun RunThroughEntryPoint(MemoryRegistryHost& host, const std::string& commandLine,

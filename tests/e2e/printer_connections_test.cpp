@@ -13,12 +13,8 @@
 #include <string>
 #include <vector>
 
-#include <qorvel/qorvel.h>
-
 #include "support/MemoryRegistryHost.h"
-#include "support/ReadFile.h"
-#include "support/TempDirectory.h"
-#include "support/WizardPageTest.h"
+#include "support/ScriptedWizard.h"
 
 namespace printer_e2e {
 namespace {
@@ -27,39 +23,9 @@ constexpr const char* kSettingsKey = "HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corva
 constexpr const char* kRegistrationKey =
     "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\WBT\\Clients\\Registration\\TAVEK\\Connections\\";
 
-using qorvel::test::ReadFile;
+using ScriptRun = qorvel::test::ScriptedWizardRun;
 
-struct ScriptRun {
-    int result = -1;
-    std::vector<std::string> screens;
-};
-
-ScriptRun RunWizard(MemoryRegistryHost& host, const std::string& commandLine,
-                    const std::string& script) {
-    qorvel::test::TempDirectory dir;
-    const std::string scriptPath = dir / "events";
-    const std::string dumpPath = dir / "dump";
-    std::ofstream(scriptPath) << script;
-    const pages_test::ScopedEnv keyboardType("QORVEL_WBT_KEYBOARD_TYPE", "4");
-    const pages_test::ScopedEnv keyboardId("QORVEL_WBT_KEYBOARD_ID", std::nullopt);
-    const pages_test::ScopedEnv ui("QORVEL_UI", "script:" + scriptPath);
-    const pages_test::ScopedEnv dump("QORVEL_UI_DUMP", dumpPath);
-    const RegistryHostTable table = MemoryRegistryHost::Table();
-    host.Install();
-    ScriptRun run;
-    run.result = QorvelWizard(commandLine.c_str(), &table);
-    MemoryRegistryHost::Uninstall();
-    const std::string text = ReadFile(dumpPath);
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find("----\n", start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        run.screens.push_back(text.substr(start, end - start));
-        start = end + 5;
-    }
-    return run;
-}
+using qorvel::test::RunWizardScript;
 
 // Every value below the key by its relative path ("Printer Setting\\Font").
 std::map<std::string, std::string> Values(const MemoryRegistryHost& host, const std::string& key,
@@ -157,9 +123,10 @@ const std::vector<std::string> kHpUsPrinterRows = {
 // Host Settings (a host address, port 23), Finish on Printer Settings.
 TEST(PrinterConnections, OneRequestStoresTheValuesOfTheRequestAndNothingElse) {
     MemoryRegistryHost host;
-    const ScriptRun run = RunWizard(host, "",
-                                    "type Main\nkey Enter\nkey Enter\ntype as400.example.com\n"
-                                    "key Enter\ndump\nkey Enter\n");
+    const ScriptRun run =
+        RunWizardScript(host, "",
+                        "type Main\nkey Enter\nkey Enter\ntype as400.example.com\n"
+                        "key Enter\ndump\nkey Enter\n");
     ASSERT_EQ(run.result, 0);
     ASSERT_EQ(run.screens.size(), 1U);
     EXPECT_NE(run.screens[0].find("<[ Finish ]>"), std::string::npos) << run.screens[0];
@@ -222,7 +189,7 @@ TEST(PrinterConnections, PrinterSessionChoosesPortTypeCodesAndLineSettingsAndEdi
         MemoryRegistryHost host;
         const std::string script = std::string("type Main\n") + s.toPrinter +
                                    "key Enter\ntype host1\nkey Enter\n" + kPrinterPageActions;
-        const ScriptRun created = RunWizard(host, "", script);
+        const ScriptRun created = RunWizardScript(host, "", script);
         ASSERT_EQ(created.result, 0);
         ASSERT_EQ(created.screens.size(), 2U);
         // The dialog opened on the empty port setting's defaults.
@@ -247,7 +214,7 @@ TEST(PrinterConnections, PrinterSessionChoosesPortTypeCodesAndLineSettingsAndEdi
 
         // Edit: the page shows the choices and the dialog the line settings;
         // Finish without changes stores the same values again.
-        const ScriptRun edited = RunWizard(
+        const ScriptRun edited = RunWizardScript(
             host, "/e\"Main\"",
             "key Enter\nkey Enter\ndump\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\n"
             "key Tab\nkey Space\ndump\nkey Escape\nkey Enter\n");
@@ -270,10 +237,11 @@ TEST(PrinterConnections, PrinterSessionChoosesPortTypeCodesAndLineSettingsAndEdi
 // in the codes-only dialog and cancelled; the edit shows the option as stored.
 TEST(PrinterConnections, DisplaySessionStoresFormFeedAndKeepsCancelledPrinterTable) {
     MemoryRegistryHost host;
-    const ScriptRun created = RunWizard(host, "",
-                                        "type Main\nkey Enter\nkey Enter\ntype h1\nkey Enter\n"
-                                        "key Tab\nkey Tab\nkey Space\nkey Tab\nkey Space\ndump\n"
-                                        "key Escape\ndump\nkey Enter\n");
+    const ScriptRun created =
+        RunWizardScript(host, "",
+                        "type Main\nkey Enter\nkey Enter\ntype h1\nkey Enter\n"
+                        "key Tab\nkey Tab\nkey Space\nkey Tab\nkey Space\ndump\n"
+                        "key Escape\ndump\nkey Enter\n");
     ASSERT_EQ(created.result, 0);
     ASSERT_EQ(created.screens.size(), 2U);
     EXPECT_NE(created.screens[0].find("EBCDIC to ASCII Translation Table"), std::string::npos);
@@ -288,9 +256,9 @@ TEST(PrinterConnections, DisplaySessionStoresFormFeedAndKeepsCancelledPrinterTab
     EXPECT_EQ(stored.count("Printer Setting\\Transparent Code"), 0U);
     EXPECT_EQ(Rows(stored, "Printer Setting\\Convert Codes"), kHpUsPrinterRows);
 
-    const ScriptRun edited = RunWizard(host, "/e\"Main\"",
-                                       "key Enter\nkey Enter\nkey Enter\ndump\n"
-                                       "key Tab\nkey Tab\nkey Space\nkey Enter\n");
+    const ScriptRun edited = RunWizardScript(host, "/e\"Main\"",
+                                             "key Enter\nkey Enter\nkey Enter\ndump\n"
+                                             "key Tab\nkey Tab\nkey Space\nkey Enter\n");
     ASSERT_EQ(edited.result, 0);
     EXPECT_TRUE(Shows(edited, "Printer Settings", "[ ] Form Feed After LocalCopy"));
     const std::map<std::string, std::string> after = Values(host, key);
@@ -303,11 +271,11 @@ TEST(PrinterConnections, DisplaySessionStoresFormFeedAndKeepsCancelledPrinterTab
 // printer sessions only, so the edit shows the initial texts again.
 TEST(PrinterConnections, Tn3270DisplayWithAssociatedPrinterEditsCodesThatAreNotStored) {
     MemoryRegistryHost host;
-    const ScriptRun created =
-        RunWizard(host, "",
-                  "type Main\nkey Tab\nkey Down\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Space\n"
-                  "key Enter\nkey Enter\ntype mvs1\nkey Enter\nkey Tab\nkey Tab\ntype 1B\n"
-                  "dump\nkey Enter\ndump\nkey Enter\n");
+    const ScriptRun created = RunWizardScript(
+        host, "",
+        "type Main\nkey Tab\nkey Down\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Space\n"
+        "key Enter\nkey Enter\ntype mvs1\nkey Enter\nkey Tab\nkey Tab\ntype 1B\n"
+        "dump\nkey Enter\ndump\nkey Enter\n");
     ASSERT_EQ(created.result, 0);
     ASSERT_EQ(created.screens.size(), 2U);
     EXPECT_NE(created.screens[0].find("Lead Code 1:  1B"), std::string::npos) << created.screens[0];
@@ -321,7 +289,7 @@ TEST(PrinterConnections, Tn3270DisplayWithAssociatedPrinterEditsCodesThatAreNotS
     EXPECT_EQ(stored.count("Printer Setting\\Transparent Code"), 0U);
 
     const ScriptRun edited =
-        RunWizard(host, "/e\"Main\"", "key Enter\nkey Enter\nkey Enter\ndump\nkey Escape\n");
+        RunWizardScript(host, "/e\"Main\"", "key Enter\nkey Enter\nkey Enter\ndump\nkey Escape\n");
     EXPECT_EQ(edited.result, 1);
     EXPECT_TRUE(Shows(edited, "Printer Settings", "Lead Code 1:  6A"));
 }
@@ -330,7 +298,7 @@ TEST(PrinterConnections, DuplicateNameIsRefusedAndThePageStays) {
     MemoryRegistryHost host;
     host.CreateKeyPath(std::string(kSettingsKey) + "Main");
     const ScriptRun run =
-        RunWizard(host, "", "type Main\nkey Enter\ndump\nkey Enter\ndump\nkey Escape\n");
+        RunWizardScript(host, "", "type Main\nkey Enter\ndump\nkey Enter\ndump\nkey Escape\n");
     EXPECT_EQ(run.result, 1);
     ASSERT_EQ(run.screens.size(), 2U);
     EXPECT_NE(run.screens[0].find("Connection name \"Main\" duplicate!"), std::string::npos)
@@ -346,11 +314,11 @@ TEST(PrinterConnections, DuplicateNameIsRefusedAndThePageStays) {
 TEST(PrinterConnections, CancelOnPrinterSettingsStoresNothing) {
     MemoryRegistryHost host;
     const ScriptRun run =
-        RunWizard(host, "",
-                  "type Main\nkey Tab\nkey Tab\nkey Right\nkey Enter\ntype h1\n"
-                  "key Enter\nkey Down\nclick 30 20\nkey Enter\n"
-                  "key Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\n"
-                  "key Space\nkey Enter\ndump\nkey Escape\n");
+        RunWizardScript(host, "",
+                        "type Main\nkey Tab\nkey Tab\nkey Right\nkey Enter\ntype h1\n"
+                        "key Enter\nkey Down\nclick 30 20\nkey Enter\n"
+                        "key Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\n"
+                        "key Space\nkey Enter\ndump\nkey Escape\n");
     EXPECT_EQ(run.result, 1);
     ASSERT_EQ(run.screens.size(), 1U);
     EXPECT_NE(run.screens[0].find("Terminal Setup Wizard - Printer Settings"), std::string::npos);

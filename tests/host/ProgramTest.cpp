@@ -5,6 +5,7 @@
 #include "host/RegistryStore.h"
 #include "host/WriteSet.h"
 #include "support/ReadFile.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -286,17 +287,20 @@ TEST_F(ProgramTest, ExitsWith3AndChangesNothingWhenTheStoreStaysBusy) {
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open(m_store.c_str(), &holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    setenv("QORVEL_BUSY_TIMEOUT_MS", "50", 1);
-    const auto saved = Run({"edit", "Main"}, [](const char*, const RegistryHostTable* t) {
-        const auto data = test::Utf16Z("new");
-        t->pfnSetValue((kSettings + "\\Main\\Host Address").c_str(), 1, data.data(), 8);
-        return 0;
-    });
-    const auto deleted = Run({"delete", "Main"}, [](const char*, const RegistryHostTable* t) {
-        t->pfnDeleteKey((kSettings + "\\Main").c_str());
-        return 0;
-    });
-    unsetenv("QORVEL_BUSY_TIMEOUT_MS");
+    Result saved;
+    Result deleted;
+    {
+        const qorvel::test::ScopedEnv busyTimeout("QORVEL_BUSY_TIMEOUT_MS", "50");
+        saved = Run({"edit", "Main"}, [](const char*, const RegistryHostTable* t) {
+            const auto data = test::Utf16Z("new");
+            t->pfnSetValue((kSettings + "\\Main\\Host Address").c_str(), 1, data.data(), 8);
+            return 0;
+        });
+        deleted = Run({"delete", "Main"}, [](const char*, const RegistryHostTable* t) {
+            t->pfnDeleteKey((kSettings + "\\Main").c_str());
+            return 0;
+        });
+    }
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
     EXPECT_EQ(saved.status, 3);
@@ -328,15 +332,17 @@ TEST_F(ProgramTest, AStoreThatCannotBeOpenedGivesExit2NamingThePath) {
 
 TEST_F(ProgramTest, CreatesTheStoreAndItsFolderOnFirstUse) {
     const std::string path = m_dir / "deep/er/registry.sqlite";
-    setenv("QORVEL_REGISTRY", path.c_str(), 1);
-    const auto result = RunBare({"list"});
-    unsetenv("QORVEL_REGISTRY");
-    EXPECT_EQ(result.status, 0) << result.err;
+    {
+        const qorvel::test::ScopedEnv registry("QORVEL_REGISTRY", path);
+        const auto result = RunBare({"list"});
+        EXPECT_EQ(result.status, 0) << result.err;
+    }
     EXPECT_TRUE(std::filesystem::is_regular_file(path));
-    // --registry wins over the environment.
-    setenv("QORVEL_REGISTRY", (m_dir / "unused.sqlite").c_str(), 1);
-    EXPECT_EQ(Run({"list"}).status, 0);
-    unsetenv("QORVEL_REGISTRY");
+    {
+        // --registry wins over the environment.
+        const qorvel::test::ScopedEnv registry("QORVEL_REGISTRY", m_dir / "unused.sqlite");
+        EXPECT_EQ(Run({"list"}).status, 0);
+    }
     EXPECT_FALSE(std::filesystem::exists(m_dir / "unused.sqlite"));
 }
 

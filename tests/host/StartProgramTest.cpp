@@ -2,6 +2,7 @@
 // emulator: what it reads from the store, what it refuses and what it prints.
 #include "host/Program.h"
 #include "support/ReadFile.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -17,23 +18,7 @@ namespace {
 
 using qorvel::test::ReadFile;
 
-// One environment variable set (or unset) for a test's lifetime.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::optional<std::string>& value) : m_name(name) {
-        if (const char* old = std::getenv(name)) {
-            m_previous = old;
-        }
-        value ? setenv(name, value->c_str(), 1) : unsetenv(name);
-    }
-    ~ScopedVariable() { m_previous ? setenv(m_name, m_previous->c_str(), 1) : unsetenv(m_name); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_previous;
-};
+using qorvel::test::ScopedEnv;
 
 struct Result {
     int status = -1;
@@ -98,8 +83,8 @@ protected:
     qorvel::test::TempDirectory m_dir;
     const std::string m_store = m_dir / "registry.sqlite";
     const std::string m_bin = m_dir / "bin";
-    ScopedVariable m_path{"PATH", m_bin};
-    ScopedVariable m_display{"DISPLAY", std::nullopt};
+    ScopedEnv m_path{"PATH", m_bin};
+    ScopedEnv m_display{"DISPLAY", std::nullopt};
 };
 
 TEST_F(StartProgramTest, DryRunPrintsTheCommandLineAndWritesNothing) {

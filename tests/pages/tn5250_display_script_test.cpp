@@ -46,23 +46,16 @@ std::vector<std::string> Values(const std::string& dump) {
 }
 
 // The pages shown, in order, by the captions of the dumped screens.
-std::vector<std::string> PagesShown(const std::string& dump) {
+std::vector<std::string> PagesShown(const ScriptRun& run) {
     static const char* const kPages[] = {"Connection Information", "Keyboard Settings",
                                          "Host Settings", "Printer Settings"};
     std::vector<std::string> shown;
-    std::size_t start = 0;
-    while (start < dump.size()) {
-        std::size_t end = dump.find("----\n", start);
-        if (end == std::string::npos) {
-            end = dump.size();
-        }
-        const std::string screen = dump.substr(start, end - start);
+    for (const std::string& screen : run.screens) {
         for (const char* page : kPages) {
             if (screen.find(std::string("Terminal Setup Wizard - ") + page) != std::string::npos) {
                 shown.emplace_back(page);
             }
         }
-        start = end + 5;
     }
     return shown;
 }
@@ -93,11 +86,13 @@ TEST(Tn5250DisplayScript, NewConnectionStoresWhatThePagesChose) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("KeyboardType ") + c.keyboardType);
-        const ScopedEnv keyboardId("QORVEL_WBT_KEYBOARD_ID", c.keyboardId);
         MemoryRegistryHost host;
-        const ScriptRun run = RunWizardScript(host, "", kNewConnection, c.keyboardType);
+        qorvel::test::WizardScriptOptions options;
+        options.keyboardType = c.keyboardType;
+        options.keyboardId = c.keyboardId;
+        const ScriptRun run = RunWizardScript(host, "", kNewConnection, options);
         EXPECT_EQ(run.result, 0) << run.dump;
-        EXPECT_EQ(PagesShown(run.dump),
+        EXPECT_EQ(PagesShown(run),
                   (std::vector<std::string>{"Connection Information", "Keyboard Settings",
                                             "Host Settings", "Printer Settings"}));
 
@@ -142,7 +137,7 @@ TEST(Tn5250DisplayScript, EditingAndFinishingStoresTheSameAgain) {
                         "dump\nkey Enter\ndump\nkey Enter\ndump\nkey Enter\ndump\n"
                         "key Enter\n");
     EXPECT_EQ(run.result, 0) << run.dump;
-    EXPECT_EQ(PagesShown(run.dump),
+    EXPECT_EQ(PagesShown(run),
               (std::vector<std::string>{"Connection Information", "Keyboard Settings",
                                         "Host Settings", "Printer Settings"}));
     EXPECT_EQ(Values(host.Dump(kMain)), stored);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ScopedEnv.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -13,24 +15,11 @@ namespace {
 class PlatformRegistryTest : public ::testing::Test {
 protected:
     PlatformRegistryTest() {
-        for (const char* name : {kType, kId}) {
-            const char* value = std::getenv(name);
-            m_saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value)
-                                                        : std::nullopt);
-            unsetenv(name);
-        }
         m_file = testing::TempDir() + "qorvel_keyboard_" +
                  testing::UnitTest::GetInstance()->current_test_info()->name();
         SetKeyboardConfigPath(m_file);
     }
     ~PlatformRegistryTest() override {
-        for (const auto& [name, value] : m_saved) {
-            if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                unsetenv(name.c_str());
-            }
-        }
         SetKeyboardConfigPath("");
         std::remove(m_file.c_str());
     }
@@ -38,7 +27,9 @@ protected:
 
     static constexpr const char* kType = "QORVEL_WBT_KEYBOARD_TYPE";
     static constexpr const char* kId = "QORVEL_WBT_KEYBOARD_ID";
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    // Neither is set unless a test sets it.
+    const qorvel::test::ScopedEnv m_type{kType, std::nullopt};
+    const qorvel::test::ScopedEnv m_id{kId, std::nullopt};
     std::string m_file;
 };
 
@@ -64,8 +55,8 @@ TEST_F(PlatformRegistryTest, EnvironmentNumbersDecimalOrHex) {
     // Even a file that names a layout does not replace a value that is set but not a number.
     WriteKeyboardFile("XKBLAYOUT=\"de\"\n");
     for (const auto& c : cases) {
-        setenv(kId, c.text, 1);
-        setenv(kType, c.text, 1);
+        const qorvel::test::ScopedEnv id(kId, c.text);
+        const qorvel::test::ScopedEnv type(kType, c.text);
         EXPECT_EQ(QueryPlatformValue("KeyboardID"), c.value) << c.text;
         EXPECT_EQ(QueryPlatformValue("KeyboardType"), c.value) << c.text;
     }
@@ -115,7 +106,7 @@ TEST_F(PlatformRegistryTest, WithoutEnvironmentTheIdIsMissingAndTheTypeComesFrom
     }
     // An empty variable counts as not set.
     WriteKeyboardFile("XKBLAYOUT=\"it\"");
-    setenv(kType, "", 1);
+    const qorvel::test::ScopedEnv empty(kType, "");
     EXPECT_EQ(QueryPlatformValue("KeyboardType"), 8u);
 }
 

@@ -1,72 +1,29 @@
 // Random events that a script cannot give: the screen changing size (down to
 // one cell and back) and Ctrl+C (the innermost dialog's close box), mixed into
-// random key, text and click events, on the wizard with the headless back end.
+// random key, text and click events, on the wizard with the tests' headless
+// back end.
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
-#include <random>
-#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ChildRun.h"
 #include "RandomScript.h"
 #include "StoredKinds.h"
 #include "platform/UiSession.h"
-#include "platform/backends/ScriptLine.h"
 #include "shell/WizardSheet.h"
+#include "support/HeadlessBackend.h"
 #include "support/MemoryRegistryHost.h"
 #include "support/TempDirectory.h"
 
 namespace {
 
-struct ScreenSize {
-    int cols;
-    int rows;
-};
-
-constexpr ScreenSize kSizes[] = {{80, 24}, {1, 1}, {40, 12}, {79, 23}, {120, 40}, {80, 3}};
-
-class ChaosBackend : public Backend {
-public:
-    ChaosBackend(std::uint32_t seed, const std::string& script) : m_engine(seed) {
-        std::istringstream lines(script);
-        for (std::string line; std::getline(lines, line);) {
-            for (InputEvent& event : ParseScriptLine(line).events) {
-                m_events.push_back(std::move(event));
-            }
-        }
-    }
-    int Cols() const override { return m_size.cols; }
-    int Rows() const override { return m_size.rows; }
-    void Present(const Screen&, std::optional<CPoint>, Cursor) override {}
-    InputEvent NextEvent() override {
-        const int roll = static_cast<int>(m_engine() % 1000);
-        if (roll < 20) {
-            m_size = kSizes[m_engine() % std::size(kSizes)];
-            InputEvent resize;
-            resize.kind = InputEvent::Kind::Resize;
-            return resize;
-        }
-        if (roll < 25) {
-            InputEvent close;
-            close.kind = InputEvent::Kind::Close;
-            return close;
-        }
-        if (m_events.empty()) {
-            return InputEvent{};
-        }
-        InputEvent event = std::move(m_events.front());
-        m_events.pop_front();
-        return event;
-    }
-
-private:
-    std::mt19937 m_engine;
-    std::deque<InputEvent> m_events;
-    ScreenSize m_size = kSizes[0];
-};
+// The sizes a resize picks from, down to one cell and back.
+const std::vector<std::pair<int, int>> kSizes = {{80, 24}, {1, 1},    {40, 12},
+                                                 {79, 23}, {120, 40}, {80, 3}};
 
 TEST(ChaosRobustness, ResizesAndInterruptsAmongRandomEvents) {
     qorvel::test::TempDirectory dir;
@@ -87,7 +44,10 @@ TEST(ChaosRobustness, ResizesAndInterruptsAmongRandomEvents) {
                 MemoryRegistryHost host;
                 StoreConnections(host);
                 const ScopedRegistryHost scope(host);
-                const CUiSession session(std::make_unique<ChaosBackend>(seed, script));
+                auto backend = std::make_unique<HeadlessBackend>();
+                backend->QueueScript(script);
+                backend->SetChaos({seed, kSizes});
+                const CUiSession session(std::move(backend));
                 CWizardSheet sheet(0, mode, name, nullptr);
                 return sheet.DoModal() == IDOK ? 0 : 1;
             },

@@ -11,31 +11,30 @@
 #include <iterator>
 #include <string>
 
-#include <qorvel/qorvel.h>
-
 #include "ChildRun.h"
 #include "RandomScript.h"
 #include "StoredKinds.h"
 #include "support/MemoryRegistryHost.h"
+#include "support/ScriptedWizard.h"
 #include "support/TempDirectory.h"
 
 namespace {
 
-// QorvelWizard in a child process on the script file, as a host would call it.
-Outcome RunWizard(const std::string& commandLine, const std::string& scriptPath,
+// QorvelWizard in a child process on the script, as a host would call it;
+// the child leaves what the script dumped in dumpPath.
+Outcome RunWizard(const std::string& commandLine, const std::string& script,
                   const std::string& dumpPath, const std::string& size,
                   const std::string& resultPath, const std::string& errorsPath) {
     return RunInChild(
         [&] {
-            setenv("QORVEL_UI", ("script:" + scriptPath).c_str(), 1);
-            setenv("QORVEL_UI_DUMP", dumpPath.c_str(), 1);
-            setenv("QORVEL_UI_SIZE", size.c_str(), 1);
-            setenv("QORVEL_WBT_KEYBOARD_TYPE", "4", 1);
             MemoryRegistryHost host;
             StoreConnections(host);
-            host.Install();
-            const RegistryHostTable table = MemoryRegistryHost::Table();
-            return QorvelWizard(commandLine.c_str(), &table);
+            qorvel::test::WizardScriptOptions options;
+            options.size = size;
+            const qorvel::test::ScriptedWizardRun run =
+                qorvel::test::RunWizardScript(host, commandLine, script, options);
+            std::ofstream(dumpPath) << run.dump;
+            return run.result;
         },
         resultPath, errorsPath);
 }
@@ -67,7 +66,6 @@ struct RunSet {
 
 void RunAll(const RunSet& set) {
     qorvel::test::TempDirectory dir;
-    const std::string scriptPath = dir / "events";
     const std::string dumpPath = dir / "dump";
     const std::string resultPath = dir / "result";
     const std::string errorsPath = dir / "errors";
@@ -76,10 +74,9 @@ void RunAll(const RunSet& set) {
         const std::string opening =
             set.openings ? kOpenings[seed % std::size(kOpenings)] : std::string();
         const std::string script = opening + RandomScript(seed, set.options);
-        std::ofstream(scriptPath, std::ios::trunc) << script;
         std::remove(dumpPath.c_str());
         const Outcome outcome =
-            RunWizard(set.commandLine, scriptPath, dumpPath, set.size, resultPath, errorsPath);
+            RunWizard(set.commandLine, script, dumpPath, set.size, resultPath, errorsPath);
         const std::string what = std::string(set.name) + ", seed " + std::to_string(seed) +
                                  ", screen " + set.size + ", command line [" + set.commandLine +
                                  "]; the script:\n" + script;
@@ -118,12 +115,10 @@ TEST(WizardRobustness, NewConnection) {
 // Each stored session kind loads: the first page shows its model.
 TEST(WizardRobustness, EditsStartFromTheStoredConnection) {
     qorvel::test::TempDirectory dir;
-    const std::string scriptPath = dir / "events";
-    std::ofstream(scriptPath) << "dump\n";
     for (const StoredKind& kind : StoredKinds()) {
         SCOPED_TRACE(kind.name);
         const std::string dumpPath = dir / (std::string(kind.name) + ".dump");
-        const Outcome outcome = RunWizard("/e\"" + std::string(kind.name) + "\"", scriptPath,
+        const Outcome outcome = RunWizard("/e\"" + std::string(kind.name) + "\"", "dump\n",
                                           dumpPath, "80x24", dir / "result", dir / "errors");
         ASSERT_NO_FATAL_FAILURE(ExpectEnded(outcome, true, kind.name));
         EXPECT_NE(ReadFile(dumpPath).find(kind.model), std::string::npos) << ReadFile(dumpPath);

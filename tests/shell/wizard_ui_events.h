@@ -1,6 +1,6 @@
 #pragma once
 
-// Input for the wizard's headless tests, on the played back end of the test
+// Input for the wizard's headless tests, on the one headless back end of the test
 // support: a session that plays a list of events, a modal run on it.
 
 #include <deque>
@@ -13,18 +13,17 @@
 #include "platform/Dialog.h"
 #include "platform/UiSession.h"
 #include "platform/backends/Backend.h"
-#include "support/PlayedBackend.h"
+#include "support/HeadlessBackend.h"
 
 namespace wizard_test {
 
 using qorvel::test::Call;
 using qorvel::test::Key;
-using qorvel::test::PlayedBackend;
 using qorvel::test::Type;
 
 // Opens a UI session that plays the events.
 inline std::unique_ptr<CUiSession> OpenSession(std::vector<InputEvent> events) {
-    return std::make_unique<CUiSession>(std::make_unique<PlayedBackend>(std::move(events)));
+    return std::make_unique<CUiSession>(std::make_unique<HeadlessBackend>(std::move(events)));
 }
 
 // Runs the dialog modally on a session that plays the events.

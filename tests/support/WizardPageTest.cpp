@@ -39,7 +39,7 @@ std::unique_ptr<CWizardSheet> WizardPageTest::MakeSheet(WizardMode mode, const C
 }
 
 intptr_t WizardPageTest::Run(CWizardSheet& sheet, std::vector<InputEvent> events) {
-    const CUiSession session(std::make_unique<PlayedBackend>(std::move(events)));
+    const CUiSession session(std::make_unique<HeadlessBackend>(std::move(events)));
     // The session brings its own message boxes; the test reads them instead.
     CaptureMessageBoxes();
     return sheet.DoModal();

@@ -20,8 +20,8 @@
 #include "platform/backends/Backend.h"
 #include "shell/CommandLine.h"
 #include "shell/WizardSheet.h"
+#include "support/HeadlessBackend.h"
 #include "support/MemoryRegistryHost.h"
-#include "support/PlayedBackend.h"
 #include "support/ScopedEnv.h"
 
 namespace pages_test {
@@ -43,7 +43,6 @@ enum FrameButton : int { kBack = 1077, kNext = 1078, kFinish = 1081, kCancel = 2
 
 using qorvel::test::Call;
 using qorvel::test::Key;
-using qorvel::test::PlayedBackend;
 using qorvel::test::Type;
 
 struct ShownMessage {
