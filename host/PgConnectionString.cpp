@@ -1,5 +1,7 @@
 #include "host/PgConnectionString.h"
 
+#include "host/PgLibrary.h"
+
 #include <libpq-fe.h>
 
 #include <cstdlib>
@@ -57,6 +59,10 @@ PgConnectionString MakePgConnectionString(std::string_view uri,
     PgConnectionString result;
     if (!IsPostgresStoreName(uri)) {
         result.error = "not a postgresql:// URI";
+        return result;
+    }
+    result.error = LoadPgLibrary();
+    if (!result.error.empty()) {
         return result;
     }
     const std::string text(uri);

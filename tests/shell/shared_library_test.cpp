@@ -129,9 +129,9 @@ TEST(SharedLibrary, InstalledWithItsSonameAndAPkgConfigFileForAPlainCHost) {
 }
 
 // The graphical back end is a module of its own, installed beside the
-// platform library: nothing a terminal or script run loads needs SDL, and
-// QORVEL_UI=gui finds the module where it is installed, or says what is
-// missing and ends with result 1.
+// platform library: nothing a terminal or script run loads needs SDL (or
+// libpq), and QORVEL_UI=gui finds the module where it is installed, or says
+// what is missing and ends with result 1.
 TEST(SharedLibrary, TheGraphicalBackEndIsAModuleLoadedOnlyWhenChosen) {
     if (access(QORVEL_BINARY_DIR "/libqorvel-gui.so.0", F_OK) != 0) {
         GTEST_SKIP() << "built without the graphical back end";
@@ -153,6 +153,8 @@ TEST(SharedLibrary, TheGraphicalBackEndIsAModuleLoadedOnlyWhenChosen) {
         const auto [needed, status] = RunShell("readelf -d '" + file + "'");
         ASSERT_EQ(status, 0) << needed;
         EXPECT_EQ(needed.find("SDL"), std::string::npos) << file << "\n" << needed;
+        // Nor libpq: it is loaded when a postgresql:// store is first used.
+        EXPECT_EQ(needed.find("libpq"), std::string::npos) << file << "\n" << needed;
     }
 
     // With no display to open, the installed module answers for itself; without
