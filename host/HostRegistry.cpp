@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 namespace qorvel::host {
 
@@ -26,15 +27,25 @@ void Put32(std::uint8_t* buffer, std::size_t offset, std::uint32_t value) {
     std::memcpy(buffer + offset, &value, sizeof value);
 }
 
-std::vector<std::u16string> Utf16Names(const std::vector<std::string>& names) {
-    std::vector<std::u16string> result;
-    result.reserve(names.size());
+// The names as the host's enumeration protocol lists them: each in UTF-16LE
+// with its terminator, and an empty name after the last (none for no names).
+std::vector<std::uint8_t> NameList(const std::vector<std::string>& names) {
+    std::vector<std::uint8_t> list;
     for (const auto& name : names) {
-        if (auto converted = Utf8ToUtf16(name)) {
-            result.push_back(std::move(*converted));
+        const auto units = Utf8ToUtf16(name);
+        if (!units) {
+            continue;
         }
+        for (const char16_t unit : *units) {
+            list.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+            list.push_back(static_cast<std::uint8_t>(unit >> 8));
+        }
+        list.insert(list.end(), {0, 0});
     }
-    return result;
+    if (!list.empty()) {
+        list.insert(list.end(), {0, 0});
+    }
+    return list;
 }
 
 std::size_t ValueEntrySize(const std::u16string& name) {
@@ -65,14 +76,11 @@ template <typename Body> int32_t HostRegistry::Guarded(Body body) {
     if (!g_active) {
         return 0;
     }
-    // Only a data query right after the size query may use the value it found.
-    std::optional<RegistryValue> sized = std::move(g_active->m_sizedValue);
-    std::string sizedPath = std::move(g_active->m_sizedPath);
-    g_active->m_sizedValue.reset();
+    // Only a data query right after the size query may use what it found.
+    SizeAnswer sized = std::exchange(g_active->m_sized, SizeAnswer{});
     try {
-        if constexpr (std::is_invocable_v<Body, HostRegistry&, std::optional<RegistryValue>&,
-                                          const std::string&>) {
-            return body(*g_active, sized, sizedPath) ? 1 : 0;
+        if constexpr (std::is_invocable_v<Body, HostRegistry&, SizeAnswer&>) {
+            return body(*g_active, sized) ? 1 : 0;
         } else {
             return body(*g_active) ? 1 : 0;
         }
@@ -102,39 +110,49 @@ int32_t HostRegistry::CreateKey(const char* itemPath) {
 }
 
 int32_t HostRegistry::EnumKeys(const char* keyPath, void* buffer, uint32_t* byteCount) {
-    return Guarded([&](HostRegistry& self) {
-        const auto key = keyPath ? RegistryPath::Parse(keyPath) : std::nullopt;
-        if (!key || !byteCount || !self.m_writes.KeyExists(*key)) {
+    return Guarded([&](HostRegistry& self, SizeAnswer& sized) {
+        if (!keyPath || !byteCount) {
             return false;
         }
-        const auto names = Utf16Names(self.m_writes.SubkeyNames(*key));
-        std::size_t needed = 0;
-        for (const auto& name : names) {
-            needed += (name.size() + 1) * 2;
-        }
-        if (!names.empty()) {
-            needed += 2; // the empty string that ends the list
+        // The wizard asks for the size and then for the list; one reading serves both.
+        std::vector<std::uint8_t> list;
+        if (buffer && sized.list && sized.path == keyPath) {
+            list = std::move(*sized.list);
+        } else {
+            const auto key = RegistryPath::Parse(keyPath);
+            if (!key || !self.m_writes.KeyExists(*key)) {
+                return false;
+            }
+            list = NameList(self.m_writes.SubkeyNames(*key));
         }
         const std::size_t capacity = *byteCount;
-        *byteCount = static_cast<uint32_t>(needed);
+        *byteCount = static_cast<uint32_t>(list.size());
         if (!buffer) {
+            self.m_sized.path = keyPath;
+            self.m_sized.list = std::move(list);
             return true;
         }
         // Fill what fits, always ended, so that a buffer sized before another
-        // process added keys still holds a well-formed list.
+        // process added keys still holds a well-formed list: whole names only,
+        // with room for the empty one that ends it.
         auto* out = static_cast<std::uint8_t*>(buffer);
         std::memset(out, 0, capacity);
-        std::size_t offset = 0;
-        for (const auto& name : names) {
-            const std::size_t size = (name.size() + 1) * 2;
-            if (offset + size + 2 > capacity) {
-                return false;
+        std::size_t fits = list.size();
+        if (fits > capacity) {
+            fits = 0;
+            for (std::size_t end = 0; end + 2 <= list.size(); end += 2) {
+                if (list[end] == 0 && list[end + 1] == 0) {
+                    if (end + 4 > capacity) {
+                        break;
+                    }
+                    fits = end + 2;
+                }
             }
-            const auto bytes = Utf16LeBytes(name, true);
-            std::memcpy(out + offset, bytes.data(), bytes.size());
-            offset += size;
         }
-        return true;
+        if (fits > 0) {
+            std::memcpy(out, list.data(), fits);
+        }
+        return fits == list.size();
     });
 }
 
@@ -219,39 +237,40 @@ int32_t HostRegistry::SetValue(const char* itemPath, uint32_t type, const void* 
 
 int32_t HostRegistry::QueryValue(const char* itemPath, uint32_t* type, void* buffer,
                                  uint32_t* byteCount) {
-    return Guarded(
-        [&](HostRegistry& self, std::optional<RegistryValue>& sized, const std::string& sizedPath) {
-            const auto item = itemPath ? RegistryPath::ParseItem(itemPath) : std::nullopt;
-            if (!item || !byteCount) {
-                return false;
-            }
-            // The wizard asks for the size and then for the data; one lookup serves both.
-            auto value = sized && buffer && sizedPath == itemPath
-                             ? std::move(sized)
-                             : self.m_writes.FindValue(item->first, item->second);
-            if (!value) {
-                return false;
-            }
-            if (!buffer) {
-                self.m_sizedPath = itemPath;
-                self.m_sizedValue = value;
-            }
-            if (type) {
-                *type = value->type;
-            }
-            const std::size_t capacity = *byteCount;
-            *byteCount = static_cast<uint32_t>(value->data.size());
-            if (!buffer) {
-                return true;
-            }
-            if (capacity < value->data.size()) {
-                return false;
-            }
-            if (!value->data.empty()) {
-                std::memcpy(buffer, value->data.data(), value->data.size());
-            }
+    return Guarded([&](HostRegistry& self, SizeAnswer& sized) {
+        if (!itemPath || !byteCount) {
+            return false;
+        }
+        // The wizard asks for the size and then for the data; one lookup serves both.
+        std::optional<RegistryValue> value;
+        if (sized.value && buffer && sized.path == itemPath) {
+            value = std::move(sized.value);
+        } else if (const auto item = RegistryPath::ParseItem(itemPath)) {
+            value = self.m_writes.FindValue(item->first, item->second);
+        }
+        if (!value) {
+            return false;
+        }
+        if (!buffer) {
+            self.m_sized.path = itemPath;
+            self.m_sized.value = value;
+        }
+        if (type) {
+            *type = value->type;
+        }
+        const std::size_t capacity = *byteCount;
+        *byteCount = static_cast<uint32_t>(value->data.size());
+        if (!buffer) {
             return true;
-        });
+        }
+        if (capacity < value->data.size()) {
+            return false;
+        }
+        if (!value->data.empty()) {
+            std::memcpy(buffer, value->data.data(), value->data.size());
+        }
+        return true;
+    });
 }
 
 } // namespace qorvel::host

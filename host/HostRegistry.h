@@ -43,10 +43,15 @@ private:
     template <typename Body> static int32_t Guarded(Body body);
     int32_t Refuse(const char* path);
 
+    // What a size query found, for the data query that follows it.
+    struct SizeAnswer {
+        std::string path;
+        std::optional<RegistryValue> value;            // a value's
+        std::optional<std::vector<std::uint8_t>> list; // a key's subkey names
+    };
+
     WriteSet& m_writes;
-    // The value found by a size query, for the data query that follows it.
-    std::string m_sizedPath;
-    std::optional<RegistryValue> m_sizedValue;
+    SizeAnswer m_sized;
     int m_refusedWrites = 0;
     std::string m_firstRefusedPath;
     std::optional<std::string> m_storeFailure;

@@ -2,6 +2,7 @@
 
 #include "host/Utf.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace qorvel::host {
@@ -27,6 +28,13 @@ void AppendEscape(std::string& out, const char* format, unsigned value) {
 } // namespace
 
 std::string Printable(std::string_view text) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x20 && u < 0x7F;
+    });
+    if (plain) {
+        return std::string(text);
+    }
     return PrintableExcerpt(text, text.size());
 }
 

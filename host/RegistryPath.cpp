@@ -15,7 +15,7 @@ constexpr std::array<std::string_view, 3> kRoots = {"HKEY_CLASSES_ROOT", "HKEY_C
 
 std::optional<std::string> CanonicalRoot(std::string_view name) {
     for (const auto root : kRoots) {
-        if (RegistryPath::Fold(root) == RegistryPath::Fold(name)) {
+        if (text::EqualsNoCaseUtf8(root, name)) {
             return std::string(root);
         }
     }
@@ -71,16 +71,18 @@ std::optional<std::pair<RegistryPath, std::string>> RegistryPath::ParseItem(std:
 }
 
 bool RegistryPath::IsValidName(std::string_view name) {
-    if (name.empty() || !IsValidUtf8(name)) {
+    if (name.empty()) {
         return false;
     }
+    bool ascii = true;
     for (const char c : name) {
         const auto u = static_cast<unsigned char>(c);
         if (c == '\\' || u < 0x20 || u == 0x7F) {
             return false;
         }
+        ascii = ascii && u < 0x80;
     }
-    return true;
+    return ascii || IsValidUtf8(name);
 }
 
 bool RegistryPath::IsValidKeyName(std::string_view name) {

@@ -61,14 +61,14 @@ std::optional<RegistryValue> StoreSnapshot::FindValue(const RegistryPath& key,
     // Port allocation reads it of every connection).
     if (!m_values.contains(stored->id)) {
         if (const auto parent = m_parentOf.find(stored->id); parent != m_parentOf.end()) {
-            const std::pair<std::int64_t, std::string> request{parent->second, folded};
-            if (!m_childValuesRead[request]) {
-                m_childValuesRead[request] = true;
+            auto read = m_childValues.find({parent->second, folded});
+            if (read == m_childValues.end()) {
+                read = m_childValues.try_emplace({parent->second, folded}).first;
                 for (auto& child : m_backend.ChildValues(parent->second, name)) {
-                    m_childValue.emplace(std::pair{child.id, folded}, std::move(child.value));
+                    read->second.emplace(child.id, std::move(child.value));
                 }
             }
-            if (const auto it = m_childValue.find({stored->id, folded}); it != m_childValue.end()) {
+            if (const auto it = read->second.find(stored->id); it != read->second.end()) {
                 return it->second;
             }
         }

@@ -38,9 +38,11 @@ private:
     std::map<std::int64_t, std::vector<RegistryValue>> m_values;
     // Keys whose children were listed: the children's ids, and their values of
     // a name read for all of them at once.
-    std::map<std::int64_t, std::int64_t> m_parentOf;
-    std::map<std::pair<std::int64_t, std::string>, bool> m_childValuesRead;
-    std::map<std::pair<std::int64_t, std::string>, std::optional<RegistryValue>> m_childValue;
+    std::unordered_map<std::int64_t, std::int64_t> m_parentOf;
+    // By parent and folded value name: each child's value of that name.
+    std::map<std::pair<std::int64_t, std::string>,
+             std::unordered_map<std::int64_t, std::optional<RegistryValue>>>
+        m_childValues;
 };
 
 } // namespace qorvel::host

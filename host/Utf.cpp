@@ -112,6 +112,10 @@ std::optional<std::string> Utf16ToUtf8(std::u16string_view text) {
 bool IsValidUtf8(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
         if (!DecodeUtf8(text, pos)) {
             return false;
         }

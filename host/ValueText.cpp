@@ -5,6 +5,24 @@
 namespace qorvel::host {
 
 std::string ValueText(const RegistryValue& value) {
+    // ASCII text, as nearly every value is, maps unit for unit.
+    const std::size_t count = value.data.size() / 2;
+    std::string ascii;
+    ascii.reserve(count);
+    std::size_t at = 0;
+    for (; at < count; ++at) {
+        const auto low = value.data[2 * at];
+        if (value.data[2 * at + 1] != 0 || low >= 0x80) {
+            break;
+        }
+        if (low == 0) {
+            return ascii;
+        }
+        ascii += static_cast<char>(low);
+    }
+    if (at == count) {
+        return ascii;
+    }
     std::u16string units = Utf16FromLeBytes(value.data.data(), value.data.size());
     if (const auto end = units.find(u'\0'); end != std::u16string::npos) {
         units.resize(end);

@@ -51,27 +51,54 @@ std::optional<std::string> WriteSet::FindKey(const RegistryPath& key) {
 
 std::vector<std::string> WriteSet::SubkeyNames(const RegistryPath& key) {
     const std::string& folded = key.FoldedText();
-    std::map<std::string, std::string> names; // folded name -> name
+    // The stored names that stay, with their folded forms.
+    std::vector<std::pair<std::string, std::string>> stored;
+    bool ordered = true;
     if (!IsHidden(folded)) {
-        for (auto& name : m_base.SubkeyNames(key)) {
+        auto names = m_base.SubkeyNames(key);
+        stored.reserve(names.size());
+        for (auto& name : names) {
             std::string foldedName = RegistryPath::Fold(name);
-            if (!m_deletedTrees.contains(folded + '\\' + foldedName)) {
-                names.emplace(std::move(foldedName), std::move(name));
+            if (!m_deletedTrees.empty() && m_deletedTrees.contains(folded + '\\' + foldedName)) {
+                continue;
             }
+            ordered = ordered && (stored.empty() || stored.back().first < foldedName);
+            stored.emplace_back(std::move(foldedName), std::move(name));
         }
     }
+    // The names this set adds, in folded order.
+    std::vector<std::pair<std::string, std::string>> added;
     const std::string prefix = folded + '\\';
     for (auto it = m_keys.lower_bound(prefix); it != m_keys.end() && StartsWith(it->first, prefix);
          ++it) {
-        const std::string rest = it->first.substr(prefix.size());
+        std::string rest = it->first.substr(prefix.size());
         if (rest.find('\\') == std::string::npos) {
-            names.emplace(rest, it->second.name);
+            added.emplace_back(std::move(rest), it->second.name);
         }
     }
+    if (!ordered) {
+        // Names that count as one (a store made with another case table), or an
+        // order of another case table: sorted and the first of each kept.
+        std::stable_sort(stored.begin(), stored.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        stored.erase(std::unique(stored.begin(), stored.end(),
+                                 [](const auto& a, const auto& b) { return a.first == b.first; }),
+                     stored.end());
+    }
+    // Both in folded order: merged, a stored name before an added one alike.
     std::vector<std::string> result;
-    result.reserve(names.size());
-    for (auto& entry : names) {
-        result.push_back(std::move(entry.second));
+    result.reserve(stored.size() + added.size());
+    std::size_t s = 0;
+    std::size_t a = 0;
+    while (s < stored.size() || a < added.size()) {
+        if (a == added.size() || (s < stored.size() && stored[s].first <= added[a].first)) {
+            if (a < added.size() && stored[s].first == added[a].first) {
+                ++a;
+            }
+            result.push_back(std::move(stored[s++].second));
+        } else {
+            result.push_back(std::move(added[a++].second));
+        }
     }
     return result;
 }

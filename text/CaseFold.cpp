@@ -99,9 +99,23 @@ char32_t UpperCase(char32_t c) {
 }
 
 std::string FoldUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
+    // ASCII, which nearly every name is, is folded in place in a copy.
+    std::string out(text);
+    std::size_t pos = 0;
+    for (; pos < out.size(); ++pos) {
+        const auto byte = static_cast<unsigned char>(out[pos]);
+        if (byte >= 0x80) {
+            break;
+        }
+        if (byte >= 'a' && byte <= 'z') {
+            out[pos] = static_cast<char>(byte - 'a' + 'A');
+        }
+    }
+    if (pos == out.size()) {
+        return out;
+    }
+    out.resize(pos);
+    while (pos < text.size()) {
         const auto byte = static_cast<unsigned char>(text[pos]);
         if (byte < 0x80) {
             out += (byte >= 'a' && byte <= 'z') ? static_cast<char>(byte - 'a' + 'A') : text[pos];
@@ -143,7 +157,21 @@ std::u16string FoldUtf16(std::u16string_view text) {
 }
 
 bool EqualsNoCaseUtf8(std::string_view a, std::string_view b) {
-    return a == b || FoldUtf8(a) == FoldUtf8(b);
+    // Over a common ASCII start the folded texts are the same length, so two
+    // ASCII letters that differ there decide it without folding anything.
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x >= 0x80 || y >= 0x80) {
+            return FoldUtf8(a.substr(i)) == FoldUtf8(b.substr(i));
+        }
+        if (UpperCase(x) != UpperCase(y)) {
+            return false;
+        }
+    }
+    // The rest of the longer one folds to something: no code point folds to nothing.
+    return a.size() == b.size();
 }
 
 bool EqualsNoCaseUtf16(std::u16string_view a, std::u16string_view b) {
