@@ -115,6 +115,26 @@ std::vector<std::pair<std::string, KeyStroke>> KnownSequences() {
     return known;
 }
 
+// What the terminal description says the terminal can show.
+TerminalAbilities Abilities(int colors, bool utf8) {
+    TerminalAbilities abilities;
+    abilities.colors = colors;
+    abilities.utf8 = utf8;
+    struct Video {
+        const char* cap;
+        attr_t attr;
+    };
+    static constexpr std::array kVideo = {Video{"smul", A_UNDERLINE}, Video{"rev", A_REVERSE},
+                                          Video{"bold", A_BOLD}, Video{"dim", A_DIM}};
+    for (const Video& video : kVideo) {
+        if (Capability(video.cap) != nullptr) {
+            abilities.attributes |= video.attr;
+        }
+    }
+    abilities.noColorVideo = TerminalAbilities::FromNoColorVideo(tigetnum("ncv"));
+    return abilities;
+}
+
 } // namespace
 
 std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& error) {
@@ -201,7 +221,7 @@ TerminalBackend::TerminalBackend(OpenToken, screen* terminal, FILE* input, FILE*
         start_color();
         colors = COLORS >= 256 ? 256 : (COLORS >= 16 ? 16 : 8);
     }
-    m_pCanvas = std::make_unique<TerminalCanvas>(colors, m_bUtf8);
+    m_pCanvas = std::make_unique<TerminalCanvas>(Abilities(colors, m_bUtf8));
     mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);
     mouseinterval(0);
     m_pKeys = std::make_unique<TerminalKeys>(KnownSequences(), m_bUtf8);

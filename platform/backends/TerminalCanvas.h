@@ -3,43 +3,41 @@
 // What the terminal shows, cell by cell, and the writing of it through
 // ncursesw. The back end puts the terminal's picture together as a grid of
 // cells (the windows' screen, the key-help row, the status line); Show writes
-// only the cells that differ from what the terminal already shows. The
-// terminal attributes of a pair of colours are worked out once and kept.
+// only the cells whose look differs from what the terminal already shows.
+// TerminalLook decides each cell's look; the colour pairs are kept.
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include <curses.h>
 
 #include "platform/backends/Backend.h"
+#include "platform/backends/TerminalLook.h"
 
 class TerminalCanvas {
 public:
-    // colors: 256, 16 or 8, or 0 for a terminal without colours; utf8: the
-    // terminal shows UTF-8 (else non-ASCII characters get ASCII stand-ins).
-    TerminalCanvas(int colors, bool utf8);
+    explicit TerminalCanvas(const TerminalAbilities& abilities);
 
     // Writes the cells of picture that the terminal does not show yet (all of
     // them after Invalidate or a change of size) into the ncurses screen.
     void Show(const Screen& picture);
     // The terminal was cleared or changed size: the next Show writes everything.
     void Invalidate() { m_bValid = false; }
-    const Screen& Shown() const { return m_shown; }
 
 private:
-    struct Style {
-        attr_t attrs = A_NORMAL;
-        int pair = 0;
+    struct Written {
+        CellLook look;
+        bool wide = false;
+        bool operator==(const Written&) const = default;
     };
-    Style StyleOf(const Cell& cell);
-    Style ColourStyle(COLORREF fg, COLORREF bg);
-    void Write(int col, int row, const Cell& cell, bool wide);
+    int PairOf(int fg, int bg);
+    void Write(int col, int row, const Written& cell);
 
-    int m_nColors;
-    bool m_bUtf8;
-    // Too few colours to tell white ground from the grey dialog face.
-    bool m_bWhiteLikeFace;
+    TerminalLook m_look;
     bool m_bValid = false;
+    // The cells as last shown, and what was written for them.
     Screen m_shown;
-    std::unordered_map<uint64_t, Style> m_styles;
+    std::vector<Written> m_written;
+    std::unordered_map<uint32_t, int> m_pairs;
 };

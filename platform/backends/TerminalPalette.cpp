@@ -67,10 +67,16 @@ int NearestTerminalColor(COLORREF rgb, int colors) {
     const Rgb want = ToRgb(rgb);
     const int first = colors >= 256 ? 16 : 0;
     const int last = colors >= 256 ? 255 : (colors >= 16 ? 15 : 7);
+    // A grey stays a grey (grey text on the grey face must not turn yellow in 8 colours).
+    const bool grey = want.r == want.g && want.g == want.b;
     int best = first;
     int bestDistance = std::numeric_limits<int>::max();
     for (int i = first; i <= last; ++i) {
-        const int d = Distance(want, Color256(i));
+        const Rgb have = Color256(i);
+        if (grey && (have.r != have.g || have.g != have.b)) {
+            continue;
+        }
+        const int d = Distance(want, have);
         if (d < bestDistance) {
             best = i;
             bestDistance = d;

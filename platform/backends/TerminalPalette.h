@@ -6,7 +6,8 @@
 
 #include "platform/WinTypes.h"
 
-// The terminal colour nearest to rgb among the first `colors` ones (8, 16 or 256).
+// The terminal colour nearest to rgb among the first `colors` ones (8, 16 or
+// 256); for a grey, the nearest grey.
 int NearestTerminalColor(COLORREF rgb, int colors);
 
 // The terminal colour for text of colour fg on background bg: the nearest one,

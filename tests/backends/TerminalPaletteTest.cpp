@@ -21,6 +21,7 @@ TEST(TerminalPalette, NearestColourOfTheSystemColours) {
     };
     const Case cases[] = {
         {kBlack, 8, 0},    {kWhite, 8, 7},    {kFace, 8, 7},      {kNavy, 8, 4},
+        {kGrey, 8, 7}, // not the yellow that lies nearer
         {kBlack, 16, 0},   {kWhite, 16, 15},  {kFace, 16, 7},     {kGrey, 16, 8},
         {kNavy, 16, 4},    {kBlack, 256, 16}, {kWhite, 256, 231}, {kFace, 256, 250},
         {kGrey, 256, 244}, {kNavy, 256, 18},  {kTeal, 256, 30},

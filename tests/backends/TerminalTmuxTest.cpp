@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +20,8 @@
 #include <thread>
 
 #include "EventText.h"
+#include "PaneCapture.h"
+#include "platform/Utf8Text.h"
 #include "platform/backends/TerminalBackend.h"
 #include "support/ReadFile.h"
 #include "support/TempDirectory.h"
@@ -534,6 +537,91 @@ TEST_F(TerminalTmuxTest, TheKeyHelpRowAndF1ShowWhatTheKeysDo) {
     ASSERT_EQ(Tmux("send-keys C-c"), 0);
     ExpectEndedAndRestored("1");
 }
+
+// What a person sees in a cell: its look and its character.
+std::string Seen(const PaneCell& cell) {
+    return cell.Look() + " '" + EncodeUtf8(cell.ch) + "'";
+}
+
+// On every class of terminal (256 colours, 8 colours, the Linux console,
+// which cannot underline in colour, and vt100 without colours) the first page
+// of the wizard lets a person tell apart an edit field from the dialog face,
+// a mnemonic letter from the rest of its label, the focused control from an
+// unfocused one of its kind, and a disabled button from an enabled one.
+class TerminalVisibilityTest : public TerminalTmuxTest,
+                               public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TerminalVisibilityTest, FieldsMnemonicsFocusAndDisabledControlsStandApart) {
+    const std::string qorvel = std::string(QORVEL_BINARY_DIR) + "/host/qorvel";
+    if (access(qorvel.c_str(), X_OK) != 0) {
+        GTEST_SKIP() << "no qorvel program in the build";
+    }
+    ASSERT_NO_FATAL_FAILURE(StartCommand(80, 24,
+                                         std::string("TERM=") + GetParam() +
+                                             " QORVEL_WBT_KEYBOARD_TYPE=4 " + Quote(qorvel) +
+                                             " --registry " + Quote(dir / "reg") + " new"));
+    ASSERT_NE(WaitForScreen("Connection Information").find("Cancel"), std::string::npos);
+    const PaneCapture first(Capture(true));
+    const int nameRow = first.RowOf("Connection Name:");
+    const int typeRow = first.RowOf("Session Type:");
+    const int buttonRow = first.RowOf("[ Cancel ]");
+    ASSERT_GE(nameRow, 0);
+    ASSERT_GE(typeRow, 0);
+    ASSERT_GE(buttonRow, 0);
+
+    // The name field (empty) lies below the session type's box; the cell after
+    // the label is the dialog's face.
+    const int label = first.Find(nameRow, "Connection Name:");
+    const int fieldCol = first.Find(typeRow, "TN5250") + 2;
+    EXPECT_NE(Seen(first.At(fieldCol, nameRow)), Seen(first.At(label + 17, nameRow)));
+
+    // Exactly one letter of "Connection Name:" looks unlike the others: N.
+    std::string odd;
+    for (int col = label; col < label + 16; ++col) {
+        if (first.At(col, nameRow).ch != U' ' &&
+            first.At(col, nameRow).Look() != first.At(label + 1, nameRow).Look()) {
+            odd += EncodeUtf8(first.At(col, nameRow).ch);
+        }
+    }
+    EXPECT_EQ(odd, "N") << first.RowText(nameRow);
+
+    // "<Back" is disabled on the first page, "Cancel" is not: their brackets,
+    // and the cells inside them, differ.
+    const int back = first.Find(buttonRow, "<Back");
+    const int cancel = first.Find(buttonRow, "Cancel");
+    ASSERT_GE(back, 2);
+    EXPECT_NE(Seen(first.At(back - 2, buttonRow)) + Seen(first.At(back - 1, buttonRow)),
+              Seen(first.At(cancel - 2, buttonRow)) + Seen(first.At(cancel - 1, buttonRow)))
+        << first.RowText(buttonRow);
+
+    // Two boxes of one kind look alike until one of them has the focus.
+    const int modelRow = first.RowOf("3477-FC");
+    const int typeCol = first.Find(typeRow, "TN5250");
+    const int modelCol = first.Find(modelRow, "3477-FC");
+    EXPECT_EQ(first.At(typeCol, typeRow).Look(), first.At(modelCol, modelRow).Look());
+    ASSERT_EQ(Tmux("send-keys Tab"), 0);
+    PaneCapture focused(Capture(true));
+    for (int i = 0;
+         i < 100 && focused.At(typeCol, typeRow).Look() == focused.At(modelCol, modelRow).Look();
+         ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        focused = PaneCapture(Capture(true));
+    }
+    EXPECT_NE(focused.At(typeCol, typeRow).Look(), focused.At(modelCol, modelRow).Look())
+        << focused.RowText(typeRow);
+    ASSERT_EQ(Tmux("send-keys C-c"), 0);
+    ExpectEndedAndRestored("1");
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalClasses, TerminalVisibilityTest,
+                         ::testing::Values("xterm-256color", "xterm", "linux", "vt100"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             for (char& c : name) {
+                                 c = std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+                             }
+                             return name;
+                         });
 
 // The connection manager in the qorvel program: Start hands the terminal to
 // qorvel start and takes it back, its message shows in the manager, and Escape

@@ -1,0 +1,37 @@
+#include "platform/CellWidth.h"
+
+#include <clocale>
+#include <cwchar>
+
+#include <locale.h>
+
+#include "platform/Utf8Text.h"
+
+int CharWidth(char32_t ch) {
+    if (ch < 0x7F) {
+        return ch >= 0x20 ? 1 : -1;
+    }
+    // The process's own locale may not be UTF-8 (the script back end runs in
+    // "C"); the C library's built-in C.UTF-8 always is.
+    static const locale_t utf8 =
+        newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    if (utf8 == static_cast<locale_t>(nullptr)) {
+        return 1;
+    }
+    const locale_t previous = uselocale(utf8);
+    const int width = wcwidth(static_cast<wchar_t>(ch));
+    uselocale(previous);
+    return width;
+}
+
+int TextCells(const std::u32string& text) {
+    int cells = 0;
+    for (const char32_t ch : text) {
+        cells += CharCells(ch);
+    }
+    return cells;
+}
+
+int TextCells(const std::string& utf8) {
+    return TextCells(DecodeUtf8(utf8));
+}
