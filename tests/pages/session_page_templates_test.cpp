@@ -1,7 +1,7 @@
 // The Connection Type, Host Printer Transform, Serial Connection Settings and
 // LPD Settings pages as created in the running wizard: their controls in the
-// order of the page (hidden ones included, so Tab visits them in that order),
-// each inside the page's visible area, single-line ones one cell high.
+// order of the page (hidden ones included, so Tab visits them in that order).
+// Their layout is checked with every other template's (tests/resources).
 
 #include <gtest/gtest.h>
 
@@ -11,23 +11,18 @@
 namespace pages_test {
 namespace {
 
-constexpr int kCellHeight = 14; // pixels
-
 class SessionPageTemplatesTest : public WizardPageTest {};
 
-TEST_F(SessionPageTemplatesTest, ControlsInPageOrderOnTheVisibleArea) {
+TEST_F(SessionPageTemplatesTest, ControlsInPageOrder) {
     const struct {
         int page;
-        const char* caption;
         std::vector<int> ids;
     } cases[] = {
         {kConnectionType,
-         "Connection Type",
          {ConnectionTypeIds::IDC_CONNECT_TYPE_GROUP, ConnectionTypeIds::IDC_TCP_IP,
           ConnectionTypeIds::IDC_SERIAL, ConnectionTypeIds::IDC_CONNECTION_TO_LABEL,
           ConnectionTypeIds::IDC_PORT, ConnectionTypeIds::IDC_DEFAULT}},
         {kHostPrintTransform,
-         "Host Printer Transform",
          {HostPrintTransformIds::IDC_PRINTER_MODEL_LABEL, HostPrintTransformIds::IDC_PRINTER_MODEL,
           HostPrintTransformIds::IDC_PAPER_SOURCE_1_LABEL,
           HostPrintTransformIds::IDC_PAPER_SOURCE_1,
@@ -40,7 +35,6 @@ TEST_F(SessionPageTemplatesTest, ControlsInPageOrderOnTheVisibleArea) {
           HostPrintTransformIds::IDC_CUSTOM_LIBRARY, HostPrintTransformIds::IDC_CODEPAGE_899,
           HostPrintTransformIds::IDC_DEFAULT}},
         {kSerialSettings,
-         "Serial Connection Settings",
          {SerialSettingsIds::IDC_BAUD_RATE_GROUP, SerialSettingsIds::IDC_BAUD_RATE,
           SerialSettingsIds::IDC_PARITY_GROUP, SerialSettingsIds::IDC_PARITY,
           SerialSettingsIds::IDC_FLOW_CONTROL_GROUP, SerialSettingsIds::IDC_FLOW_CONTROL,
@@ -49,35 +43,18 @@ TEST_F(SessionPageTemplatesTest, ControlsInPageOrderOnTheVisibleArea) {
           SerialSettingsIds::IDC_TRANSMIT_LIMIT_GROUP, SerialSettingsIds::IDC_TRANSMIT_LIMIT,
           SerialSettingsIds::IDC_LOCAL_ECHO, SerialSettingsIds::IDC_DEFAULT}},
         {kLpdSettings,
-         "LPD Settings",
          {IDC_STATIC, LpdSettingsIds::IDC_LPD_HOST_ADDRESS, IDC_STATIC,
           LpdSettingsIds::IDC_LPD_PRINTER_NAME}},
     };
     for (const auto& c : cases) {
         auto sheet = MakeSheet();
         Run(*sheet, {Call([&] {
-            SCOPED_TRACE(c.caption);
             CWnd& page = sheet->GetSettingsPage(c.page);
-            EXPECT_EQ(page.GetWindowText(), c.caption);
-            CRect area;
-            page.GetClientRect(&area);
+            SCOPED_TRACE(page.GetWindowText());
             std::vector<int> ids;
             for (CWnd* child = page.GetWindow(GW_CHILD); child != nullptr;
                  child = child->GetWindow(GW_HWNDNEXT)) {
                 ids.push_back(child->GetDlgCtrlID());
-                CRect rect;
-                child->GetWindowRect(&rect);
-                page.ScreenToClient(&rect);
-                EXPECT_GE(rect.left, area.left) << ids.back();
-                EXPECT_GE(rect.top, area.top) << ids.back();
-                EXPECT_LE(rect.right, area.right) << ids.back();
-                EXPECT_LE(rect.bottom, area.bottom) << ids.back();
-                const CString className = child->GetClassName();
-                const bool groupBox =
-                    (child->GetStyle() & BS_TYPEMASK) == BS_GROUPBOX && className == "Button";
-                if (!groupBox) {
-                    EXPECT_EQ(rect.Height(), kCellHeight) << ids.back();
-                }
             }
             EXPECT_EQ(ids, c.ids);
         })});

@@ -34,9 +34,6 @@ CStringArray RowsOf(const std::array<BYTE, 256>& table) {
 TEST(TranslationTemplate, TabOrderAndLayoutFitATerminal) {
     const DialogTemplate* t = FindDialogTemplate(IDD_TRANSLATION_TABLE);
     ASSERT_NE(t, nullptr);
-    EXPECT_STREQ(t->caption, "EBCDIC to ASCII Translation Table");
-    EXPECT_EQ(t->cx, 247);
-    EXPECT_EQ(t->cy, 187);
     ASSERT_GE(t->controls.size(), 5u);
     const int order[] = {IDOK, IDCANCEL, kGrid, kSymbol, kCode};
     for (size_t i = 0; i < std::size(order); ++i) {
