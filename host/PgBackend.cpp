@@ -333,9 +333,6 @@ void PgBackend::Rollback() noexcept {
 
 std::int64_t PgBackend::CreateChild(std::int64_t parent, const std::string& name) {
     // The write lock is held, so nobody can add the same child in between.
-    if (auto existing = FindChild(parent, name)) {
-        return existing->id;
-    }
     const PgResult rows = m_connection.Exec(
         "INSERT INTO qorvel_keys(parent, fold, name) VALUES($1, $2, $3) RETURNING id",
         {Id(parent), Folded(name), PgParam::FromText(name)});

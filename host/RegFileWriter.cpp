@@ -6,40 +6,63 @@
 
 namespace qorvel::host {
 
+namespace {
+
+// Output is gathered in memory and written in blocks of about this size.
+constexpr std::size_t kBlockBytes = 256 * 1024;
+
+} // namespace
+
 RegFileWriter::RegFileWriter(std::ostream& out, Encoding encoding)
     : m_out(out), m_encoding(encoding) {
     if (m_encoding == Encoding::Utf16) {
-        m_out.write("\xFF\xFE", 2);
+        m_block = "\xFF\xFE";
     }
     Emit("Windows Registry Editor Version 5.00\r\n\r\n");
 }
 
+RegFileWriter::~RegFileWriter() {
+    Flush();
+}
+
 void RegFileWriter::WriteTree(RegistryReader& reader, const RegistryPath& key) {
+    std::string section;
     WalkTree(reader, key, [&](const RegistryPath& path, std::size_t) {
         const auto values = reader.Values(path);
         if (path.IsRoot() && values.empty()) {
             return;
         }
-        std::string section = "[" + path.Text() + "]\r\n";
+        section.clear();
+        section += '[';
+        section += path.Text();
+        section += "]\r\n";
         for (const auto& value : values) {
-            std::string line = FormatRegName(value.name) + "=";
-            line += FormatRegData(value, line.size());
-            section += line;
+            const std::size_t start = section.size();
+            section += FormatRegName(value.name);
+            section += '=';
+            section += FormatRegData(value, section.size() - start);
             section += "\r\n";
         }
         section += "\r\n";
         Emit(section);
     });
+    Flush();
 }
 
 void RegFileWriter::Emit(std::string_view text) {
     if (m_encoding == Encoding::Utf8) {
-        m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        return;
+        m_block.append(text);
+    } else {
+        AppendUtf16Le(m_block, text);
     }
-    const auto bytes = Utf16LeBytes(Utf8ToUtf16(text).value_or(u""), false);
-    m_out.write(reinterpret_cast<const char*>(bytes.data()),
-                static_cast<std::streamsize>(bytes.size()));
+    if (m_block.size() >= kBlockBytes) {
+        Flush();
+    }
+}
+
+void RegFileWriter::Flush() {
+    m_out.write(m_block.data(), static_cast<std::streamsize>(m_block.size()));
+    m_block.clear();
 }
 
 } // namespace qorvel::host

@@ -5,6 +5,7 @@
 #include "host/RegistryReader.h"
 
 #include <ostream>
+#include <string>
 #include <string_view>
 
 namespace qorvel::host {
@@ -15,6 +16,10 @@ public:
 
     // Writes the header.
     RegFileWriter(std::ostream& out, Encoding encoding);
+    // Writes what is still held.
+    ~RegFileWriter();
+    RegFileWriter(const RegFileWriter&) = delete;
+    RegFileWriter& operator=(const RegFileWriter&) = delete;
 
     // The key (given in its stored case) and every key below it, parents first and
     // subkeys in name order. A root gets a section only when it holds values.
@@ -22,9 +27,11 @@ public:
 
 private:
     void Emit(std::string_view text);
+    void Flush();
 
     std::ostream& m_out;
     Encoding m_encoding;
+    std::string m_block; // bytes not yet written
 };
 
 } // namespace qorvel::host

@@ -17,6 +17,12 @@ std::string Hex(std::uint32_t number, int width) {
     return text;
 }
 
+void AppendHexByte(std::string& out, std::uint8_t byte) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    out += kDigits[byte >> 4];
+    out += kDigits[byte & 0xF];
+}
+
 } // namespace
 
 std::string QuoteRegString(std::string_view text) {
@@ -49,7 +55,7 @@ std::string FormatRegData(const RegistryValue& value, std::optional<std::size_t>
     std::string text = value.type == kRegBinary ? "hex:" : "hex(" + Hex(value.type, 1) + "):";
     std::size_t length = column.value_or(0) + text.size();
     for (std::size_t i = 0; i < value.data.size(); ++i) {
-        text += Hex(value.data[i], 2);
+        AppendHexByte(text, value.data[i]);
         length += 2;
         if (i + 1 < value.data.size()) {
             text += ',';

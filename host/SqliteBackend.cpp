@@ -74,11 +74,12 @@ std::optional<std::string> CompactText(const std::vector<std::uint8_t>& data) {
         data[data.size() - 2] != 0) {
         return std::nullopt;
     }
-    const std::u16string units = Utf16FromLeBytes(data.data(), data.size() - 2);
-    if (units.find(u'\0') != std::u16string::npos) {
+    auto text = Utf16LeToUtf8(data.data(), data.size() - 2);
+    // A NUL unit inside is the only thing that makes a NUL byte in UTF-8.
+    if (!text || text->find('\0') != std::string::npos) {
         return std::nullopt;
     }
-    return Utf16ToUtf8(units);
+    return text;
 }
 
 void BindData(SqliteStatement& statement, int index, const std::vector<std::uint8_t>& data) {
@@ -93,12 +94,12 @@ std::vector<std::uint8_t> ReadData(SqliteStatement& statement, int column) {
     if (!statement.IsText(column)) {
         return statement.Blob(column);
     }
-    const auto units = Utf8ToUtf16(statement.Text(column));
-    if (!units) {
+    auto data = Utf8ToUtf16Le(statement.TextView(column), true);
+    if (!data) {
         throw StoreError(StoreError::Kind::Other,
                          "the store is damaged: the text of a value is no UTF-8");
     }
-    return Utf16LeBytes(*units, true);
+    return std::move(*data);
 }
 
 RegistryValue ReadValue(SqliteStatement& statement, int first) {
@@ -618,9 +619,6 @@ std::int64_t SqliteBackend::CreateChild(std::int64_t parent, const std::string& 
     if (m_legacyWrite || !m_statements) {
         throw StoreError(StoreError::Kind::NameClash,
                          "the store has names that count as one; only deletions can be saved");
-    }
-    if (auto existing = FindChild(parent, name)) {
-        return existing->id;
     }
     Using statement(m_statements->insertKey);
     statement->Bind(1, parent).Bind(2, text::FoldUtf8(name)).Bind(3, name);

@@ -78,6 +78,14 @@ std::string SqliteStatement::Text(int column) const {
                 : std::string();
 }
 
+std::string_view SqliteStatement::TextView(int column) const {
+    const auto* text = sqlite3_column_text(m_stmt, column);
+    const int size = sqlite3_column_bytes(m_stmt, column);
+    return text ? std::string_view(reinterpret_cast<const char*>(text),
+                                   static_cast<std::size_t>(size))
+                : std::string_view();
+}
+
 std::int64_t SqliteStatement::Int(int column) const {
     return sqlite3_column_int64(m_stmt, column);
 }

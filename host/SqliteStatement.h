@@ -31,6 +31,8 @@ public:
     void Reset();
 
     std::string Text(int column) const;
+    // The column's text in place, valid until the next Step or Reset.
+    std::string_view TextView(int column) const;
     std::int64_t Int(int column) const;
     bool IsNull(int column) const;
     bool IsText(int column) const;

@@ -62,6 +62,7 @@ public:
     virtual void Rollback() noexcept = 0;
 
     // Writes, inside BeginWrite and Commit.
+    // Adds a child that the caller found missing; returns its id.
     virtual std::int64_t CreateChild(std::int64_t parent, const std::string& name) = 0;
     virtual void DeleteTree(std::int64_t key) = 0;
     // keepName: a value that exists keeps the case of its stored name.

@@ -109,16 +109,23 @@ bool StoreWriter::DeleteKey(const RegistryPath& key) {
     Touch(key);
     m_backend.DeleteTree(stored->id);
     m_cache.clear();
+    m_lastKey.clear();
     return true;
 }
 
 bool StoreWriter::SetValue(const RegistryPath& key, RegistryValue value) {
-    const auto stored = Resolve(key);
-    if (!stored) {
-        return false;
+    // The values of a key mostly come one after another (an import): the key is
+    // found and its connection marked once for all of them.
+    if (key.FoldedText() != m_lastKey) {
+        const auto stored = Resolve(key);
+        if (!stored) {
+            return false;
+        }
+        Touch(key);
+        m_lastKey = key.FoldedText();
+        m_lastId = stored->id;
     }
-    m_backend.SetValue(stored->id, value, true);
-    Touch(key);
+    m_backend.SetValue(m_lastId, value, true);
     return true;
 }
 

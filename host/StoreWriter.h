@@ -51,6 +51,9 @@ private:
     bool m_done = false;
     std::unordered_map<std::string, std::optional<StoredKey>> m_cache; // by folded path
     std::map<std::string, std::string> m_touched;
+    // The key SetValue wrote to last (folded path; empty for none), and its id.
+    std::string m_lastKey;
+    std::int64_t m_lastId = 0;
 };
 
 // Takes a .reg file's changes into the writer's transaction as they are read.

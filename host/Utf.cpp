@@ -47,65 +47,140 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
     return cp;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
+// Writes the code point at out; returns the end of what it wrote.
+char* EncodeUtf8(char* out, char32_t cp) {
     if (cp < 0x80) {
-        out += static_cast<char>(cp);
+        *out++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *out++ = static_cast<char>(0xF0 | (cp >> 18));
+        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return out;
 }
 
-} // namespace
-
-std::optional<std::u16string> Utf8ToUtf16(std::string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
+// Decodes UTF-8 into UTF-16 units handed to put one by one; false when malformed.
+// A run of ASCII, nearly all registry text, needs no decoding.
+template <typename Put> bool DecodeUtf8Units(std::string_view text, Put put) {
     std::size_t pos = 0;
     while (pos < text.size()) {
+        const auto c = static_cast<unsigned char>(text[pos]);
+        if (c < 0x80) {
+            put(static_cast<char16_t>(c));
+            ++pos;
+            continue;
+        }
         const auto cp = DecodeUtf8(text, pos);
         if (!cp) {
-            return std::nullopt;
+            return false;
         }
         if (*cp < 0x10000) {
-            out += static_cast<char16_t>(*cp);
+            put(static_cast<char16_t>(*cp));
         } else {
             const char32_t v = *cp - 0x10000;
-            out += static_cast<char16_t>(0xD800 | (v >> 10));
-            out += static_cast<char16_t>(0xDC00 | (v & 0x3FF));
+            put(static_cast<char16_t>(0xD800 | (v >> 10)));
+            put(static_cast<char16_t>(0xDC00 | (v & 0x3FF)));
+        }
+    }
+    return true;
+}
+
+// Encodes count UTF-16 units, read by unit(i), as UTF-8 at out; nullptr for an
+// unpaired surrogate, else the end of what it wrote. out has room for 3 bytes a
+// unit (a pair of units takes 4).
+template <typename Unit> char* EncodeUtf8Units(std::size_t count, Unit unit, char* out) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const char16_t u = unit(i);
+        if (u < 0x80) {
+            *out++ = static_cast<char>(u);
+        } else if (u >= 0xD800 && u <= 0xDBFF) {
+            const char16_t next = i + 1 < count ? unit(i + 1) : char16_t{0};
+            if (next < 0xDC00 || next > 0xDFFF) {
+                return nullptr;
+            }
+            out = EncodeUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (next - 0xDC00));
+            ++i;
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            return nullptr;
+        } else {
+            out = EncodeUtf8(out, u);
         }
     }
     return out;
 }
 
-std::optional<std::string> Utf16ToUtf8(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) {
-                return std::nullopt;
-            }
-            const char32_t cp =
-                0x10000 + ((char32_t(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            AppendUtf8(out, cp);
-            ++i;
-        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            return std::nullopt;
-        } else {
-            AppendUtf8(out, unit);
-        }
+} // namespace
+
+std::optional<std::u16string> Utf8ToUtf16(std::string_view text) {
+    // A UTF-8 text never has fewer bytes than its UTF-16 form has units.
+    std::u16string out(text.size(), u'\0');
+    std::size_t n = 0;
+    if (!DecodeUtf8Units(text, [&](char16_t u) { out[n++] = u; })) {
+        return std::nullopt;
     }
+    out.resize(n);
+    return out;
+}
+
+std::optional<std::string> Utf16ToUtf8(std::u16string_view text) {
+    std::string out(text.size() * 3, '\0');
+    char* end = EncodeUtf8Units(
+        text.size(), [&](std::size_t i) { return text[i]; }, out.data());
+    if (!end) {
+        return std::nullopt;
+    }
+    out.resize(static_cast<std::size_t>(end - out.data()));
+    return out;
+}
+
+std::optional<std::vector<std::uint8_t>> Utf8ToUtf16Le(std::string_view text,
+                                                       bool withTerminator) {
+    std::vector<std::uint8_t> out((text.size() + 1) * 2);
+    std::size_t n = 0;
+    if (!DecodeUtf8Units(text, [&](char16_t u) {
+            out[n++] = static_cast<std::uint8_t>(u & 0xFF);
+            out[n++] = static_cast<std::uint8_t>(u >> 8);
+        })) {
+        return std::nullopt;
+    }
+    out.resize(withTerminator ? n + 2 : n);
+    return out;
+}
+
+bool AppendUtf16Le(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    out.resize(start + text.size() * 2);
+    std::size_t n = start;
+    if (!DecodeUtf8Units(text, [&](char16_t u) {
+            out[n++] = static_cast<char>(u & 0xFF);
+            out[n++] = static_cast<char>(u >> 8);
+        })) {
+        out.resize(start);
+        return false;
+    }
+    out.resize(n);
+    return true;
+}
+
+std::optional<std::string> Utf16LeToUtf8(const std::uint8_t* bytes, std::size_t size) {
+    const std::size_t count = size / 2;
+    std::string out(count * 3, '\0');
+    char* end = EncodeUtf8Units(
+        count,
+        [&](std::size_t i) { return static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)); },
+        out.data());
+    if (!end) {
+        return std::nullopt;
+    }
+    out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
 }
 
@@ -114,9 +189,7 @@ bool IsValidUtf8(std::string_view text) {
     while (pos < text.size()) {
         if (static_cast<unsigned char>(text[pos]) < 0x80) {
             ++pos;
-            continue;
-        }
-        if (!DecodeUtf8(text, pos)) {
+        } else if (!DecodeUtf8(text, pos)) {
             return false;
         }
     }
@@ -124,24 +197,18 @@ bool IsValidUtf8(std::string_view text) {
 }
 
 std::vector<std::uint8_t> Utf16LeBytes(std::u16string_view text, bool withTerminator) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve((text.size() + 1) * 2);
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-    }
-    if (withTerminator) {
-        bytes.push_back(0);
-        bytes.push_back(0);
+    std::vector<std::uint8_t> bytes((text.size() + (withTerminator ? 1 : 0)) * 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bytes[2 * i] = static_cast<std::uint8_t>(text[i] & 0xFF);
+        bytes[2 * i + 1] = static_cast<std::uint8_t>(text[i] >> 8);
     }
     return bytes;
 }
 
 std::u16string Utf16FromLeBytes(const std::uint8_t* bytes, std::size_t size) {
-    std::u16string text;
-    text.reserve(size / 2);
-    for (std::size_t i = 0; i + 1 < size; i += 2) {
-        text += static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+    std::u16string text(size / 2, u'\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        text[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
     }
     return text;
 }

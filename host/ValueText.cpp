@@ -40,20 +40,18 @@ std::string ValueText(const RegistryValue& value) {
 }
 
 std::optional<std::string> QuotableText(const RegistryValue& value) {
-    if (value.data.size() < 2 || value.data.size() % 2 != 0) {
+    const auto& data = value.data;
+    if (data.size() < 2 || data.size() % 2 != 0 || data[data.size() - 2] != 0 ||
+        data[data.size() - 1] != 0) {
         return std::nullopt;
     }
-    std::u16string units = Utf16FromLeBytes(value.data.data(), value.data.size());
-    if (units.back() != u'\0') {
-        return std::nullopt;
-    }
-    units.pop_back();
-    for (const char16_t unit : units) {
+    for (std::size_t i = 0; i + 2 < data.size(); i += 2) {
+        const auto unit = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
         if ((unit < 0x20 && unit != u'\t') || unit == 0x7F) {
             return std::nullopt;
         }
     }
-    return Utf16ToUtf8(units);
+    return Utf16LeToUtf8(data.data(), data.size() - 2);
 }
 
 RegistryValue TextValue(std::string name, const std::string& text) {
@@ -63,7 +61,7 @@ RegistryValue TextValue(std::string name, const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
-            value.data = Utf16LeBytes(Utf8ToUtf16(text).value_or(u""), true);
+            value.data = Utf8ToUtf16Le(text, true).value_or(std::vector<std::uint8_t>{0, 0});
             break;
         }
         value.data[i * 2] = c;
