@@ -141,8 +141,7 @@ std::optional<std::string> Utf16ToUtf8(std::u16string_view text) {
     return out;
 }
 
-std::optional<std::vector<std::uint8_t>> Utf8ToUtf16Le(std::string_view text,
-                                                       bool withTerminator) {
+std::optional<std::vector<std::uint8_t>> Utf8ToUtf16Le(std::string_view text, bool withTerminator) {
     std::vector<std::uint8_t> out((text.size() + 1) * 2);
     std::size_t n = 0;
     if (!DecodeUtf8Units(text, [&](char16_t u) {
@@ -175,7 +174,9 @@ std::optional<std::string> Utf16LeToUtf8(const std::uint8_t* bytes, std::size_t 
     std::string out(count * 3, '\0');
     char* end = EncodeUtf8Units(
         count,
-        [&](std::size_t i) { return static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)); },
+        [&](std::size_t i) {
+            return static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        },
         out.data());
     if (!end) {
         return std::nullopt;

@@ -20,8 +20,7 @@ bool IsValidUtf8(std::string_view text);
 // The same conversions between UTF-8 text and UTF-16LE bytes, without the units
 // in between. Utf8ToUtf16Le appends a NUL unit when asked; AppendUtf16Le leaves
 // out as it was for malformed text; Utf16LeToUtf8 ignores an odd last byte.
-std::optional<std::vector<std::uint8_t>> Utf8ToUtf16Le(std::string_view text,
-                                                       bool withTerminator);
+std::optional<std::vector<std::uint8_t>> Utf8ToUtf16Le(std::string_view text, bool withTerminator);
 bool AppendUtf16Le(std::string& out, std::string_view text);
 std::optional<std::string> Utf16LeToUtf8(const std::uint8_t* bytes, std::size_t size);
 
