@@ -24,6 +24,7 @@ struct EditState {
     int anchor = 0; // other end of the selection
     int first = 0;  // first visible code point
     int limit = kDefaultLimit;
+    bool selecting = false; // the button went down in the box and is held
 };
 
 ControlStateTable<EditState>& States() {
@@ -204,6 +205,63 @@ void Paint(HWND hwnd) {
     PlaceCaret(hwnd, state);
 }
 
+// The gap between code points that a client x of the box lies nearest to.
+int PositionAt(HWND hwnd, const EditState& state, int x) {
+    // A pixel device lays the text out in its own font.
+    if (PixelDevice* pixels = Desktop::Get().Pixels()) {
+        return pixels->EditPositionAt(hwnd, x);
+    }
+    return std::max(0, state.first + CellBoxOf(CWnd::FromHandle(hwnd)).ColumnAt(x));
+}
+
+// Letters and digits (and every character beyond ASCII) make words; blanks
+// and ASCII punctuation part them.
+bool IsWordChar(char32_t ch) {
+    return ch > 0x7F || std::isalnum(static_cast<unsigned char>(ch)) != 0 || ch == U'_';
+}
+
+// The press of the button: the caret goes to the gap under it (Shift keeps the
+// selection's other end where it was), a double click selects the word under
+// it, and a held button drags the selection along.
+void OnPress(HWND hwnd, int x, bool shift, bool doubleClick) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    if (!wnd->IsWindowEnabled()) {
+        return;
+    }
+    if (!HasFocus(hwnd)) {
+        wnd->SetFocus();
+    }
+    EditState* state = States().Find(hwnd);
+    if (state == nullptr) {
+        return;
+    }
+    const std::u32string text = TextOf(hwnd);
+    const int length = static_cast<int>(text.size());
+    const int at = std::clamp(PositionAt(hwnd, *state, x), 0, length);
+    state->caret = at;
+    if (!shift) {
+        state->anchor = at;
+    }
+    state->selecting = true;
+    if (doubleClick && length > 0) {
+        // The run of word characters (or of the others) that holds the character at the gap.
+        const int probe = at < length ? at : length - 1;
+        const bool word = IsWordChar(text[static_cast<size_t>(probe)]);
+        int from = probe;
+        int to = probe + 1;
+        while (from > 0 && IsWordChar(text[static_cast<size_t>(from - 1)]) == word) {
+            --from;
+        }
+        while (to < length && IsWordChar(text[static_cast<size_t>(to)]) == word) {
+            ++to;
+        }
+        state->anchor = from;
+        state->caret = to;
+        state->selecting = false;
+    }
+    Refresh(hwnd, *state, length);
+}
+
 void SetSelection(HWND hwnd, int start, int end) {
     EditState& state = States().Get(hwnd);
     const int length = static_cast<int>(TextOf(hwnd).size());
@@ -264,25 +322,23 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
         InsertChar(hwnd, static_cast<char32_t>(wParam));
         return 0;
-    case WM_LBUTTONDOWN: {
-        CWnd* wnd = CWnd::FromHandle(hwnd);
-        if (!wnd->IsWindowEnabled()) {
-            return 0;
-        }
-        if (!HasFocus(hwnd)) {
-            wnd->SetFocus();
-        }
-        if (EditState* state = States().Find(hwnd)) {
-            const int x = GET_X_LPARAM(lParam);
-            // A pixel device lays the text out in its own font.
-            PixelDevice* pixels = Desktop::Get().Pixels();
-            const int at = pixels != nullptr ? pixels->EditPositionAt(hwnd, x)
-                                             : state->first + CellBoxOf(wnd).ColumnAt(x);
-            state->caret = state->anchor = at;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        OnPress(hwnd, GET_X_LPARAM(lParam), (wParam & MK_SHIFT) != 0, message == WM_LBUTTONDBLCLK);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (EditState* state = States().Find(hwnd);
+            state != nullptr && state->selecting && (wParam & MK_LBUTTON) != 0) {
+            state->caret = PositionAt(hwnd, *state, GET_X_LPARAM(lParam));
             Refresh(hwnd, *state, static_cast<int>(TextOf(hwnd).size()));
         }
         return 0;
-    }
+    case WM_LBUTTONUP:
+    case WM_CANCELMODE:
+        if (EditState* state = States().Find(hwnd)) {
+            state->selecting = false;
+        }
+        return 0;
     case WM_SETTEXT: {
         const LRESULT result = ::DefWindowProc(hwnd, message, wParam, lParam);
         EditState& state = States().Get(hwnd);

@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ScreenComposer.h"
 #include "platform/WindowImpl.h"
+#include "platform/WindowScrollBars.h"
 
 #include <chrono>
 
@@ -90,10 +91,36 @@ bool IsDoubleClick(const InputEvent& event, HWND target) {
     return second;
 }
 
-void Click(const InputEvent& event, HWND modal) {
-    const CPoint screen = event.pixel ? CPoint(event.col, event.row)
-                                      : CPoint(event.col * kCellWidth + kCellWidth / 2,
-                                               event.row * kCellHeight + kCellHeight / 2);
+// The window that took the last press of the button, while it is held: the
+// moves and the release go to it, wherever the pointer is.
+struct Capture {
+    HWND window = nullptr;
+    bool onScrollBar = false; // the press was on the window's own scroll bar
+};
+
+Capture& Captured() {
+    static Capture capture;
+    return capture;
+}
+
+CPoint ScreenPoint(const InputEvent& event) {
+    return event.pixel ? CPoint(event.col, event.row)
+                       : CPoint(event.col * kCellWidth + kCellWidth / 2,
+                                event.row * kCellHeight + kCellHeight / 2);
+}
+
+WPARAM MouseKeys(const InputEvent& event) {
+    return (event.shift ? MK_SHIFT : 0) | (event.ctrl ? MK_CONTROL : 0);
+}
+
+LPARAM ClientPoint(HWND w, CPoint screen) {
+    const CPoint origin = w->ClientScreenOrigin();
+    return MAKELPARAM(screen.x - origin.x, screen.y - origin.y);
+}
+
+void Press(const InputEvent& event, HWND modal) {
+    Captured() = Capture{};
+    const CPoint screen = ScreenPoint(event);
     HWND target = composer::WindowFromPoint(screen, true);
     // A click beside an open list closes it, wherever it lands.
     Desktop& desktop = Desktop::Get();
@@ -112,12 +139,59 @@ void Click(const InputEvent& event, HWND modal) {
     if (!InTree(target, modal)) {
         return;
     }
-    const CPoint origin = target->ClientScreenOrigin();
-    const LPARAM where = MAKELPARAM(screen.x - origin.x, screen.y - origin.y);
-    const WPARAM keys = (event.shift ? MK_SHIFT : 0) | (event.ctrl ? MK_CONTROL : 0);
+    Captured() = Capture{target, false};
+    if (scrollbars::Press(target, screen)) {
+        Captured().onScrollBar = true;
+        return;
+    }
     const UINT down = IsDoubleClick(event, target) ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
-    Pump(target, down, keys | MK_LBUTTON, where, modal);
-    Pump(target, WM_LBUTTONUP, keys, where, modal);
+    Pump(target, down, MouseKeys(event) | MK_LBUTTON, ClientPoint(target, screen), modal);
+}
+
+void Move(const InputEvent& event, HWND modal) {
+    const Capture capture = Captured();
+    if (!Desktop::Get().IsLive(capture.window) || !InTree(capture.window, modal)) {
+        return;
+    }
+    const CPoint screen = ScreenPoint(event);
+    if (capture.onScrollBar) {
+        scrollbars::Drag(screen);
+        return;
+    }
+    Pump(capture.window, WM_MOUSEMOVE, MouseKeys(event) | MK_LBUTTON,
+         ClientPoint(capture.window, screen), modal);
+}
+
+void Release(const InputEvent& event, HWND modal) {
+    const Capture capture = Captured();
+    Captured() = Capture{};
+    if (capture.onScrollBar) {
+        scrollbars::Release();
+        return;
+    }
+    if (!Desktop::Get().IsLive(capture.window) || !InTree(capture.window, modal)) {
+        return;
+    }
+    Pump(capture.window, WM_LBUTTONUP, MouseKeys(event),
+         ClientPoint(capture.window, ScreenPoint(event)), modal);
+}
+
+void Mouse(const InputEvent& event, HWND modal) {
+    switch (event.button) {
+    case InputEvent::Button::Click:
+        Press(event, modal);
+        Release(event, modal);
+        break;
+    case InputEvent::Button::Press:
+        Press(event, modal);
+        break;
+    case InputEvent::Button::Move:
+        Move(event, modal);
+        break;
+    case InputEvent::Button::Release:
+        Release(event, modal);
+        break;
+    }
 }
 
 // F1: a short dialog listing what the keys do in the dialog that has the focus.
@@ -196,7 +270,7 @@ void HandleEvent(InputEvent& event, CDialog& dialog, const bool& ended) {
         Pump(KeyTarget(modal), WM_CHAR, event.ch, KeyFlags(event), modal);
         break;
     case InputEvent::Kind::Click:
-        Click(event, modal);
+        Mouse(event, modal);
         break;
     case InputEvent::Kind::Resize:
         desktop.SyncScreenSize();

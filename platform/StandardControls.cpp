@@ -11,7 +11,7 @@ void RegisterStandardControlClasses() {
             UINT style;
         };
         static constexpr ClassEntry kClasses[] = {
-            {"Button", ButtonWindowProc, 0},       {"Edit", EditWindowProc, 0},
+            {"Button", ButtonWindowProc, 0},       {"Edit", EditWindowProc, CS_DBLCLKS},
             {"Static", StaticWindowProc, 0},       {"ComboBox", ComboBoxWindowProc, 0},
             {"ComboLBox", ComboListWindowProc, 0}, {"ListView", ListViewWindowProc, CS_DBLCLKS},
         };

@@ -76,6 +76,11 @@ struct InputEvent {
     int col = 0;
     int row = 0;
     bool pixel = false; // a click's col and row are a screen pixel (pixel back ends)
+    // What a Click event is: the whole click (pressed and let go at one
+    // point), or the press, a move with the button held, or the release of a
+    // drag; the moves and the release go to the window that took the press.
+    enum class Button { Click, Press, Move, Release };
+    Button button = Button::Click;
     std::function<void()> call;
 };
 

@@ -226,6 +226,20 @@ HWND GuiBackend::TopLevelOf(Uint32 windowId) const {
     return nullptr;
 }
 
+// A press, move or release of the left button at a point of a top-level window.
+InputEvent GuiBackend::MouseEvent(InputEvent::Button button, HWND top, CPoint point) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::Click;
+    event.button = button;
+    event.pixel = true;
+    event.col = top->rect.left + point.x;
+    event.row = top->rect.top + point.y;
+    const Uint16 mod = SDL_GetModState();
+    event.shift = (mod & KMOD_SHIFT) != 0;
+    event.ctrl = (mod & KMOD_CTRL) != 0;
+    return event;
+}
+
 void GuiBackend::TranslateKey(const SDL_KeyboardEvent& key) {
     const UINT vk = VirtualKey(key.keysym.sym);
     if (vk == 0) {
@@ -288,10 +302,23 @@ void GuiBackend::Translate(const SDL_Event& e) {
         }
         break;
     }
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
         m_pointer = CPoint(e.motion.x, e.motion.y);
         m_pointerWindow = e.motion.windowID;
+        // A move with the button held drags; only the latest of a run counts.
+        HWND top = TopLevelOf(e.motion.windowID);
+        if ((e.motion.state & SDL_BUTTON_LMASK) == 0 || top == nullptr || !desktop.IsLive(top)) {
+            break;
+        }
+        InputEvent event = MouseEvent(InputEvent::Button::Move, top, m_pointer);
+        if (!m_pending.empty() && m_pending.back().kind == InputEvent::Kind::Click &&
+            m_pending.back().button == InputEvent::Button::Move) {
+            m_pending.back() = event;
+        } else {
+            m_pending.push_back(event);
+        }
         break;
+    }
     case SDL_MOUSEBUTTONDOWN: {
         if (e.button.button != SDL_BUTTON_LEFT) {
             break;
@@ -308,14 +335,26 @@ void GuiBackend::Translate(const SDL_Event& e) {
         if (target == nullptr || target->TopLevel() != top) {
             break;
         }
+        m_pending.push_back(
+            MouseEvent(InputEvent::Button::Press, top, CPoint(e.button.x, e.button.y)));
+        break;
+    }
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.button != SDL_BUTTON_LEFT) {
+            break;
+        }
+        HWND top = TopLevelOf(e.button.windowID != 0 ? e.button.windowID : m_pointerWindow);
         InputEvent event;
-        event.kind = InputEvent::Kind::Click;
-        event.pixel = true;
-        event.col = screen.x;
-        event.row = screen.y;
-        const Uint16 mod = SDL_GetModState();
-        event.shift = (mod & KMOD_SHIFT) != 0;
-        event.ctrl = (mod & KMOD_CTRL) != 0;
+        if (top != nullptr && desktop.IsLive(top)) {
+            event = MouseEvent(InputEvent::Button::Release, top, CPoint(e.button.x, e.button.y));
+        } else {
+            // Let go over no window of ours: the press still ends.
+            event.kind = InputEvent::Kind::Click;
+            event.button = InputEvent::Button::Release;
+            event.pixel = true;
+            event.col = -1;
+            event.row = -1;
+        }
         m_pending.push_back(event);
         break;
     }

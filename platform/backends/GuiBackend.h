@@ -38,6 +38,7 @@ private:
     explicit GuiBackend(double scale);
     void Translate(const SDL_Event& e);
     void TranslateKey(const SDL_KeyboardEvent& key);
+    static InputEvent MouseEvent(InputEvent::Button button, HWND top, CPoint point);
     HWND TopLevelOf(Uint32 windowId) const;
     void Show(HWND topLevel);
     void ReadScreenSize();

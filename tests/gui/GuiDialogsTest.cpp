@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/GuiSession.h"
 #include "host/manager/ManagerDialog.h"
 #include "host/manager/ManagerTemplate.h"
 #include "platform/Desktop.h"
@@ -32,53 +33,6 @@
 #include "xlate/TranslationTableDlg.h"
 
 namespace {
-
-constexpr int kDesktopWidth = 1600;
-constexpr int kDesktopHeight = 1200;
-
-std::filesystem::path PictureFolder() {
-    std::filesystem::path folder = std::filesystem::path(QORVEL_BINARY_DIR) / "gui-pictures";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
-// One off-screen graphical session for a test.
-class GuiSession {
-public:
-    GuiSession() {
-        auto backend = std::make_unique<GuiOffscreenBackend>(kDesktopWidth, kDesktopHeight);
-        m_pBackend = backend.get();
-        m_pSession = std::make_unique<CUiSession>(std::move(backend));
-    }
-    ~GuiSession() {
-        Desktop& desktop = Desktop::Get();
-        const std::vector<HWND> leftovers = desktop.TopLevels();
-        for (auto it = leftovers.rbegin(); it != leftovers.rend(); ++it) {
-            if (desktop.IsLive(*it)) {
-                wintree::Destroy(*it);
-            }
-        }
-        desktop.SetFocus(nullptr);
-        m_pSession.reset();
-    }
-    GuiOffscreenBackend& Backend() { return *m_pBackend; }
-    GuiDevice& Device() { return m_pBackend->Device(); }
-
-    // Composes the desktop at once and writes the picture of a top-level window.
-    void Save(HWND topLevel, const std::string& name) {
-        Desktop::Get().ScreenDirty();
-        composer::Compose();
-        GuiCanvas* canvas = Device().Find(topLevel);
-        ASSERT_NE(canvas, nullptr) << name;
-        std::string error;
-        EXPECT_TRUE(canvas->SavePng((PictureFolder() / (name + ".png")).string(), error))
-            << name << ": " << error;
-    }
-
-private:
-    GuiOffscreenBackend* m_pBackend = nullptr;
-    std::unique_ptr<CUiSession> m_pSession;
-};
 
 bool IsButtonOfType(HWND w, DWORD type) {
     return w->className == "Button" && (w->style & BS_TYPEMASK) == type;
