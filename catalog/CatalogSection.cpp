@@ -5,8 +5,20 @@
 #include "catalog/TextHelpers.h"
 #include "catalog/TextLines.h"
 
+#include <unordered_map>
+
 namespace {
 constexpr int kDoubleByteLanguages = 0x0F;
+
+// Keys compare without regard to ASCII letter case.
+CString FoldedKey(CString key) {
+    for (char& c : key) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return key;
+}
 } // namespace
 
 int CatalogKeyLanguageBits(const CString& key) {
@@ -29,17 +41,23 @@ void ReadCatalogSection(const CIniFile& ini, const CString& section, CStringArra
     values.clear();
     CTextLines entries;
     ini.GetSection(section, entries);
-    for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
-        const CString key = entries.GetKeyAt(i);
+    // The value of each key's first entry, found in one pass rather than by a
+    // search of the section for every entry.
+    std::unordered_map<CString, std::size_t> firstOfKey;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const CString key = entries.GetKeyAt(static_cast<int>(i));
+        const std::size_t first = firstOfKey.try_emplace(FoldedKey(key), i).first->second;
         if (IsCatalogKeyOffered(key, doubleByte)) {
-            values.push_back(entries.GetValue(key));
+            const CString& line = entries[first];
+            const std::size_t from = key.size() + 1;
+            values.push_back(from < line.size() ? line.substr(from) : CString());
         }
     }
 }
 
 void ReadCatalogSection(const CString& fileName, const CString& section, CStringArray& values,
                         BOOL doubleByte) {
-    ReadCatalogSection(CIniFile(fileName), section, values, doubleByte);
+    ReadCatalogSection(*CIniFile::BuiltIn(fileName), section, values, doubleByte);
 }
 
 CStringArray ReadCatalogSection(const CString& fileName, const CString& section, BOOL doubleByte) {

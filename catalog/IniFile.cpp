@@ -4,6 +4,8 @@
 #include "platform/Resources.h"
 
 #include <algorithm>
+#include <mutex>
+#include <vector>
 
 CIniFile::CIniFile(const CString& fileName) : m_strFileName(fileName) {
     m_lines.LoadFromResource(AfxGetResourceHandle(), ResourceName(fileName).c_str(), "RT_TEXT");
@@ -13,6 +15,34 @@ CIniFile::CIniFile(const CString& fileName) : m_strFileName(fileName) {
 CIniFile::CIniFile(const CString& fileName, const char* text) : m_strFileName(fileName) {
     m_lines.LoadFromText(text);
     RemoveComments();
+}
+
+std::shared_ptr<const CIniFile> CIniFile::BuiltIn(const CString& fileName) {
+    struct Entry {
+        CString resource;
+        const void* data; // the text read, so that another resource set is read anew
+        std::shared_ptr<const CIniFile> ini;
+    };
+    static std::mutex mutex;
+    static std::vector<Entry> entries;
+
+    const CString resource = ResourceName(fileName);
+    const HMODULE module = AfxGetResourceHandle();
+    const ResourceInfo* info = FindResource(module, resource.c_str(), "RT_TEXT");
+    const void* data = info != nullptr ? LoadResource(module, info) : nullptr;
+    if (data == nullptr) {
+        return std::make_shared<const CIniFile>(fileName);
+    }
+    const std::lock_guard<std::mutex> lock(mutex);
+    for (const Entry& entry : entries) {
+        if (entry.resource == resource && entry.data == data) {
+            return entry.ini;
+        }
+    }
+    auto ini = std::make_shared<const CIniFile>(fileName);
+    std::erase_if(entries, [&](const Entry& entry) { return entry.resource == resource; });
+    entries.push_back({resource, data, ini});
+    return ini;
 }
 
 CString CIniFile::ResourceName(const CString& fileName) {

@@ -8,11 +8,19 @@
 #include "platform/Exceptions.h"
 #include "platform/WinTypes.h"
 
+#include <memory>
+
 class CIniFile : public CObject {
 public:
     explicit CIniFile(const CString& fileName);
     // Reads the given text instead of the built-in one.
     CIniFile(const CString& fileName, const char* text);
+    // The built-in text of that file name, read once and then shared: a built-in
+    // text never changes while the program runs, and the pages read the same
+    // catalog for one list after another. Every file name that selects the same
+    // resource shares one reading (its FileName is the first one's). A missing
+    // text is read (and its message shown) anew each time, as by the constructor.
+    static std::shared_ptr<const CIniFile> BuiltIn(const CString& fileName);
 
     // The value of the section's first line with exactly that key; the default
     // when it is missing or empty.

@@ -107,7 +107,8 @@ TEST(CatalogSectionTest, FilterLooksAtTheFirstTwoDigitsOfFourCharacterKeysOnly) 
                                    "00001=five characters\r\n"
                                    "  ;0002=commented out\r\n"
                                    "0003=first\r\n"
-                                   "0003=second\r\n");
+                                   "0003=second\r\n"
+                                   "abc=the key of ABC in other letters\r\n");
     struct Case {
         DWORD enabled;
         CStringArray expected;
@@ -115,9 +116,11 @@ TEST(CatalogSectionTest, FilterLooksAtTheFirstTwoDigitsOfFourCharacterKeysOnly) 
     const Case cases[] = {
         {0x00,
          {"single, first two digits 00", "bit 0x10 is no language", "three characters",
-          "one character", "five characters", "first", "first"}},
-        {0x02, {"double-byte, bits 0A", "three characters", "one character", "five characters"}},
-        {0x04, {"three characters", "one character", "five characters"}},
+          "one character", "five characters", "first", "first", "three characters"}},
+        {0x02,
+         {"double-byte, bits 0A", "three characters", "one character", "five characters",
+          "three characters"}},
+        {0x04, {"three characters", "one character", "five characters", "three characters"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.enabled);
@@ -134,11 +137,14 @@ TEST(CatalogSectionTest, MissingTextGivesAnEmptyListAfterTheErrorNumber) {
         shown.push_back(text);
         return IDOK;
     });
-    CStringArray values{"left over"};
-    ReadCatalogSection("C:\\Program Files\\NOSUCH.INI", "controlcode", values, FALSE);
+    // Each reading says so: a missing text is never taken as read.
+    for (int i = 0; i < 2; ++i) {
+        CStringArray values{"left over"};
+        ReadCatalogSection("C:\\Program Files\\NOSUCH.INI", "controlcode", values, FALSE);
+        EXPECT_TRUE(values.empty());
+    }
     SetMessageBoxPresenter({});
-    EXPECT_TRUE(values.empty());
-    EXPECT_EQ(shown, std::vector<CString>{"1814"});
+    EXPECT_EQ(shown, (std::vector<CString>{"1814", "1814"}));
 }
 
 TEST(CatalogSectionTest, DirectoryInFrontOfTheFileNameIsIgnored) {
