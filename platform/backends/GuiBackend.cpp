@@ -12,6 +12,8 @@
 
 namespace {
 constexpr double kMaxScale = 8.0;
+// How many of the toolkit's waiting events are read at once.
+constexpr int kEventsAtOnce = 64;
 
 std::optional<double> ParseScale(const char* text) {
     if (text == nullptr || *text == '\0') {
@@ -425,6 +427,10 @@ InputEvent GuiBackend::NextEvent() {
             return end;
         }
         Translate(e);
+        // What else has come meanwhile, so that a run of moves counts once.
+        for (int i = 0; i < kEventsAtOnce && SDL_PollEvent(&e) == 1; ++i) {
+            Translate(e);
+        }
     }
     InputEvent event = std::move(m_pending.front());
     m_pending.pop_front();
@@ -434,6 +440,11 @@ InputEvent GuiBackend::NextEvent() {
 GuiOffscreenBackend::GuiOffscreenBackend(int width, int height, double scale)
     : m_nCols(std::max(1, width / kCellWidth)), m_nRows(std::max(1, height / kCellHeight)),
       m_device(scale) {}
+
+void GuiOffscreenBackend::SetDesktopSize(int width, int height) {
+    m_nCols = std::max(1, width / kCellWidth);
+    m_nRows = std::max(1, height / kCellHeight);
+}
 
 void GuiOffscreenBackend::Present(const Screen& /*screen*/, std::optional<CPoint> /*caret*/,
                                   Cursor /*cursor*/) {

@@ -67,6 +67,9 @@ public:
     PixelDevice* Pixels() override { return &m_device; }
 
     void QueueEvent(InputEvent event) { m_events.push_back(std::move(event)); }
+    // The desktop becomes width x height pixels, as a display that changed
+    // size; a Resize event tells the windows.
+    void SetDesktopSize(int width, int height);
     void QueueCall(std::function<void()> call);
     GuiDevice& Device() { return m_device; }
     int PresentCount() const { return m_nPresents; }

@@ -400,3 +400,123 @@ TEST(GuiDialogs, StatesShowInThePixels) {
 }
 
 } // namespace
+
+namespace {
+
+// The screen changes size while a dialog is open: the dialog keeps its size
+// and stays centred on the new screen, or at its top left corner when the
+// screen is smaller than the dialog.
+TEST(GuiDialogs, ADialogStaysCentredWhenTheScreenChangesSize) {
+    GuiSession gui;
+    CComPortDlg dialog;
+    struct Case {
+        int width;
+        int height;
+    };
+    const Case cases[] = {{800, 600}, {1920, 1080}, {1024, 768}, {200, 140}};
+    CSize size;
+    for (const Case& c : cases) {
+        gui.Backend().QueueCall([&gui, &dialog, &size, c] {
+            size = dialog.m_hWnd->rect.Size();
+            gui.Backend().SetDesktopSize(c.width, c.height);
+            InputEvent resize;
+            resize.kind = InputEvent::Kind::Resize;
+            gui.Backend().QueueEvent(resize);
+        });
+        gui.Backend().QueueCall([&gui, &dialog, &size, c] {
+            SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+            const CRect desk = Desktop::Get().DesktopWindow()->rect;
+            const CRect r = dialog.m_hWnd->rect;
+            EXPECT_EQ(r.Size(), size) << "the dialog keeps its size";
+            if (size.cx <= desk.Width() && size.cy <= desk.Height()) {
+                EXPECT_LE(std::abs((r.left + r.right) - (desk.left + desk.right)), 2);
+                EXPECT_LE(std::abs((r.top + r.bottom) - (desk.top + desk.bottom)), 2);
+            } else {
+                EXPECT_EQ(r.TopLeft(), CPoint(0, 0));
+            }
+            gui.Save(dialog.m_hWnd, "com-port-on-" + std::to_string(c.width));
+            GuiCanvas* canvas = gui.Device().Find(dialog.m_hWnd);
+            ASSERT_NE(canvas, nullptr);
+            EXPECT_EQ(CSize(canvas->Width(), canvas->Height()), size);
+        });
+    }
+    gui.Backend().QueueCall([&dialog] { dialog.EndDialog(IDCANCEL); });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+// The rectangles of a dialog's controls, in its client area.
+std::vector<CRect> ControlRects(HWND dialog) {
+    std::vector<CRect> rects;
+    for (HWND child : dialog->children) {
+        rects.push_back(child->rect);
+    }
+    return rects;
+}
+
+// On a display of twice the density every dialog is twice as large, each
+// control in its place at twice its size, and every text still fits.
+TEST(GuiDialogs, AtTwiceTheDensityDialogsAreTwiceAsLargeAndStillReadable) {
+    const CResourceRegistration resources(qorvel::host::ManagerResources());
+    struct Case {
+        std::string name;
+        std::function<std::unique_ptr<CDialog>()> make;
+    };
+    const Case cases[] = {
+        {"translation-table", [] { return std::make_unique<CTranslationTableDlg>(FALSE); }},
+        {"com-port", [] { return std::make_unique<CComPortDlg>(); }},
+        {"manager",
+         [] {
+             qorvel::host::CManagerDialog::Services services;
+             services.load = [] {
+                 std::vector<qorvel::host::ManagedConnection> list(1);
+                 list[0].summary = {"Main",           false, "as400.example.com", "23",
+                                    "TN5250 display", true};
+                 return list;
+             };
+             services.run = [](const std::string&, bool) { return std::optional<std::string>(); };
+             return std::make_unique<qorvel::host::CManagerDialog>(services);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSize single;
+        std::vector<CRect> singleRects;
+        for (const double scale : {1.0, 2.0}) {
+            GuiSession gui(scale);
+            std::unique_ptr<CDialog> dialog = c.make();
+            gui.Backend().QueueCall([&] {
+                HWND hwnd = dialog->m_hWnd;
+                if (scale == 1.0) {
+                    single = hwnd->ClientSize();
+                    singleRects = ControlRects(hwnd);
+                    dialog->EndDialog(IDCANCEL);
+                    return;
+                }
+                gui.Save(hwnd, c.name + "-x2");
+                // Dialog units round to whole pixels at each density: a pixel or two apart.
+                const CSize client = hwnd->ClientSize();
+                EXPECT_NEAR(client.cx, 2 * single.cx, 2);
+                EXPECT_NEAR(client.cy, 2 * single.cy, 2);
+                const std::vector<CRect> rects = ControlRects(hwnd);
+                ASSERT_EQ(rects.size(), singleRects.size());
+                for (size_t i = 0; i < rects.size(); ++i) {
+                    SCOPED_TRACE("control " + std::to_string(hwnd->children[i]->id));
+                    EXPECT_NEAR(rects[i].left, 2 * singleRects[i].left, 2);
+                    EXPECT_NEAR(rects[i].top, 2 * singleRects[i].top, 2);
+                    // The grid sizes itself to its cells, whose air is whole pixels.
+                    if (hwnd->children[i]->className == "LiteGrid") {
+                        continue;
+                    }
+                    EXPECT_NEAR(rects[i].Width(), 2 * singleRects[i].Width(), 2);
+                    EXPECT_NEAR(rects[i].Height(), 2 * singleRects[i].Height(), 2);
+                }
+                ExpectReadable(gui.Device(), hwnd, c.name + " at twice the density");
+                ExpectDrawn(gui.Device(), hwnd, c.name + " at twice the density");
+                dialog->EndDialog(IDCANCEL);
+            });
+            dialog->DoModal();
+        }
+    }
+}
+
+} // namespace

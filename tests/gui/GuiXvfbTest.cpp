@@ -293,6 +293,12 @@ std::string Describe(const InputEvent& e) {
     case InputEvent::Kind::Close:
         out << "close";
         break;
+    case InputEvent::Kind::Click: {
+        static const char* const kButtons[] = {"click", "press", "move", "release"};
+        out << kButtons[static_cast<int>(e.button)] << " " << e.col << " " << e.row
+            << (e.shift ? " shift" : "");
+        break;
+    }
     default:
         out << "other " << static_cast<int>(e.kind);
         break;
@@ -368,6 +374,106 @@ TEST_F(XvfbWizardTest, TheToolkitsEventsBecomeThePlatformsInput) {
     close.window.windowID = id;
     ASSERT_EQ(SDL_PushEvent(&close), 1);
     EXPECT_EQ(Describe(gui->NextEvent()), "close");
+    Desktop::Get().PopModal(window.m_hWnd);
+    window.DestroyWindow();
+}
+
+SDL_Event Motion(Uint32 window, int x, int y, Uint32 buttons) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = window;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.state = buttons;
+    return e;
+}
+
+SDL_Event Button(Uint32 window, int x, int y, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = window;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event Wheel(Uint32 window, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = window;
+    e.wheel.y = y;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    return e;
+}
+
+// The toolkit's mouse as the platform's input: a press, the moves with the
+// button held (a run of them as its latest), and the release; the wheel over
+// the list that has the focus steps it as Up and Down do, and the wheel
+// anywhere else does nothing. Each case ends with a key, so that what the
+// case delivers is known to end before it.
+TEST_F(XvfbWizardTest, TheToolkitsMouseAndWheelBecomeThePlatformsInput) {
+    setenv("DISPLAY", display.c_str(), 1);
+    std::string error;
+    std::unique_ptr<GuiBackend> opened = GuiBackend::Open(error);
+    unsetenv("DISPLAY");
+    ASSERT_NE(opened, nullptr) << error;
+    GuiBackend* gui = opened.get();
+    const CUiSession session(std::move(opened));
+
+    CWnd window;
+    ASSERT_TRUE(window.CreateEx(0, "Static", "Mouse and wheel", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                CRect(0, 0, 300, 200), nullptr, 0));
+    CWnd list;
+    ASSERT_TRUE(list.CreateEx(0, "ListView", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                              CRect(10, 10, 210, 150), &window, 1));
+    Desktop::Get().PushModal(window.m_hWnd);
+    list.SetFocus();
+    Desktop::Get().ScreenDirty();
+    composer::Present();
+    Uint32 id = 0;
+    for (Uint32 i = 1; i < 64 && id == 0; ++i) {
+        SDL_Window* w = SDL_GetWindowFromID(i);
+        if (w != nullptr && std::string(SDL_GetWindowTitle(w)) == "Mouse and wheel") {
+            id = i;
+        }
+    }
+    ASSERT_NE(id, 0u) << "the window was not made";
+    const CPoint origin = window.m_hWnd->rect.TopLeft();
+    const auto at = [&origin](int x, int y) {
+        return std::to_string(origin.x + x) + " " + std::to_string(origin.y + y);
+    };
+
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> events;
+        std::vector<std::string> delivered;
+    };
+    const Case cases[] = {
+        {"a move without the button", {Motion(id, 50, 50, 0)}, {}},
+        {"the wheel towards the person over the list", {Wheel(id, -2)}, {"key 40", "key 40"}},
+        {"the wheel away over the list", {Wheel(id, 1)}, {"key 38"}},
+        {"a press", {Button(id, 50, 50, true)}, {"press " + at(50, 50)}},
+        {"moves with the button held",
+         {Motion(id, 60, 70, SDL_BUTTON_LMASK), Motion(id, 65, 80, SDL_BUTTON_LMASK)},
+         {"move " + at(65, 80)}},
+        {"the release", {Button(id, 65, 80, false)}, {"release " + at(65, 80)}},
+        {"the wheel beside the list", {Motion(id, 250, 180, 0), Wheel(id, -1)}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (SDL_Event e : c.events) {
+            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        }
+        SDL_Event end = KeyDown(SDLK_F4);
+        ASSERT_EQ(SDL_PushEvent(&end), 1) << SDL_GetError();
+        for (const std::string& expected : c.delivered) {
+            EXPECT_EQ(Describe(gui->NextEvent()), expected);
+        }
+        EXPECT_EQ(Describe(gui->NextEvent()), "key 115");
+    }
     Desktop::Get().PopModal(window.m_hWnd);
     window.DestroyWindow();
 }
