@@ -86,7 +86,14 @@ std::optional<std::string> ReadQuoted(std::string_view text, std::string_view& r
                                       std::string& error) {
     std::string value;
     for (std::size_t i = 1;;) {
-        const auto stop = text.find_first_of("\"\\", i);
+        // A plain loop: find_first_of searches the set once for every character.
+        std::size_t stop = i;
+        while (stop < text.size() && text[stop] != '"' && text[stop] != '\\') {
+            ++stop;
+        }
+        if (stop == text.size()) {
+            stop = std::string_view::npos;
+        }
         if (stop == std::string_view::npos || (text[stop] == '\\' && stop + 1 == text.size())) {
             error = "unterminated string";
             return std::nullopt;

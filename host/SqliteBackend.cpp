@@ -129,6 +129,23 @@ void FoldFunction(sqlite3_context* context, int, sqlite3_value** args) {
     sqlite3_result_text64(context, folded.data(), folded.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+// How many values one statement writes: a statement's own work (its start, its
+// end, the search from the root of the table) is shared by them all.
+constexpr std::size_t kValueBatch = 64;
+// Values wait for their statement until they hold this much data at most.
+constexpr std::size_t kPendingBytes = 1024 * 1024;
+
+std::string ValueBatchSql(bool keepName) {
+    std::string sql = "INSERT INTO vals(key, fold, seq, name, type, data) VALUES";
+    for (std::size_t i = 0; i < kValueBatch; ++i) {
+        sql += i == 0 ? "(?,?,?,?,?,?)" : ",(?,?,?,?,?,?)";
+    }
+    sql += " ON CONFLICT(key, fold) DO UPDATE SET ";
+    sql += keepName ? "" : "name = excluded.name, ";
+    sql += "type = excluded.type, data = excluded.data";
+    return sql;
+}
+
 StoreError Clash(const std::string& where, const std::string& a, const std::string& b,
                  const char* what) {
     return StoreError(StoreError::Kind::NameClash,
@@ -142,7 +159,9 @@ struct SqliteBackend::Statements {
     explicit Statements(sqlite3* db)
         : findChild(db, "SELECT id, name FROM keys WHERE parent = ?1 AND fold = ?2"),
           children(db, "SELECT id, name FROM keys WHERE parent = ?1 ORDER BY fold"),
-          keyValues(db, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY seq"),
+          // In the order of the primary key, sorted by seq here: SQL's ORDER BY
+          // would sort them with a sorter of its own for every key.
+          keyValues(db, "SELECT name, type, data, seq FROM vals WHERE key = ?1"),
           keyValue(db, "SELECT name, type, data FROM vals WHERE key = ?1 AND fold = ?2"),
           childValues(db, "SELECT k.id, k.name, v.name, v.type, v.data FROM keys AS k "
                           "LEFT JOIN vals AS v ON v.key = k.id AND v.fold = ?2 "
@@ -161,6 +180,7 @@ struct SqliteBackend::Statements {
           setValueKeepingName(db, "INSERT INTO vals(key, fold, seq, name, type, data) "
                                   "VALUES(?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(key, fold) DO UPDATE "
                                   "SET type = excluded.type, data = excluded.data"),
+          setValuesRenamed(db, ValueBatchSql(false)), setValuesKeepingName(db, ValueBatchSql(true)),
           deleteValue(db, "DELETE FROM vals WHERE key = ?1 AND fold = ?2"),
           version(db, "SELECT version FROM versions WHERE fold = ?1"),
           setVersion(db, "INSERT INTO versions(fold, version) VALUES(?1, ?2) "
@@ -179,6 +199,9 @@ struct SqliteBackend::Statements {
     SqliteStatement deleteTreeKeys;
     SqliteStatement setValueRenamed;
     SqliteStatement setValueKeepingName;
+    // The same for kValueBatch values at once.
+    SqliteStatement setValuesRenamed;
+    SqliteStatement setValuesKeepingName;
     SqliteStatement deleteValue;
     SqliteStatement version;
     SqliteStatement setVersion;
@@ -476,19 +499,28 @@ std::vector<StoredKey> SqliteBackend::Children(std::int64_t parent) {
 }
 
 std::vector<RegistryValue> SqliteBackend::KeyValues(std::int64_t key) {
+    WritePending();
     if (m_legacy) {
         return m_legacy->Values(key);
     }
     Using statement(m_statements->keyValues);
     statement->Bind(1, key);
-    std::vector<RegistryValue> result;
+    std::vector<std::pair<std::int64_t, RegistryValue>> rows;
     while (statement->Step()) {
-        result.push_back(ReadValue(*statement.operator->(), 0));
+        rows.emplace_back(statement->Int(3), ReadValue(*statement.operator->(), 0));
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<RegistryValue> result;
+    result.reserve(rows.size());
+    for (auto& row : rows) {
+        result.push_back(std::move(row.second));
     }
     return result;
 }
 
 std::optional<RegistryValue> SqliteBackend::KeyValue(std::int64_t key, std::string_view name) {
+    WritePending();
     if (m_legacy) {
         const auto values = m_legacy->Values(key);
         const auto* value = PickName(
@@ -504,6 +536,7 @@ std::optional<RegistryValue> SqliteBackend::KeyValue(std::int64_t key, std::stri
 }
 
 std::vector<ChildValue> SqliteBackend::ChildValues(std::int64_t parent, std::string_view name) {
+    WritePending();
     std::vector<ChildValue> result;
     if (m_legacy) {
         for (auto& child : Children(parent)) {
@@ -547,6 +580,8 @@ void SqliteBackend::BeginWrite(bool deletionsOnly) {
     if (m_readOnly) {
         throw StoreError(StoreError::Kind::ReadOnly, "the store is open for reading only");
     }
+    m_pending.clear();
+    m_pendingBytes = 0;
     m_db.Exec("BEGIN IMMEDIATE");
     m_writing = true;
     m_legacyWrite = false;
@@ -591,6 +626,7 @@ void SqliteBackend::Commit() {
     if (!m_writing) {
         return;
     }
+    WritePending();
     if (!m_legacyWrite && m_statements) {
         WriteMeta("next_value", std::to_string(m_nextSeq));
     }
@@ -599,6 +635,8 @@ void SqliteBackend::Commit() {
 }
 
 void SqliteBackend::Rollback() noexcept {
+    m_pending.clear();
+    m_pendingBytes = 0;
     m_writing = false;
     m_reading = false;
     if (!sqlite3_get_autocommit(m_db.Handle())) {
@@ -637,6 +675,7 @@ void SqliteBackend::DeleteTree(std::int64_t key) {
         m_legacy->deleteKeys.Bind(1, fold).Bind(2, low).Bind(3, high).Run();
         return;
     }
+    WritePending();
     {
         Using statement(m_statements->deleteTreeValues);
         statement->Bind(1, key);
@@ -652,14 +691,77 @@ void SqliteBackend::SetValue(std::int64_t key, const RegistryValue& value, bool 
         throw StoreError(StoreError::Kind::NameClash,
                          "the store has names that count as one; only deletions can be saved");
     }
-    Using statement(keepName ? m_statements->setValueKeepingName : m_statements->setValueRenamed);
-    statement->Bind(1, key)
-        .Bind(2, text::FoldUtf8(value.name))
-        .Bind(3, m_nextSeq++)
-        .Bind(4, value.name)
-        .Bind(5, static_cast<std::int64_t>(value.type));
-    BindData(*statement.operator->(), 6, value.data);
-    statement->Step();
+    if (!m_pending.empty() && keepName != m_pendingKeepName) {
+        WritePending();
+    }
+    m_pendingKeepName = keepName;
+    PendingValue row{key,
+                     text::FoldUtf8(value.name),
+                     m_nextSeq++,
+                     value.name,
+                     static_cast<std::int64_t>(value.type),
+                     false,
+                     {},
+                     {}};
+    if (auto text = CompactText(value.data)) {
+        row.isText = true;
+        row.text = std::move(*text);
+    } else {
+        row.blob = value.data;
+    }
+    m_pendingBytes += row.text.size() + row.blob.size();
+    m_pending.push_back(std::move(row));
+    if (m_pending.size() == kValueBatch || m_pendingBytes >= kPendingBytes) {
+        WritePending();
+    }
+}
+
+void SqliteBackend::WritePending() {
+    if (m_pending.empty()) {
+        return;
+    }
+    // Taken out first: after a failure nothing of them is left to write.
+    std::vector<PendingValue> rows;
+    rows.swap(m_pending);
+    m_pendingBytes = 0;
+    // In the table's own order, so that each row goes next to the one before it.
+    // A stable sort keeps two writes of one value in their order, and each row
+    // stands on its own otherwise, so the table ends the same.
+    std::vector<std::uint32_t> order(rows.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return rows[a].key != rows[b].key ? rows[a].key < rows[b].key : rows[a].fold < rows[b].fold;
+    });
+    const auto bind = [](SqliteStatement& statement, int first, const PendingValue& row) {
+        statement.Bind(first + 1, row.key)
+            .BindStatic(first + 2, row.fold)
+            .Bind(first + 3, row.seq)
+            .BindStatic(first + 4, row.name)
+            .Bind(first + 5, row.type);
+        if (row.isText) {
+            statement.BindStatic(first + 6, row.text);
+        } else {
+            statement.BindStaticBlob(first + 6, row.blob);
+        }
+    };
+    std::size_t next = 0;
+    if (rows.size() == kValueBatch) {
+        Using statement(m_pendingKeepName ? m_statements->setValuesKeepingName
+                                          : m_statements->setValuesRenamed);
+        for (std::size_t i = 0; i < kValueBatch; ++i) {
+            bind(*statement.operator->(), static_cast<int>(6 * i), rows[order[i]]);
+        }
+        statement->Step();
+        next = kValueBatch;
+    }
+    for (; next < rows.size(); ++next) {
+        Using statement(m_pendingKeepName ? m_statements->setValueKeepingName
+                                          : m_statements->setValueRenamed);
+        bind(*statement.operator->(), 0, rows[order[next]]);
+        statement->Step();
+    }
 }
 
 void SqliteBackend::DeleteValue(std::int64_t key, std::string_view name) {
@@ -667,6 +769,7 @@ void SqliteBackend::DeleteValue(std::int64_t key, std::string_view name) {
         throw StoreError(StoreError::Kind::NameClash,
                          "the store has names that count as one; only deletions can be saved");
     }
+    WritePending();
     Using statement(m_statements->deleteValue);
     statement->Bind(1, key).Bind(2, text::FoldUtf8(name));
     statement->Step();

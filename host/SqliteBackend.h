@@ -72,6 +72,20 @@ private:
     std::string ReadMeta(const char* name);
     void WriteMeta(const char* name, const std::string& value);
 
+    // A value that SetValue took and that waits to be written with others.
+    struct PendingValue {
+        std::int64_t key = 0;
+        std::string fold;
+        std::int64_t seq = 0;
+        std::string name;
+        std::int64_t type = 0;
+        bool isText = false; // data kept as text, else as bytes
+        std::string text;
+        std::vector<std::uint8_t> blob;
+    };
+    // Writes the values SetValue took; before any other use of the values table.
+    void WritePending();
+
     SqliteDatabase m_db;
     int m_schema = 0;
     bool m_readOnly = false;
@@ -83,6 +97,9 @@ private:
     int m_commits = 0;
     std::unique_ptr<Statements> m_statements;
     std::unique_ptr<Legacy> m_legacy;
+    std::vector<PendingValue> m_pending;
+    bool m_pendingKeepName = true;
+    std::size_t m_pendingBytes = 0;
 };
 
 } // namespace qorvel::host

@@ -46,6 +46,25 @@ SqliteStatement& SqliteStatement::BindBlob(int index, std::span<const std::uint8
     return *this;
 }
 
+SqliteStatement& SqliteStatement::BindStatic(int index, std::string_view text) {
+    const int code = sqlite3_bind_text64(m_stmt, index, text.empty() ? "" : text.data(),
+                                         text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (code != SQLITE_OK) {
+        SqliteDatabase::Fail(m_db, code);
+    }
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::BindStaticBlob(int index, std::span<const std::uint8_t> bytes) {
+    static const std::uint8_t kEmpty = 0;
+    const int code = sqlite3_bind_blob64(m_stmt, index, bytes.empty() ? &kEmpty : bytes.data(),
+                                         bytes.size(), SQLITE_STATIC);
+    if (code != SQLITE_OK) {
+        SqliteDatabase::Fail(m_db, code);
+    }
+    return *this;
+}
+
 bool SqliteStatement::Step() {
     const int code = sqlite3_step(m_stmt);
     if (code == SQLITE_ROW) {

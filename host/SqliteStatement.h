@@ -23,6 +23,9 @@ public:
     SqliteStatement& Bind(int index, std::string_view text);
     SqliteStatement& Bind(int index, std::int64_t number);
     SqliteStatement& BindBlob(int index, std::span<const std::uint8_t> bytes);
+    // Bind without a copy: the text or bytes must stay until the statement is reset.
+    SqliteStatement& BindStatic(int index, std::string_view text);
+    SqliteStatement& BindStaticBlob(int index, std::span<const std::uint8_t> bytes);
 
     // true while a row is available; throws StoreError on failure.
     bool Step();

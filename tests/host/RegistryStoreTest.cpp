@@ -3,6 +3,8 @@
 #include "host/RegistryStore.h"
 #include "host/HostTestUtil.h"
 #include "host/StoreError.h"
+#include "host/StoreWriter.h"
+#include "host/ValueText.h"
 #include "host/WriteSet.h"
 #include "support/ReadFile.h"
 #include "support/TempDirectory.h"
@@ -154,6 +156,54 @@ TEST(RegistryStoreTest, ABusyStoreAppliesNothingAndTheSameWritesApplyLater) {
         holder.Exec("ROLLBACK");
     }
     EXPECT_EQ(test::DumpRegistry(store), empty);
+    store.Apply(writes);
+    EXPECT_EQ(test::DumpRegistry(store), expected);
+    EXPECT_EQ(store.CommitCount(), 1);
+}
+
+// Values are written to the table some at a time: a write that fails on the way,
+// theirs or another, fails the transaction, and nothing of it reaches the next one.
+TEST(RegistryStoreTest, AWriteThatFailsLeavesNothingOfItsTransactionBehind) {
+    qorvel::test::TempDirectory dir;
+    RegistryStore store(dir / "r.sqlite");
+    const std::string empty = test::DumpRegistry(store);
+    RawConnection raw(dir / "r.sqlite");
+    for (const char* table : {"vals", "keys"}) {
+        ASSERT_EQ(raw.Exec(std::string("CREATE TRIGGER refuse_") + table + " BEFORE INSERT ON " +
+                           table +
+                           " WHEN NEW.name = 'Refused' BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+                  SQLITE_OK);
+    }
+    const auto key = Path("HKEY_CURRENT_USER\\Software\\Many");
+    for (const bool refusedKey : {false, true}) {
+        for (const int count : {3, 200}) {
+            SCOPED_TRACE(std::to_string(count) +
+                         (refusedKey ? " values, a refused key" : " values, a refused value"));
+            auto writer = store.BeginWrite();
+            ASSERT_TRUE(writer->CreateKey(key));
+            for (int i = 0; i < count; ++i) {
+                ASSERT_TRUE(writer->SetValue(key, TextValue("v" + std::to_string(i), "x")));
+            }
+            try {
+                if (refusedKey) {
+                    writer->CreateKey(key.Child("Refused"));
+                } else {
+                    writer->SetValue(key, TextValue("Refused", "x"));
+                }
+                writer->SetValue(key, TextValue("After", "x"));
+                writer->Commit();
+                ADD_FAILURE() << "a refused write was committed";
+            } catch (const StoreError& error) {
+                EXPECT_NE(std::string(error.what()).find("refused"), std::string::npos);
+            }
+            writer.reset();
+            EXPECT_EQ(test::DumpRegistry(store), empty);
+        }
+    }
+    WriteSet writes(store);
+    ASSERT_TRUE(writes.CreateKey(key));
+    ASSERT_TRUE(writes.SetValue(key, TextValue("Later", "y")));
+    const std::string expected = test::DumpRegistry(writes);
     store.Apply(writes);
     EXPECT_EQ(test::DumpRegistry(store), expected);
     EXPECT_EQ(store.CommitCount(), 1);
