@@ -1,5 +1,6 @@
 #include "platform/ControlPaint.h"
 
+#include "platform/CellWidth.h"
 #include "platform/Utf8Text.h"
 #include "platform/backends/Backend.h"
 
@@ -57,7 +58,7 @@ CString StripMnemonic(const CString& text) {
 }
 
 int LabelWidth(const CString& text, bool prefix) {
-    return CodePointCount(prefix ? StripMnemonic(text) : text);
+    return TextCells(prefix ? StripMnemonic(text) : text);
 }
 
 void FillCells(CDC& dc, const CellBox& box, int col, int row, int ncols, int nrows, COLORREF bg) {
@@ -140,15 +141,16 @@ void WrapParagraph(const CString& paragraph, int width, bool prefix, std::vector
             }
             line.clear();
             lineWidth = 0;
-            // A word wider than the line is cut into pieces.
+            // A word wider than the line is cut into pieces (a wide character is never halved).
             for (const CString& unit : DisplayUnits(word, prefix)) {
-                if (lineWidth == width) {
+                const int unitWidth = LabelWidth(unit, prefix);
+                if (lineWidth > 0 && lineWidth + unitWidth > width) {
                     lines.push_back(line);
                     line.clear();
                     lineWidth = 0;
                 }
                 line += unit;
-                ++lineWidth;
+                lineWidth += unitWidth;
             }
         }
         any = true;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/CellWidth.h"
 #include "platform/DCState.h"
 #include "platform/Desktop.h"
 #include "platform/DrawTextLines.h"
@@ -84,6 +85,42 @@ Cell* CellAtPixel(const CDCState& s, int x, int y, const CRect* bounds) {
     return CellDrawable(s, col, row) ? &screen.At(col, row) : nullptr;
 }
 
+// Puts ch at client pixel (x, y) in the text colour (and the background
+// colour when opaque); a wide character takes that cell and the next, and one
+// that would show only half (cut by the bounds, the clip or another window)
+// leaves a blank instead. With markText the cells written join the DC's text
+// cells, which lines drawn later leave alone.
+void PutChar(CDCState& s, int x, int y, const CRect* bounds, char32_t ch, bool bold, bool underline,
+             bool markText) {
+    const auto put = [&s, bold, underline, markText](Cell& cell, char32_t shown) {
+        cell.ch = shown;
+        cell.fg = s.textColor;
+        if (s.bkMode == OPAQUE) {
+            cell.bg = s.bkColor;
+        }
+        cell.bold = bold;
+        cell.underline = underline;
+        cell.reverse = false;
+        if (markText) {
+            s.textCells.insert(&cell);
+        }
+    };
+    Cell* head = CellAtPixel(s, x, y, bounds);
+    if (CharCells(ch) == 1) {
+        if (head != nullptr) {
+            put(*head, ch);
+        }
+        return;
+    }
+    Cell* tail = CellAtPixel(s, x + kCellWidth, y, bounds);
+    if (head != nullptr && tail != nullptr) {
+        put(*head, ch);
+        put(*tail, kWideCharTail);
+    } else if (head != nullptr || tail != nullptr) {
+        put(head != nullptr ? *head : *tail, U' ');
+    }
+}
+
 void DrawLine(CDCState& s, CPoint from, CPoint to) {
     const CPen* pen = s.pen;
     if (pen != nullptr && pen->Style() == PS_NULL) {
@@ -161,7 +198,7 @@ CSize CDC::GetTextExtent(const CString& text) const {
     if (PixelDeviceOf(*m_pState) != nullptr) {
         return pixeldc::TextExtent(*m_pState, text);
     }
-    return {CodePointCount(text) * kCellWidth, kTextHeight};
+    return {TextCells(text) * kCellWidth, kTextHeight};
 }
 
 BOOL CDC::GetTextExtentPoint32(const char* text, int length, CSize* size) const {
@@ -213,18 +250,8 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const CRect* rect, const CStrin
     int px = x;
     const std::u32string chars = DecodeUtf8(text);
     for (size_t i = 0; i < chars.size(); ++i) {
-        if (Cell* cell = CellAtPixel(s, px, y, bounds)) {
-            cell->ch = chars[i];
-            cell->fg = s.textColor;
-            if (s.bkMode == OPAQUE) {
-                cell->bg = s.bkColor;
-            }
-            cell->bold = bold;
-            cell->underline = false;
-            cell->reverse = false;
-            s.textCells.insert(cell);
-        }
-        px += dx != nullptr ? dx[i] : kCellWidth;
+        PutChar(s, px, y, bounds, chars[i], bold, false, true);
+        px += dx != nullptr ? dx[i] : CharCells(chars[i]) * kCellWidth;
     }
     return TRUE;
 }
@@ -244,7 +271,7 @@ int CDC::DrawText(const CString& text, CRect* rect, UINT format) {
         y = rect->top + (rect->Height() - kTextHeight) / 2;
     }
     for (size_t l = 0; l < lines.size(); ++l) {
-        const int width = static_cast<int>(lines[l].size()) * kCellWidth;
+        const int width = TextCells(lines[l]) * kCellWidth;
         int x = rect->left;
         if ((format & DT_CENTER) != 0) {
             x = rect->left + (rect->Width() - width) / 2;
@@ -252,16 +279,8 @@ int CDC::DrawText(const CString& text, CRect* rect, UINT format) {
             x = rect->right - width;
         }
         for (size_t i = 0; i < lines[l].size(); ++i) {
-            if (Cell* cell = CellAtPixel(s, x + static_cast<int>(i) * kCellWidth, y, rect)) {
-                cell->ch = lines[l][i];
-                cell->fg = s.textColor;
-                if (s.bkMode == OPAQUE) {
-                    cell->bg = s.bkColor;
-                }
-                cell->bold = bold;
-                cell->reverse = false;
-                cell->underline = static_cast<int>(i) == underlined[l];
-            }
+            PutChar(s, x, y, rect, lines[l][i], bold, static_cast<int>(i) == underlined[l], false);
+            x += CharCells(lines[l][i]) * kCellWidth;
         }
         y += kLineHeight;
     }

@@ -1,12 +1,15 @@
 // The "Edit" class: a single-line edit of UTF-8 text by code point, drawn in
 // COLOR_WINDOW on its middle row. The caret follows the insertion point and is
 // handed to the back end; the text scrolls sideways to keep it in view
-// (ES_AUTOHSCROLL; without it, text stops at the box's width).
+// (ES_AUTOHSCROLL; without it, text stops at the box's width). The text is
+// laid out in cells: a wide character takes two, and one that the box's edge
+// would cut in half is not shown.
 
 #include <algorithm>
 #include <cctype>
 
 #include "platform/Caret.h"
+#include "platform/CellWidth.h"
 #include "platform/ControlPaint.h"
 #include "platform/ControlProcs.h"
 #include "platform/ControlState.h"
@@ -41,16 +44,37 @@ void StoreText(HWND hwnd, const std::u32string& text) {
     ::DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(utf8.c_str()));
 }
 
+// The cells that the code points [from, to) of text take.
+int Cells(const std::u32string& text, int from, int to) {
+    int cells = 0;
+    for (int i = std::max(0, from); i < to && i < static_cast<int>(text.size()); ++i) {
+        cells += CharCells(text[static_cast<size_t>(i)]);
+    }
+    return cells;
+}
+
+int CellsOf(const std::u32string& text, int index) {
+    return CharCells(text[static_cast<size_t>(index)]);
+}
+
 // Keeps caret and anchor inside the text and the caret's cell in view.
-void Settle(HWND hwnd, EditState& state, int length) {
+void Settle(HWND hwnd, EditState& state, const std::u32string& text) {
+    const int length = static_cast<int>(text.size());
     state.caret = std::clamp(state.caret, 0, length);
     state.anchor = std::clamp(state.anchor, 0, length);
     const int width = std::max(1, CellBoxOf(CWnd::FromHandle(hwnd)).cols);
-    state.first = std::clamp(state.first, 0, std::max(0, length + 1 - width));
+    state.first = std::clamp(state.first, 0, length);
+    // No room is left empty at the right while text before the first one could show.
+    int shown = Cells(text, state.first, length) + 1;
+    while (state.first > 0 && shown + CellsOf(text, state.first - 1) <= width) {
+        shown += CellsOf(text, --state.first);
+    }
     if (state.caret < state.first) {
         state.first = state.caret;
-    } else if (state.caret > state.first + width - 1) {
-        state.first = state.caret - width + 1;
+    }
+    int before = Cells(text, state.first, state.caret);
+    while (before > width - 1 && state.first < state.caret) {
+        before -= CellsOf(text, state.first++);
     }
 }
 
@@ -59,7 +83,8 @@ void PlaceCaret(HWND hwnd, const EditState& state) {
         return;
     }
     const CellBox box = CellBoxOf(CWnd::FromHandle(hwnd));
-    const int col = std::clamp(state.caret - state.first, 0, std::max(0, box.cols - 1));
+    const int col =
+        std::clamp(Cells(TextOf(hwnd), state.first, state.caret), 0, std::max(0, box.cols - 1));
     const CRect cell = box.CellRect(col, box.MiddleRow());
     SetCaretPos(cell.left, cell.top);
 }
@@ -71,8 +96,8 @@ void Changed(HWND hwnd) {
 }
 
 // After a change or a move: settle, redraw, move the caret.
-void Refresh(HWND hwnd, EditState& state, int length) {
-    Settle(hwnd, state, length);
+void Refresh(HWND hwnd, EditState& state, const std::u32string& text) {
+    Settle(hwnd, state, text);
     CWnd::FromHandle(hwnd)->Invalidate(FALSE);
     PlaceCaret(hwnd, state);
 }
@@ -106,17 +131,17 @@ void InsertChar(HWND hwnd, char32_t ch) {
     }
     EditState& state = States().Get(hwnd);
     std::u32string text = TextOf(hwnd);
-    Settle(hwnd, state, static_cast<int>(text.size()));
+    Settle(hwnd, state, text);
     DeleteSelection(state, text);
     const int width = CellBoxOf(CWnd::FromHandle(hwnd)).cols;
-    const bool fits = (style & ES_AUTOHSCROLL) != 0 || static_cast<int>(text.size()) < width;
+    const bool fits = (style & ES_AUTOHSCROLL) != 0 || TextCells(text) + CharCells(ch) <= width;
     if (static_cast<int>(text.size()) >= state.limit || !fits) {
         return;
     }
     text.insert(static_cast<size_t>(state.caret), 1, ch);
     state.anchor = ++state.caret;
     StoreText(hwnd, text);
-    Refresh(hwnd, state, static_cast<int>(text.size()));
+    Refresh(hwnd, state, text);
     Changed(hwnd);
 }
 
@@ -124,14 +149,14 @@ bool OnKey(HWND hwnd, UINT vk) {
     EditState& state = States().Get(hwnd);
     std::u32string text = TextOf(hwnd);
     const int length = static_cast<int>(text.size());
-    Settle(hwnd, state, length);
+    Settle(hwnd, state, text);
     const bool extend = GetKeyState(VK_SHIFT) < 0;
     auto moveTo = [&](int pos) {
         state.caret = std::clamp(pos, 0, length);
         if (!extend) {
             state.anchor = state.caret;
         }
-        Refresh(hwnd, state, length);
+        Refresh(hwnd, state, text);
     };
     switch (vk) {
     case VK_LEFT:
@@ -170,7 +195,7 @@ bool OnKey(HWND hwnd, UINT vk) {
             return true;
         }
         StoreText(hwnd, text);
-        Refresh(hwnd, state, static_cast<int>(text.size()));
+        Refresh(hwnd, state, text);
         Changed(hwnd);
         return true;
     default:
@@ -184,7 +209,7 @@ void Paint(HWND hwnd) {
     const CellBox box = CellBoxOf(wnd);
     EditState& state = States().Get(hwnd);
     const std::u32string text = TextOf(hwnd);
-    Settle(hwnd, state, static_cast<int>(text.size()));
+    Settle(hwnd, state, text);
     const bool enabled = wnd->IsWindowEnabled();
     const bool plain = enabled && !IsReadOnly(hwnd);
     const COLORREF bg = GetSysColor(plain ? COLOR_WINDOW : COLOR_BTNFACE);
@@ -194,15 +219,36 @@ void Paint(HWND hwnd) {
     const bool focus = HasFocus(hwnd);
     const int selFrom = std::min(state.caret, state.anchor);
     const int selTo = std::max(state.caret, state.anchor);
-    const int visible = std::min(box.cols, static_cast<int>(text.size()) - state.first);
-    for (int col = 0; col < visible; ++col) {
-        const int index = state.first + col;
+    int col = 0;
+    for (int index = state.first; index < static_cast<int>(text.size()); ++index) {
+        const int cells = CellsOf(text, index);
+        if (col + cells > box.cols) {
+            break; // the edge would cut it: the cells stay blank
+        }
         const bool selected = focus && index >= selFrom && index < selTo;
-        DrawCellText(dc, box, col, row, 1, EncodeUtf8(text[static_cast<size_t>(index)]),
+        DrawCellText(dc, box, col, row, cells, EncodeUtf8(text[static_cast<size_t>(index)]),
                      selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : fg,
                      selected ? GetSysColor(COLOR_HIGHLIGHT) : bg);
+        col += cells;
     }
     PlaceCaret(hwnd, state);
+}
+
+// The insertion point nearest to a click on a column of the box: before the
+// character in that cell, or after it for the right half of a wide one.
+int PositionAtColumn(const std::u32string& text, int first, int column) {
+    if (column < 0) {
+        return first + column;
+    }
+    int col = 0;
+    int index = first;
+    while (index < static_cast<int>(text.size()) && col + CellsOf(text, index) <= column) {
+        col += CellsOf(text, index++);
+    }
+    if (index < static_cast<int>(text.size()) && column > col) {
+        ++index; // the right half of a wide character
+    }
+    return index + (index >= static_cast<int>(text.size()) ? column - col : 0);
 }
 
 // The gap between code points that a client x of the box lies nearest to.
@@ -211,7 +257,8 @@ int PositionAt(HWND hwnd, const EditState& state, int x) {
     if (PixelDevice* pixels = Desktop::Get().Pixels()) {
         return pixels->EditPositionAt(hwnd, x);
     }
-    return std::max(0, state.first + CellBoxOf(CWnd::FromHandle(hwnd)).ColumnAt(x));
+    return std::max(0, PositionAtColumn(TextOf(hwnd), state.first,
+                                        CellBoxOf(CWnd::FromHandle(hwnd)).ColumnAt(x)));
 }
 
 // Letters and digits (and every character beyond ASCII) make words; blanks
@@ -259,19 +306,20 @@ void OnPress(HWND hwnd, int x, bool shift, bool doubleClick) {
         state->caret = to;
         state->selecting = false;
     }
-    Refresh(hwnd, *state, length);
+    Refresh(hwnd, *state, text);
 }
 
 void SetSelection(HWND hwnd, int start, int end) {
     EditState& state = States().Get(hwnd);
-    const int length = static_cast<int>(TextOf(hwnd).size());
+    const std::u32string text = TextOf(hwnd);
+    const int length = static_cast<int>(text.size());
     if (start < 0) {
         state.anchor = state.caret = std::clamp(state.caret, 0, length);
     } else {
         state.anchor = std::min(start, length);
         state.caret = end < 0 ? length : std::min(end, length);
     }
-    Refresh(hwnd, state, length);
+    Refresh(hwnd, state, text);
 }
 
 } // namespace
@@ -330,7 +378,7 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (EditState* state = States().Find(hwnd);
             state != nullptr && state->selecting && (wParam & MK_LBUTTON) != 0) {
             state->caret = PositionAt(hwnd, *state, GET_X_LPARAM(lParam));
-            Refresh(hwnd, *state, static_cast<int>(TextOf(hwnd).size()));
+            Refresh(hwnd, *state, TextOf(hwnd));
         }
         return 0;
     case WM_LBUTTONUP:
@@ -343,7 +391,7 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         const LRESULT result = ::DefWindowProc(hwnd, message, wParam, lParam);
         EditState& state = States().Get(hwnd);
         state.caret = state.anchor = state.first = 0;
-        Refresh(hwnd, state, static_cast<int>(TextOf(hwnd).size()));
+        Refresh(hwnd, state, TextOf(hwnd));
         Changed(hwnd);
         return result;
     }

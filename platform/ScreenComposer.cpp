@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/Caret.h"
+#include "platform/CellWidth.h"
 #include "platform/Cursor.h"
 #include "platform/Desktop.h"
 #include "platform/Dialog.h"
@@ -142,10 +143,18 @@ void DrawCaptionAndBorder(Screen& screen, HWND w) {
     const COLORREF capBg = GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
     const COLORREF capFg = GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
     const std::u32string title = DecodeUtf8(" " + w->text);
+    size_t i = 0;
     for (int col = span.col0; col < span.col1; ++col) {
-        const auto i = static_cast<size_t>(col - span.col0);
-        const bool inText = i < title.size() && col < span.col1 - 1;
-        PutCell(screen, col, span.row0, w, inText ? title[i] : U' ', capFg, capBg, true);
+        const char32_t ch = i < title.size() ? title[i++] : U' ';
+        // The caption's last cell stays blank; a wide character that does not fit whole is left
+        // out.
+        if (CharCells(ch) == 2 && col + 1 < span.col1 - 1) {
+            PutCell(screen, col, span.row0, w, ch, capFg, capBg, true);
+            PutCell(screen, ++col, span.row0, w, kWideCharTail, capFg, capBg, true);
+        } else {
+            const bool shown = col < span.col1 - 1 && CharCells(ch) == 1;
+            PutCell(screen, col, span.row0, w, shown ? ch : U' ', capFg, capBg, true);
+        }
     }
     const COLORREF frameFg = GetSysColor(COLOR_WINDOWFRAME);
     const COLORREF frameBg = GetSysColor(COLOR_BTNFACE);
@@ -229,6 +238,30 @@ void PaintWindow(Screen& screen, HWND w) {
     }
 }
 
+// A wide character shows whole or not at all: a half that a later drawing
+// left alone (the other half painted over, or under another window) becomes
+// a blank.
+void MendWideCharacters(Screen& screen) {
+    for (int row = 0; row < screen.Rows(); ++row) {
+        for (int col = 0; col < screen.Cols(); ++col) {
+            Cell& cell = screen.At(col, row);
+            const bool tail = cell.ch == kWideCharTail;
+            if (!tail && CharCells(cell.ch) == 1) {
+                continue;
+            }
+            const bool whole =
+                tail ? col > 0 && screen.At(col - 1, row).ch != kWideCharTail &&
+                           CharCells(screen.At(col - 1, row).ch) == 2
+                     : col + 1 < screen.Cols() && screen.At(col + 1, row).ch == kWideCharTail;
+            if (!whole) {
+                cell.ch = U' ';
+            } else if (!tail) {
+                ++col;
+            }
+        }
+    }
+}
+
 void PaintAll() {
     Desktop& desktop = Desktop::Get();
     Screen& screen = desktop.GetScreen();
@@ -245,6 +278,7 @@ void PaintAll() {
             PaintWindow(screen, w);
         }
     }
+    MendWideCharacters(screen);
 }
 } // namespace
 

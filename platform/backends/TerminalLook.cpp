@@ -133,8 +133,12 @@ wchar_t TerminalLook::CharOf(const Cell* row, int cols, int col, bool wide) cons
         return AsciiStandIn(ch);
     }
     if (ch != U' ') {
-        // A character that is not one cell wide would push the rest of the row aside.
-        return wide || CharWidth(ch) == 1 ? static_cast<wchar_t>(ch) : L'?';
+        if (wide || CharWidth(ch) == 1) {
+            return static_cast<wchar_t>(ch);
+        }
+        // Half of a wide character never shows; any other that is not one cell
+        // wide would push the rest of the row aside.
+        return CharWidth(ch) == 2 ? L' ' : L'?';
     }
     const bool noUnderline = (m_usable & A_UNDERLINE) == 0;
     if (m_abilities.colors == 0 && noUnderline && IsWhiteGround(cell.bg)) {

@@ -1,5 +1,6 @@
 #include "PaneCapture.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/CellWidth.h"
@@ -130,13 +131,13 @@ std::string PaneCapture::RowText(int row) const {
     return EncodeUtf8(text);
 }
 
-int PaneCapture::Find(int row, const std::string& text) const {
+int PaneCapture::Find(int row, const std::string& text, int from) const {
     const std::u32string want = DecodeUtf8(text);
     if (row < 0 || row >= Rows() || want.empty()) {
         return -1;
     }
     const std::vector<PaneCell>& cells = m_rows[static_cast<size_t>(row)];
-    for (size_t start = 0; start < cells.size(); ++start) {
+    for (size_t start = static_cast<size_t>(std::max(from, 0)); start < cells.size(); ++start) {
         size_t col = start;
         size_t i = 0;
         while (i < want.size() && col < cells.size() && cells[col].ch == want[i] &&

@@ -28,8 +28,9 @@ public:
     const PaneCell& At(int col, int row) const;
     // The row's characters as UTF-8 (a wide character once).
     std::string RowText(int row) const;
-    // The column where text starts in the row (counted in cells), or -1.
-    int Find(int row, const std::string& text) const;
+    // The column where text starts in the row (counted in cells), searching
+    // from column from, or -1.
+    int Find(int row, const std::string& text, int from = 0) const;
     // The first row holding text, or -1.
     int RowOf(const std::string& text) const;
 

@@ -623,6 +623,43 @@ INSTANTIATE_TEST_SUITE_P(TerminalClasses, TerminalVisibilityTest,
                              return name;
                          });
 
+// Wide characters typed into the wizard take two cells each on a real
+// terminal: the rest of the row (the dialog's right border) stays where it
+// is, and a name longer than its field scrolls without showing half a
+// character.
+TEST_F(TerminalTmuxTest, WideCharactersTakeTwoCellsOnTheTerminal) {
+    const std::string qorvel = std::string(QORVEL_BINARY_DIR) + "/host/qorvel";
+    if (access(qorvel.c_str(), X_OK) != 0) {
+        GTEST_SKIP() << "no qorvel program in the build";
+    }
+    ASSERT_NO_FATAL_FAILURE(StartCommand(80, 24,
+                                         "QORVEL_WBT_KEYBOARD_TYPE=4 " + Quote(qorvel) +
+                                             " --registry " + Quote(dir / "reg") + " new"));
+    ASSERT_NE(WaitForScreen("Connection Information").find("Cancel"), std::string::npos);
+    const PaneCapture before(Capture(true));
+    const int nameRow = before.RowOf("Connection Name:");
+    ASSERT_GE(nameRow, 0);
+    const int border = before.Find(nameRow + 1, "│", 10);
+    ASSERT_GT(border, 0);
+    ASSERT_EQ(Tmux("send-keys -l '日本語のテスト'"), 0);
+    const std::string typed = WaitForScreen("日本語のテスト");
+    ASSERT_NE(typed.find("日本語のテスト"), std::string::npos) << typed;
+    const PaneCapture shown(Capture(true));
+    EXPECT_EQ(shown.Find(nameRow, "│", 10), border) << shown.RowText(nameRow);
+    const int at = shown.Find(nameRow, "日本語のテスト");
+    EXPECT_EQ(shown.Find(nameRow, "Connection Name:") + 16 < at, true);
+    // Far more than the field holds: it scrolls by whole characters.
+    ASSERT_EQ(Tmux("send-keys -l '一二三四五六七八九十一二三四五六七八九十'"), 0);
+    (void)WaitForScreen("九十");
+    const PaneCapture scrolled(Capture(true));
+    EXPECT_EQ(scrolled.Find(nameRow, "│", 10), border) << scrolled.RowText(nameRow);
+    EXPECT_EQ(scrolled.RowText(nameRow).find('?'), std::string::npos) << scrolled.RowText(nameRow);
+    EXPECT_NE(scrolled.RowText(nameRow).find("八九十"), std::string::npos)
+        << scrolled.RowText(nameRow);
+    ASSERT_EQ(Tmux("send-keys C-c"), 0);
+    ExpectEndedAndRestored("1");
+}
+
 // The connection manager in the qorvel program: Start hands the terminal to
 // qorvel start and takes it back, its message shows in the manager, and Escape
 // leaves with 0 and the terminal as it was.

@@ -67,7 +67,9 @@ std::string ControlTest::CellsText(int col, int row, int n) const {
     const Screen& screen = backend->LastScreen();
     std::u32string text;
     for (int c = col; c < col + n; ++c) {
-        if (c >= 0 && c < screen.Cols() && row >= 0 && row < screen.Rows()) {
+        // The second cell of a wide character adds nothing: the text reads as it shows.
+        if (c >= 0 && c < screen.Cols() && row >= 0 && row < screen.Rows() &&
+            screen.At(c, row).ch != kWideCharTail) {
             text.push_back(screen.At(c, row).ch);
         }
     }

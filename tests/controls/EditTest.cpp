@@ -196,6 +196,86 @@ TEST_F(EditBehaviourTest, LongTextScrollsToKeepTheCaretInView) {
     dlg.Run();
 }
 
+// Wide characters (Chinese, Japanese, Korean, emoji) take two cells of the
+// box: the view scrolls by cells to keep the caret in it, one that the box's
+// edge would cut shows as a blank, the caret and clicks count cells, and
+// the text itself is kept as typed.
+TEST_F(EditBehaviourTest, WideCharactersTakeTwoCellsAndNeverShowHalf) {
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        DWORD style;
+        std::string text;
+        std::string row; // the box's row, a wide character once
+        int caretCol;    // the caret's cell in the box
+    };
+    const Case cases[] = {
+        {"typed", {T("日本語")}, ES_AUTOHSCROLL, "日本語", "日本語    ", 6},
+        {"scrolls by cells",
+         {T("abc日本語日本")},
+         ES_AUTOHSCROLL,
+         "abc日本語日本",
+         "本語日本  ",
+         8},
+        {"the edge never cuts one",
+         {T("a日本語日本"), K(VK_HOME)},
+         ES_AUTOHSCROLL,
+         "a日本語日本",
+         "a日本語日 ",
+         0},
+        {"the caret moves by characters, in cells",
+         {T("日本語"), K(VK_HOME), K(VK_RIGHT), K(VK_RIGHT)},
+         ES_AUTOHSCROLL,
+         "日本語",
+         "日本語    ",
+         4},
+        {"emoji", {T("😀x")}, ES_AUTOHSCROLL, "😀x", "😀x       ", 3},
+        {"a box that does not scroll takes what fits in cells",
+         {T("日本語日本x"), K(VK_BACK), T("y")},
+         0,
+         "日本語日y",
+         "日本語日y ",
+         9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CControlTestDialog dlg(EditControls(c.style));
+        backend->QueueCall([&] {
+            CWnd* edit = dlg.GetDlgItem(kEdit);
+            edit->SetFocus();
+            for (const Step& step : c.steps) {
+                if (step.kind == Step::Type) {
+                    backend->QueueText(step.text);
+                } else {
+                    backend->QueueNamedKey(step.vk);
+                }
+            }
+            backend->QueueCall([&, edit] {
+                EXPECT_EQ(edit->GetWindowText(), c.text);
+                EXPECT_EQ(ControlRow(edit), c.row);
+                const CellBox box = CellBoxOf(edit);
+                ASSERT_TRUE(backend->LastCaret().has_value());
+                EXPECT_EQ(*backend->LastCaret(), CPoint(box.col0 + c.caretCol, box.row0));
+            });
+        });
+        dlg.Run();
+    }
+}
+
+TEST_F(EditBehaviourTest, AClickOnAWideCharacterPutsTheCaretInTheNearestGap) {
+    CControlTestDialog dlg(EditControls(ES_AUTOHSCROLL));
+    backend->QueueCall([&] {
+        CWnd* edit = dlg.GetDlgItem(kEdit);
+        edit->SetWindowText("日本語");
+        ClickControl(edit, 1); // the right half of 日
+        backend->QueueText("X");
+        ClickControl(edit, 5); // the left half of 語, now one cell further right
+        backend->QueueText("Y");
+        backend->QueueCall([edit] { EXPECT_EQ(edit->GetWindowText(), "日X本Y語"); });
+    });
+    dlg.Run();
+}
+
 TEST_F(EditBehaviourTest, CaretFollowsTheFocusAndDrawsOnWindowColour) {
     CControlTestDialog dlg(EditControls(ES_AUTOHSCROLL));
     backend->QueueCall([&] {

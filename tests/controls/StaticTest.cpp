@@ -100,6 +100,11 @@ TEST(TextWrap, BreaksAtLineBreaksThenBetweenWords) {
         {"&Name: here", 5, true, {"&Name:", "here"}},
         {"ééé ààà", 3, false, {"ééé", "ààà"}},
         {"a  b", 10, false, {"a  b"}},
+        // Wide characters count two cells and are never split.
+        {"日本語", 5, false, {"日本", "語"}},
+        {"日本 語", 5, false, {"日本", "語"}},
+        {"a日本", 4, false, {"a日", "本"}},
+        {"&日本語", 4, true, {"&日本", "語"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WrapText(c.text, c.width, c.prefix), c.lines) << c.text;

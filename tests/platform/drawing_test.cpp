@@ -39,10 +39,12 @@ protected:
                                  nullptr, 0));
     }
     const Screen& Desk() { return ui.Session().GetScreen(); }
+    // The characters of n cells; the second cell of a wide character is "+".
     std::string Cells(int col, int row, int n) {
         std::u32string text;
         for (int c = col; c < col + n; ++c) {
-            text.push_back(Desk().At(c, row).ch);
+            const char32_t ch = Desk().At(c, row).ch;
+            text.push_back(ch == kWideCharTail ? U'+' : ch);
         }
         return EncodeUtf8(text);
     }
@@ -125,6 +127,67 @@ TEST_F(DrawingTest, DrawTextAlignsAndUnderlinesTheMnemonic) {
     dc.DrawText("&xy", &right, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
     EXPECT_EQ(Cells(0, 2, 10), "       &xy");
     EXPECT_EQ(dc.GetTextExtent("héllo"), CSize(35, 13)) << "7 pixels a code point";
+}
+
+// A wide character takes two cells, what follows it stays aligned, and one
+// that would show only half (cut by the clip, the rectangle of DrawText or the
+// window's edge) leaves a blank.
+TEST_F(DrawingTest, WideCharactersTakeTwoCellsAndNeverShowHalf) {
+    struct Case {
+        const char* name;
+        int x;
+        UINT options;
+        CRect clip;
+        const char* text;
+        std::string row; // cells 0..5 of the window
+    };
+    const Case cases[] = {
+        {"aligned after it", 0, 0, {}, "a日b", "a日+b  "},
+        {"two in a row", 7, 0, {}, "日本", " 日+本+ "},
+        {"cut by the clip", 0, ETO_CLIPPED, CRect(0, 0, 14, 14), "a日b", "a     "},
+        {"cut on its left by the clip", 0, ETO_CLIPPED, CRect(14, 0, 42, 14), "a日b", "   b  "},
+        {"cut by the window's edge", 28, 0, {}, "ab日", "    ab"},
+        {"cut on the left edge", -7, 0, {}, "日b", " b    "},
+        {"emoji", 0, 0, {}, "\U0001F600!", "\U0001F600+!   "},
+    };
+    RecordingWnd wnd("w", log);
+    Open(wnd, 1, 1, 6, 1);
+    for (const Case& c : cases) {
+        ui.PaintNow();
+        CClientDC dc(&wnd);
+        dc.FillSolidRect(CRect(0, 0, 42, 14), RGB(255, 255, 255));
+        dc.ExtTextOut(c.x, 0, c.options, c.clip.IsRectEmpty() ? nullptr : &c.clip, c.text);
+        EXPECT_EQ(Cells(1, 1, 6), c.row) << c.name;
+        EXPECT_EQ(Cells(7, 1, 1), " ") << c.name << ": nothing right of the window";
+    }
+    CClientDC dc(&wnd);
+    EXPECT_EQ(dc.GetTextExtent("日本x"), CSize(35, 13)) << "a wide character is 14 pixels";
+    CRect line(0, 0, 42, 14);
+    dc.FillSolidRect(line, RGB(255, 255, 255));
+    dc.DrawText("&日本", &line, DT_CENTER | DT_SINGLELINE);
+    EXPECT_EQ(Cells(1, 1, 6), " 日+本+ ");
+    EXPECT_TRUE(Desk().At(2, 1).underline);
+    CRect narrow(0, 0, 21, 14);
+    dc.FillSolidRect(line, RGB(255, 255, 255));
+    dc.DrawText("日本", &narrow, DT_LEFT | DT_SINGLELINE);
+    EXPECT_EQ(Cells(1, 1, 6), "日+    ") << "本 would stick out of the rectangle";
+}
+
+// A wide character that a later drawing covers in part is not left half shown.
+TEST_F(DrawingTest, AWideCharacterPaintedHalfOverBecomesABlank) {
+    RecordingWnd wnd("w", log);
+    Open(wnd, 0, 0, 6, 1);
+    wnd.onPaint = [&wnd] {
+        CPaintDC dc(&wnd);
+        dc.FillSolidRect(CRect(0, 0, 42, 14), RGB(255, 255, 255));
+        dc.ExtTextOut(0, 0, 0, nullptr, "日本語");
+        dc.FillSolidRect(CRect(7, 0, 14, 14), RGB(0, 0, 0));  // the tail of 日
+        dc.FillSolidRect(CRect(28, 0, 35, 14), RGB(0, 0, 0)); // the head of 語
+    };
+    wnd.Invalidate();
+    ui.PaintNow();
+    EXPECT_EQ(Cells(0, 0, 6), "  本+  ");
+    EXPECT_EQ(Desk().RowText(0).substr(0, 7), "  本  ");
 }
 
 TEST_F(DrawingTest, LinesAreBoxCharactersThatCross) {
