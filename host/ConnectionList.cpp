@@ -68,26 +68,40 @@ std::string SessionOfModel(const std::string& deviceId) {
 std::vector<ConnectionSummary> ListConnections(RegistryReader& reader) {
     const RegistryPath settings = SettingsKey();
     const RegistryPath registration = RegistrationKey();
-    std::map<std::string, std::string> names; // folded -> stored name
-    for (const auto& parent : {settings, registration}) {
-        for (auto& name : reader.SubkeyNames(parent)) {
-            names.try_emplace(RegistryPath::Fold(name), std::move(name));
-        }
+    // The settings with the values shown, read for every connection at once.
+    enum Shown { kDeviceId, kHostAddress, kPortNumber };
+    auto stored = reader.SubkeysWithValues(settings, {"Device ID", "Host Address", "Port Number"});
+    struct Found {
+        std::string name;
+        const SubkeyValues* settings = nullptr;
+        bool registered = false;
+    };
+    std::map<std::string, Found> names; // folded -> the first stored name, settings first
+    for (const auto& connection : stored) {
+        names.try_emplace(RegistryPath::Fold(connection.name),
+                          Found{connection.name, &connection, false});
     }
+    for (auto& registered : reader.SubkeysWithValues(registration, {})) {
+        std::string folded = RegistryPath::Fold(registered.name);
+        names.try_emplace(std::move(folded), Found{std::move(registered.name), nullptr, false})
+            .first->second.registered = true;
+    }
+    const auto text = [](const std::optional<RegistryValue>& value) {
+        return value ? ValueText(*value) : std::string();
+    };
     std::vector<ConnectionSummary> connections;
     connections.reserve(names.size());
-    for (const auto& [folded, name] : names) {
-        ConnectionSummary summary{name, false, {}, {}, {}, true};
-        const RegistryPath key = settings.Child(name);
-        summary.registered = reader.KeyExists(registration.Child(name));
-        if (reader.KeyExists(key)) {
-            const std::string model = Text(reader, key, "Device ID");
+    for (auto& [folded, found] : names) {
+        ConnectionSummary summary{std::move(found.name), false, {}, {}, {}, found.registered};
+        if (found.settings) {
+            const auto& values = found.settings->values;
+            const std::string model = text(values[kDeviceId]);
             summary.printer = IsPrinterModel(model);
             summary.session = SessionOfModel(model);
-            summary.host = Text(reader, key, "Host Address");
-            summary.port = Text(reader, key, "Port Number");
+            summary.host = text(values[kHostAddress]);
+            summary.port = text(values[kPortNumber]);
         } else {
-            summary.printer = Text(reader, registration.Child(name), "Icon") == "5";
+            summary.printer = Text(reader, registration.Child(summary.name), "Icon") == "5";
             summary.session = "(no settings)";
         }
         connections.push_back(std::move(summary));
@@ -96,10 +110,18 @@ std::vector<ConnectionSummary> ListConnections(RegistryReader& reader) {
 }
 
 void PrintConnections(const std::vector<ConnectionSummary>& connections, std::ostream& out) {
+    // One write for the whole list: a stream's write per field costs more than
+    // the field.
+    std::string text;
     for (const auto& c : connections) {
-        out << Printable(c.name) << '\t' << (c.printer ? "printer" : "display") << '\t'
-            << Printable(c.host) << '\t' << Printable(c.port) << '\n';
+        text += Printable(c.name);
+        text += c.printer ? "\tprinter\t" : "\tdisplay\t";
+        text += Printable(c.host);
+        text += '\t';
+        text += Printable(c.port);
+        text += '\n';
     }
+    out << text;
 }
 
 } // namespace qorvel::host

@@ -3,6 +3,7 @@
 #include "text/CaseFold.h"
 
 #include <array>
+#include <unordered_map>
 
 namespace qorvel::host {
 
@@ -255,22 +256,48 @@ std::optional<RegistryValue> PgBackend::KeyValue(std::int64_t key, std::string_v
     return ValueOfRow(rows, 0, 0);
 }
 
-std::vector<ChildValue> PgBackend::ChildValues(std::int64_t parent, std::string_view name) {
-    const PgResult rows =
-        m_connection.Exec("SELECT k.id, k.name, v.name, v.type, v.data FROM qorvel_keys AS k "
-                          "LEFT JOIN qorvel_values AS v ON v.key = k.id AND v.fold = $2 "
-                          "WHERE k.parent = $1 ORDER BY k.fold",
-                          {Id(parent), Folded(name)});
-    std::vector<ChildValue> result;
-    result.reserve(static_cast<std::size_t>(rows.Rows()));
-    for (int row = 0; row < rows.Rows(); ++row) {
-        ChildValue child{rows.Number(row, 0), rows.Text(row, 1), std::nullopt};
-        if (!rows.IsNull(row, 2)) {
-            child.value = ValueOfRow(rows, row, 2);
-        }
-        result.push_back(std::move(child));
+std::vector<ChildWithValues> PgBackend::ChildValues(std::int64_t parent,
+                                                    const std::vector<std::string>& names,
+                                                    const std::vector<StoredKey>* listed) {
+    // Several statements that see one state of the store.
+    const bool own = !m_reading && !m_writing;
+    if (own) {
+        BeginRead();
     }
-    return result;
+    try {
+        std::vector<ChildWithValues> result;
+        std::vector<StoredKey> children;
+        if (!listed) {
+            children = Children(parent);
+            listed = &children;
+        }
+        std::unordered_map<std::int64_t, std::size_t> positions;
+        for (const auto& child : *listed) {
+            positions.emplace(child.id, result.size());
+            result.push_back(ChildWithValues{
+                child.id, child.name, std::vector<std::optional<RegistryValue>>(names.size())});
+        }
+        for (std::size_t i = 0; i < names.size() && !result.empty(); ++i) {
+            const PgResult rows = m_connection.Exec(
+                "SELECT v.key, v.name, v.type, v.data FROM qorvel_values AS v "
+                "JOIN qorvel_keys AS k ON k.id = v.key WHERE k.parent = $1 AND v.fold = $2",
+                {Id(parent), Folded(names[i])});
+            for (int row = 0; row < rows.Rows(); ++row) {
+                if (const auto it = positions.find(rows.Number(row, 0)); it != positions.end()) {
+                    result[it->second].values[i] = ValueOfRow(rows, row, 1);
+                }
+            }
+        }
+        if (own) {
+            EndRead();
+        }
+        return result;
+    } catch (...) {
+        if (own) {
+            EndRead();
+        }
+        throw;
+    }
 }
 
 std::int64_t PgBackend::ChangeCount() {

@@ -57,7 +57,9 @@ public:
     std::vector<StoredKey> Children(std::int64_t parent) override;
     std::vector<RegistryValue> KeyValues(std::int64_t key) override;
     std::optional<RegistryValue> KeyValue(std::int64_t key, std::string_view name) override;
-    std::vector<ChildValue> ChildValues(std::int64_t parent, std::string_view name) override;
+    std::vector<ChildWithValues> ChildValues(std::int64_t parent,
+                                             const std::vector<std::string>& names,
+                                             const std::vector<StoredKey>* listed) override;
     std::int64_t ChangeCount() override;
 
     // Throws Kind::ReadOnly for a role that may only read, and Kind::Lost when

@@ -11,6 +11,12 @@
 
 namespace qorvel::host {
 
+// A subkey with its values of the names asked for (nullopt where it has none).
+struct SubkeyValues {
+    std::string name;
+    std::vector<std::optional<RegistryValue>> values; // one a name, in the order asked
+};
+
 class RegistryReader {
 public:
     virtual ~RegistryReader() = default;
@@ -24,6 +30,12 @@ public:
     virtual std::vector<RegistryValue> Values(const RegistryPath& key) = 0;
     virtual std::optional<RegistryValue> FindValue(const RegistryPath& key,
                                                    std::string_view name) = 0;
+
+    // Every subkey in the order of SubkeyNames, each with its values of these
+    // names: for listings of many keys, which a store answers with one read a
+    // name (and with no names, one listing).
+    virtual std::vector<SubkeyValues> SubkeysWithValues(const RegistryPath& key,
+                                                        const std::vector<std::string>& names);
 
     bool KeyExists(const RegistryPath& key) { return FindKey(key).has_value(); }
 };

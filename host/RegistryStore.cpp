@@ -156,6 +156,23 @@ std::optional<RegistryValue> RegistryStore::FindValue(const RegistryPath& key,
     });
 }
 
+std::vector<SubkeyValues> RegistryStore::SubkeysWithValues(const RegistryPath& key,
+                                                           const std::vector<std::string>& names) {
+    // Straight from the back end, none of it kept: one listing of the children
+    // and one read a name.
+    return ReadOnce(*m_backend, m_reading != nullptr, [&] {
+        std::vector<SubkeyValues> result;
+        if (const auto stored = Resolve(key)) {
+            auto children = m_backend->ChildValues(stored->id, names, nullptr);
+            result.reserve(children.size());
+            for (auto& child : children) {
+                result.push_back(SubkeyValues{std::move(child.child), std::move(child.values)});
+            }
+        }
+        return result;
+    });
+}
+
 std::int64_t RegistryStore::ChangeCount() {
     return ReadOnce(*m_backend, m_reading != nullptr, [&] { return m_backend->ChangeCount(); });
 }
@@ -245,11 +262,12 @@ RegistryStore::ApplyResult RegistryStore::Apply(const WriteSet& changes,
             }
             std::set<int> taken;
             bool clash = false;
-            for (const auto& child : m_backend->ChildValues(settingsKey->id, kLocalPort)) {
+            for (const auto& child :
+                 m_backend->ChildValues(settingsKey->id, {kLocalPort}, nullptr)) {
                 if (RegistryPath::Fold(child.child) == port.folded) {
                     continue;
                 }
-                const int other = PortOf(child.value);
+                const int other = PortOf(child.values.front());
                 clash = clash || other == chosen;
                 taken.insert(other);
             }

@@ -43,6 +43,8 @@ public:
     std::vector<std::string> SubkeyNames(const RegistryPath& key) override;
     std::vector<RegistryValue> Values(const RegistryPath& key) override;
     std::optional<RegistryValue> FindValue(const RegistryPath& key, std::string_view name) override;
+    std::vector<SubkeyValues> SubkeysWithValues(const RegistryPath& key,
+                                                const std::vector<std::string>& names) override;
 
     // While one exists, every read sees one state of the store, and each is made
     // once (a value of every listed connection in one query): for commands that

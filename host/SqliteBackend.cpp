@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <thread>
+#include <unordered_map>
 
 namespace qorvel::host {
 
@@ -54,6 +55,19 @@ INSERT INTO keys(id, parent, fold, name) VALUES
     (2, 0, 'HKEY_CURRENT_USER', 'HKEY_CURRENT_USER'),
     (3, 0, 'HKEY_LOCAL_MACHINE', 'HKEY_LOCAL_MACHINE');
 )sql";
+
+// The values that listings read of every connection (list's columns, the
+// wizard's Local Port allocation), and the names of a key's children, each in
+// an index that holds them whole: reading them for ten thousand connections is
+// then one scan each instead of a search per connection. A store made before
+// they existed is read without them and gets them from its first write.
+constexpr const char* kListedIndexes = R"sql(
+CREATE INDEX IF NOT EXISTS keys_listed ON keys(parent, fold, name);
+CREATE INDEX IF NOT EXISTS vals_listed ON vals(fold, key, name, type, data)
+    WHERE fold IN ('DEVICE ID', 'HOST ADDRESS', 'ICON', 'LOCAL PORT', 'PORT NUMBER');
+)sql";
+constexpr std::array<std::string_view, 5> kListedFolds = {"DEVICE ID", "HOST ADDRESS", "ICON",
+                                                          "LOCAL PORT", "PORT NUMBER"};
 
 // The folding of version 1 stores: ASCII letters to lower case.
 std::string LegacyFold(std::string_view text) {
@@ -163,9 +177,8 @@ struct SqliteBackend::Statements {
           // would sort them with a sorter of its own for every key.
           keyValues(db, "SELECT name, type, data, seq FROM vals WHERE key = ?1"),
           keyValue(db, "SELECT name, type, data FROM vals WHERE key = ?1 AND fold = ?2"),
-          childValues(db, "SELECT k.id, k.name, v.name, v.type, v.data FROM keys AS k "
-                          "LEFT JOIN vals AS v ON v.key = k.id AND v.fold = ?2 "
-                          "WHERE k.parent = ?1 ORDER BY k.fold"),
+          childValues(db, "SELECT v.key, v.name, v.type, v.data FROM keys AS k "
+                          "JOIN vals AS v ON v.key = k.id AND v.fold = ?2 WHERE k.parent = ?1"),
           insertKey(db, "INSERT INTO keys(parent, fold, name) VALUES(?1, ?2, ?3)"),
           deleteTreeValues(db, "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL "
                                "SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) "
@@ -207,6 +220,8 @@ struct SqliteBackend::Statements {
     SqliteStatement setVersion;
     SqliteStatement readMeta;
     SqliteStatement writeMeta;
+    // Made on first use: it names an index that older stores lack.
+    std::optional<SqliteStatement> listedValues;
 };
 
 // A version 1 store, read in place. Its keys have no ids, so ids are handed out
@@ -375,6 +390,7 @@ void SqliteBackend::OpenSchema(int busyTimeoutMs) {
                 }
                 tables.Reset();
                 m_db.Exec(kSchema);
+                m_db.Exec(kListedIndexes);
                 SqliteStatement meta(m_db.Handle(), "INSERT INTO meta(name, value) VALUES(?1, ?2)");
                 meta.Bind(1, "unicode").Bind(2, text::UnicodeVersion()).Run();
                 meta.Bind(1, "changes").Bind(2, std::int64_t{0}).Run();
@@ -427,6 +443,14 @@ void SqliteBackend::PrepareStatements() {
     } else {
         m_statements = std::make_unique<Statements>(m_db.Handle());
     }
+    m_listedIndexes = m_statements && HasListedIndexes();
+}
+
+bool SqliteBackend::HasListedIndexes() {
+    SqliteStatement indexes(m_db.Handle(),
+                            "SELECT count(*) FROM sqlite_schema WHERE type = 'index' "
+                            "AND name IN ('keys_listed', 'vals_listed')");
+    return indexes.Step() && indexes.Int(0) == 2;
 }
 
 std::int64_t SqliteBackend::RootId(std::string_view root) {
@@ -450,6 +474,8 @@ void SqliteBackend::BeginRead() {
         if (schema != m_schema) {
             m_schema = schema;
             PrepareStatements();
+        } else if (m_statements && !m_listedIndexes) {
+            m_listedIndexes = HasListedIndexes();
         }
     } catch (...) {
         EndRead();
@@ -535,23 +561,75 @@ std::optional<RegistryValue> SqliteBackend::KeyValue(std::int64_t key, std::stri
     return ReadValue(*statement.operator->(), 0);
 }
 
-std::vector<ChildValue> SqliteBackend::ChildValues(std::int64_t parent, std::string_view name) {
+std::vector<ChildWithValues> SqliteBackend::ChildValues(std::int64_t parent,
+                                                        const std::vector<std::string>& names,
+                                                        const std::vector<StoredKey>* listed) {
     WritePending();
-    std::vector<ChildValue> result;
+    // Several statements that see one state of the store.
+    const bool own = !m_reading && !m_writing;
+    if (own) {
+        BeginRead();
+    }
+    try {
+        auto result = ReadChildValues(parent, names, listed);
+        if (own) {
+            EndRead();
+        }
+        return result;
+    } catch (...) {
+        if (own) {
+            EndRead();
+        }
+        throw;
+    }
+}
+
+std::vector<ChildWithValues> SqliteBackend::ReadChildValues(std::int64_t parent,
+                                                            const std::vector<std::string>& names,
+                                                            const std::vector<StoredKey>* listed) {
+    std::vector<ChildWithValues> result;
+    std::unordered_map<std::int64_t, std::size_t> positions;
+    std::vector<StoredKey> children;
+    if (!listed) {
+        children = Children(parent);
+        listed = &children;
+    }
+    for (const auto& child : *listed) {
+        positions.emplace(child.id, result.size());
+        result.push_back(ChildWithValues{child.id, child.name,
+                                         std::vector<std::optional<RegistryValue>>(names.size())});
+    }
     if (m_legacy) {
-        for (auto& child : Children(parent)) {
-            result.push_back(ChildValue{child.id, child.name, KeyValue(child.id, name)});
+        for (auto& child : result) {
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                child.values[i] = KeyValue(child.id, names[i]);
+            }
         }
         return result;
     }
-    Using statement(m_statements->childValues);
-    statement->Bind(1, parent).Bind(2, text::FoldUtf8(name));
-    while (statement->Step()) {
-        ChildValue child{statement->Int(0), statement->Text(1), std::nullopt};
-        if (!statement->IsNull(2)) {
-            child.value = ReadValue(*statement.operator->(), 2);
+    for (std::size_t i = 0; i < names.size() && !result.empty(); ++i) {
+        const std::string folded = text::FoldUtf8(names[i]);
+        const bool indexed = m_listedIndexes && std::find(kListedFolds.begin(), kListedFolds.end(),
+                                                          folded) != kListedFolds.end();
+        if (indexed && !m_statements->listedValues) {
+            m_statements->listedValues.emplace(
+                m_db.Handle(), "SELECT key, name, type, data FROM vals INDEXED BY vals_listed "
+                               "WHERE fold IN ('DEVICE ID', 'HOST ADDRESS', 'ICON', 'LOCAL PORT', "
+                               "'PORT NUMBER') AND fold = ?1");
         }
-        result.push_back(std::move(child));
+        // A listed name: every value of it from its index, matched to the children
+        // by key; any other: looked up child by child.
+        Using statement(indexed ? *m_statements->listedValues : m_statements->childValues);
+        if (indexed) {
+            statement->Bind(1, folded);
+        } else {
+            statement->Bind(1, parent).Bind(2, folded);
+        }
+        while (statement->Step()) {
+            if (const auto it = positions.find(statement->Int(0)); it != positions.end()) {
+                result[it->second].values[i] = ReadValue(*statement.operator->(), 1);
+            }
+        }
     }
     return result;
 }
@@ -614,6 +692,10 @@ void SqliteBackend::BeginWrite(bool deletionsOnly) {
             }
         }
         if (!m_legacyWrite && m_statements) {
+            if (!HasListedIndexes()) {
+                m_db.Exec(kListedIndexes);
+            }
+            m_listedIndexes = true;
             m_nextSeq = std::strtoll(ReadMeta("next_value").c_str(), nullptr, 10);
         }
     } catch (...) {
@@ -648,6 +730,8 @@ void SqliteBackend::Rollback() noexcept {
         if (schema != m_schema) {
             m_schema = schema;
             PrepareStatements();
+        } else {
+            m_listedIndexes = m_statements && HasListedIndexes();
         }
     } catch (...) {
     }

@@ -41,7 +41,9 @@ public:
     std::vector<StoredKey> Children(std::int64_t parent) override;
     std::vector<RegistryValue> KeyValues(std::int64_t key) override;
     std::optional<RegistryValue> KeyValue(std::int64_t key, std::string_view name) override;
-    std::vector<ChildValue> ChildValues(std::int64_t parent, std::string_view name) override;
+    std::vector<ChildWithValues> ChildValues(std::int64_t parent,
+                                             const std::vector<std::string>& names,
+                                             const std::vector<StoredKey>* listed) override;
     std::int64_t ChangeCount() override;
 
     void BeginWrite(bool deletionsOnly) override;
@@ -65,6 +67,10 @@ private:
     void UseWriteAheadLog(int busyTimeoutMs);
     int ReadSchemaVersion();
     void PrepareStatements();
+    bool HasListedIndexes();
+    std::vector<ChildWithValues> ReadChildValues(std::int64_t parent,
+                                                 const std::vector<std::string>& names,
+                                                 const std::vector<StoredKey>* listed);
     // Makes the version 2 tables from the version 1 ones, or the folded names
     // anew after a change of the case table, inside the open write transaction.
     void UpgradeFromVersion1();
@@ -93,6 +99,7 @@ private:
     bool m_reading = false;
     bool m_writing = false;
     bool m_legacyWrite = false;
+    bool m_listedIndexes = false; // the store has the indexes of listed values
     std::int64_t m_nextSeq = 0;
     int m_commits = 0;
     std::unique_ptr<Statements> m_statements;

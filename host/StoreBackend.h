@@ -19,11 +19,11 @@ struct StoredKey {
     std::string name; // in its stored case
 };
 
-// A child key with one of its values, if it has that value.
-struct ChildValue {
+// A child key with its values of the names asked for, where it has them.
+struct ChildWithValues {
     std::int64_t id = 0; // the child's
     std::string child;
-    std::optional<RegistryValue> value;
+    std::vector<std::optional<RegistryValue>> values; // one a name, in the order asked
 };
 
 class StoreBackend {
@@ -45,8 +45,12 @@ public:
     // In the order first written.
     virtual std::vector<RegistryValue> KeyValues(std::int64_t key) = 0;
     virtual std::optional<RegistryValue> KeyValue(std::int64_t key, std::string_view name) = 0;
-    // Every child of parent with its value of that name, in the order of Children.
-    virtual std::vector<ChildValue> ChildValues(std::int64_t parent, std::string_view name) = 0;
+    // Every child of parent with its values of these names, in the order of
+    // Children, all from one state of the store. listed: the children as a
+    // Children call gave them before, which are then not listed again.
+    virtual std::vector<ChildWithValues> ChildValues(std::int64_t parent,
+                                                     const std::vector<std::string>& names,
+                                                     const std::vector<StoredKey>* listed) = 0;
     // How many write transactions have changed connections; 0 for a store that
     // does not count them yet.
     virtual std::int64_t ChangeCount() = 0;

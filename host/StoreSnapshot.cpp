@@ -19,6 +19,80 @@ std::vector<RegistryValue> StoreSnapshot::KeyValues(std::int64_t id) {
     return it->second;
 }
 
+const std::vector<StoredKey>& StoreSnapshot::Children(const StoredKey& parent,
+                                                      const RegistryPath& key) {
+    auto it = m_children.find(parent.id);
+    if (it == m_children.end()) {
+        auto children = m_backend.Children(parent.id);
+        // The children are looked up by name next (the duplicate check and the
+        // Local Port allocation read every connection), so they are kept as found.
+        std::string path = key.FoldedText() + '\\';
+        const std::size_t prefix = path.size();
+        for (const auto& child : children) {
+            m_parentOf.emplace(child.id, parent.id);
+            path.resize(prefix);
+            path += RegistryPath::Fold(child.name);
+            m_keys.try_emplace(path, child);
+        }
+        it = m_children.emplace(parent.id, std::move(children)).first;
+    }
+    return it->second;
+}
+
+void StoreSnapshot::ReadChildValues(std::int64_t parent, const std::vector<std::string>& names,
+                                    const std::vector<std::string>& folded) {
+    std::vector<std::string> missing;
+    std::vector<ChildValueMap*> maps;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto [it, added] = m_childValues.try_emplace({parent, folded[i]});
+        if (added) {
+            missing.push_back(names[i]);
+            maps.push_back(&it->second);
+        }
+    }
+    if (missing.empty()) {
+        return;
+    }
+    const auto listed = m_children.find(parent);
+    for (auto& child : m_backend.ChildValues(
+             parent, missing, listed != m_children.end() ? &listed->second : nullptr)) {
+        for (std::size_t i = 0; i < maps.size(); ++i) {
+            maps[i]->emplace(child.id, std::move(child.values[i]));
+        }
+    }
+}
+
+std::optional<RegistryValue> StoreSnapshot::ValueOf(std::int64_t id, std::string_view name,
+                                                    const std::string& folded) {
+    // A value of a listed key's child is read for every child at once (the Local
+    // Port allocation reads it of every connection).
+    if (!m_values.contains(id)) {
+        if (const auto parent = m_parentOf.find(id); parent != m_parentOf.end()) {
+            auto read = m_childValues.find({parent->second, folded});
+            if (read == m_childValues.end()) {
+                ReadChildValues(parent->second, {std::string(name)}, {folded});
+                read = m_childValues.find({parent->second, folded});
+            }
+            if (const auto it = read->second.find(id); it != read->second.end()) {
+                return it->second;
+            }
+        }
+    }
+    const RegistryValue* match = nullptr;
+    const auto values = KeyValues(id);
+    for (const auto& value : values) {
+        // Of names that count as one (a store made with another case table), the
+        // one spelt exactly so.
+        if (value.name == name) {
+            return value;
+        }
+        if (!match && RegistryPath::Fold(value.name) == folded) {
+            match = &value;
+        }
+    }
+    return match ? std::optional(*match) : std::nullopt;
+}
+
 std::optional<std::string> StoreSnapshot::FindKey(const RegistryPath& key) {
     const auto stored = Resolve(key);
     return stored ? std::optional(stored->name) : std::nullopt;
@@ -29,20 +103,11 @@ std::vector<std::string> StoreSnapshot::SubkeyNames(const RegistryPath& key) {
     if (!stored) {
         return {};
     }
-    auto it = m_children.find(stored->id);
-    if (it == m_children.end()) {
-        std::vector<std::string> names;
-        // The children are looked up by name next (the duplicate check and the
-        // Local Port allocation read every connection), so they are kept as found.
-        const std::string prefix = key.FoldedText() + '\\';
-        for (auto& child : m_backend.Children(stored->id)) {
-            names.push_back(child.name);
-            m_parentOf.emplace(child.id, stored->id);
-            m_keys.try_emplace(prefix + RegistryPath::Fold(child.name), std::move(child));
-        }
-        it = m_children.emplace(stored->id, std::move(names)).first;
+    std::vector<std::string> names;
+    for (const auto& child : Children(*stored, key)) {
+        names.push_back(child.name);
     }
-    return it->second;
+    return names;
 }
 
 std::vector<RegistryValue> StoreSnapshot::Values(const RegistryPath& key) {
@@ -56,36 +121,7 @@ std::optional<RegistryValue> StoreSnapshot::FindValue(const RegistryPath& key,
     if (!stored) {
         return std::nullopt;
     }
-    const std::string folded = RegistryPath::Fold(name);
-    // A value of a listed key's child is read for every child at once (the Local
-    // Port allocation reads it of every connection).
-    if (!m_values.contains(stored->id)) {
-        if (const auto parent = m_parentOf.find(stored->id); parent != m_parentOf.end()) {
-            auto read = m_childValues.find({parent->second, folded});
-            if (read == m_childValues.end()) {
-                read = m_childValues.try_emplace({parent->second, folded}).first;
-                for (auto& child : m_backend.ChildValues(parent->second, name)) {
-                    read->second.emplace(child.id, std::move(child.value));
-                }
-            }
-            if (const auto it = read->second.find(stored->id); it != read->second.end()) {
-                return it->second;
-            }
-        }
-    }
-    const RegistryValue* match = nullptr;
-    const auto values = KeyValues(stored->id);
-    for (const auto& value : values) {
-        // Of names that count as one (a store made with another case table), the
-        // one spelt exactly so.
-        if (value.name == name) {
-            return value;
-        }
-        if (!match && RegistryPath::Fold(value.name) == folded) {
-            match = &value;
-        }
-    }
-    return match ? std::optional(*match) : std::nullopt;
+    return ValueOf(stored->id, name, RegistryPath::Fold(name));
 }
 
 } // namespace qorvel::host

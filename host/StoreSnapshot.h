@@ -28,21 +28,30 @@ public:
     std::optional<RegistryValue> FindValue(const RegistryPath& key, std::string_view name) override;
 
 private:
+    // A child's values of one name, by the child's id.
+    using ChildValueMap = std::unordered_map<std::int64_t, std::optional<RegistryValue>>;
+
     std::optional<StoredKey> Resolve(const RegistryPath& key);
     std::vector<RegistryValue> KeyValues(std::int64_t id);
+    const std::vector<StoredKey>& Children(const StoredKey& parent, const RegistryPath& key);
+    // The value of a resolved key.
+    std::optional<RegistryValue> ValueOf(std::int64_t id, std::string_view name,
+                                         const std::string& folded);
+    // Reads the values of these folded names of every child of parent that are
+    // not read yet, in one query.
+    void ReadChildValues(std::int64_t parent, const std::vector<std::string>& names,
+                         const std::vector<std::string>& folded);
 
     StoreBackend& m_backend;
     bool m_keepValues;
     std::unordered_map<std::string, std::optional<StoredKey>> m_keys; // by folded path
-    std::map<std::int64_t, std::vector<std::string>> m_children;
+    std::map<std::int64_t, std::vector<StoredKey>> m_children;
     std::map<std::int64_t, std::vector<RegistryValue>> m_values;
     // Keys whose children were listed: the children's ids, and their values of
     // a name read for all of them at once.
     std::unordered_map<std::int64_t, std::int64_t> m_parentOf;
-    // By parent and folded value name: each child's value of that name.
-    std::map<std::pair<std::int64_t, std::string>,
-             std::unordered_map<std::int64_t, std::optional<RegistryValue>>>
-        m_childValues;
+    // By parent and folded value name.
+    std::map<std::pair<std::int64_t, std::string>, ChildValueMap> m_childValues;
 };
 
 } // namespace qorvel::host

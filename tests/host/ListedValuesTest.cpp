@@ -1,0 +1,177 @@
+// The values read of every connection at once (list's columns, the wizard's
+// Local Port allocation) give what reading them key by key gives, on every back
+// end, in a store with its listing indexes and in one of the earlier form
+// without them, which reading commands leave as it is and the first write
+// brings up to date.
+#include "host/ConnectionKeys.h"
+#include "host/ConnectionList.h"
+#include "host/RegistryStore.h"
+#include "host/StoreSnapshot.h"
+#include "host/StoreWriter.h"
+#include "host/TestStores.h"
+#include "host/ValueText.h"
+#include "support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace qorvel::host {
+namespace {
+
+// Names of values the store indexes and one it does not, spelt as the wizard
+// spells them and otherwise.
+const std::vector<std::string> kNames = {"Device ID", "host address", "PORT NUMBER", "Local Port",
+                                         "Icon",      "Full Screen",  "Missing"};
+
+// Connections with some of the values, their names in several cases, a
+// registration without settings, and the same value names elsewhere in the tree.
+void Fill(RegistryStore& store) {
+    auto writer = store.BeginWrite();
+    const auto set = [&](const RegistryPath& key, const std::string& name,
+                         const std::string& text) {
+        writer->CreateKey(key);
+        writer->SetValue(key, TextValue(name, text));
+    };
+    const RegistryPath settings = SettingsKey();
+    const RegistryPath registration = RegistrationKey();
+    set(settings.Child("Main"), "Device ID", "07,\"3477-FC\"");
+    set(settings.Child("Main"), "Host Address", "main.example");
+    set(settings.Child("Main"), "Port Number", "23");
+    set(settings.Child("Main"), "Local Port", "35600");
+    set(settings.Child("Main").Child("Display Setting"), "Local Port", "1");
+    set(registration.Child("MAIN"), "Icon", "1");
+    set(settings.Child("zürich"), "host address", "zürich.example");
+    set(settings.Child("zürich"), "LOCAL PORT", "35601");
+    set(settings.Child("Bare"), "Full Screen", "1");
+    set(registration.Child("Printer only"), "Icon", "5");
+    set(registration, "Local Port", "9");
+    set(settings.Parent(), "Device ID", "17,\"3812-1\"");
+    writer->Commit();
+}
+
+// Reads one value at a time, as every reader can.
+std::vector<SubkeyValues> OneByOne(RegistryReader& reader, const RegistryPath& key) {
+    return reader.RegistryReader::SubkeysWithValues(key, kNames);
+}
+
+std::string Show(const std::vector<SubkeyValues>& rows) {
+    std::string text;
+    for (const auto& row : rows) {
+        text += row.name + ":";
+        for (const auto& value : row.values) {
+            text += value ? " " + value->name + "=" + ValueText(*value) : " -";
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::string ShowList(const std::vector<ConnectionSummary>& connections) {
+    std::string text;
+    for (const auto& c : connections) {
+        text += c.name + "|" + (c.printer ? "printer" : "display") + "|" + c.host + "|" + c.port +
+                "|" + c.session + "|" + (c.registered ? "registered" : "-") + "\n";
+    }
+    return text;
+}
+
+class ListedValuesTest : public ::testing::TestWithParam<test::Backend> {};
+
+INSTANTIATE_TEST_SUITE_P(Backends, ListedValuesTest,
+                         ::testing::Values(test::Backend::Sqlite, test::Backend::Postgres),
+                         [](const auto& info) { return test::BackendName(info.param); });
+
+TEST_P(ListedValuesTest, ReadsOfEveryChildGiveWhatReadsKeyByKeyGive) {
+    qorvel::test::TempDirectory dir;
+    std::string whyNot;
+    auto made = test::MakeTestStore(GetParam(), dir, whyNot);
+    QORVEL_NEED_STORE(made, whyNot);
+    RegistryStore& store = *made->store;
+    Fill(store);
+
+    for (const auto& key : {SettingsKey(), RegistrationKey()}) {
+        SCOPED_TRACE(key.Text());
+        const std::string expected = Show(OneByOne(store, key));
+        EXPECT_EQ(Show(store.SubkeysWithValues(key, kNames)), expected);
+        {
+            const RegistryStore::Reading reading(store);
+            EXPECT_EQ(Show(store.SubkeysWithValues(key, kNames)), expected);
+        }
+        // A wizard call's reads, where the value of one child is read for all.
+        StoreSnapshot snapshot(store.Backend());
+        EXPECT_EQ(Show(OneByOne(snapshot, key)), expected);
+    }
+    EXPECT_EQ(Show(store.SubkeysWithValues(SettingsKey().Child("None"), kNames)), "");
+    EXPECT_EQ(ShowList(ListConnections(store)),
+              "Bare|display|||TN5250 display|-\n"
+              "Main|display|main.example|23|TN5250 display|registered\n"
+              "Printer only|printer|||(no settings)|registered\n"
+              "zürich|display|zürich.example||TN5250 display|-\n");
+}
+
+// The indexes a store of the earlier form lacks.
+void DropListingIndexes(const std::string& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "DROP INDEX keys_listed; DROP INDEX vals_listed;", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
+int ListingIndexes(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT count(*) FROM sqlite_schema WHERE name IN ('keys_listed', "
+                       "'vals_listed')",
+                       -1, &statement, nullptr);
+    sqlite3_step(statement);
+    const int count = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return count;
+}
+
+TEST(ListedValuesUpgradeTest, AStoreWithoutTheIndexesReadsAlikeAndGetsThemFromItsFirstWrite) {
+    qorvel::test::TempDirectory dir;
+    const std::string path = dir / "registry.sqlite";
+    std::string expected;
+    {
+        RegistryStore store(path);
+        Fill(store);
+        expected =
+            Show(store.SubkeysWithValues(SettingsKey(), kNames)) + ShowList(ListConnections(store));
+    }
+    EXPECT_EQ(ListingIndexes(path), 2);
+    DropListingIndexes(path);
+    {
+        RegistryStore store(path, RegistryStore::kDefaultBusyTimeoutMs,
+                            RegistryStore::Access::ReadOnly);
+        const RegistryStore::Reading reading(store);
+        EXPECT_EQ(Show(store.SubkeysWithValues(SettingsKey(), kNames)) +
+                      ShowList(ListConnections(store)),
+                  expected);
+    }
+    EXPECT_EQ(ListingIndexes(path), 0) << "a reading changed the store";
+    {
+        RegistryStore store(path);
+        EXPECT_EQ(Show(store.SubkeysWithValues(SettingsKey(), kNames)) +
+                      ShowList(ListConnections(store)),
+                  expected);
+        auto writer = store.BeginWrite();
+        writer->SetValue(SettingsKey().Child("Bare"), TextValue("Port Number", "992"));
+        writer->Commit();
+    }
+    EXPECT_EQ(ListingIndexes(path), 2);
+    RegistryStore store(path);
+    const auto rows = store.SubkeysWithValues(SettingsKey(), {"port number"});
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].name, "Bare");
+    ASSERT_TRUE(rows[0].values[0]);
+    EXPECT_EQ(ValueText(*rows[0].values[0]), "992");
+}
+
+} // namespace
+} // namespace qorvel::host
