@@ -238,6 +238,53 @@ void PaintWindow(Screen& screen, HWND w) {
     }
 }
 
+// A window larger than the screen keeps its caption and top left in view
+// (CenterWindow places it so); the cut edges say that there is more: the last
+// row shows "▼ more below ▼" and ▼ on the frame's sides, the last column a
+// row of ►. Only cells that show the window (or its children) are marked.
+void MarkCutEdges(Screen& screen, HWND w) {
+    const CellSpan span = SpanOf(w->WindowScreenRect());
+    const int rows = screen.Rows();
+    const int cols = screen.Cols();
+    const COLORREF fg = GetSysColor(COLOR_WINDOWFRAME);
+    const COLORREF bg = GetSysColor(COLOR_BTNFACE);
+    const auto mark = [&screen, w, fg, bg, rows, cols](int col, int row, char32_t ch) {
+        if (col < 0 || row < 0 || col >= cols || row >= rows) {
+            return;
+        }
+        HWND owner = CellOwner(col, row);
+        if (owner != w && (owner == nullptr || !owner->IsDescendantOf(w))) {
+            return;
+        }
+        Cell& cell = screen.At(col, row);
+        cell = Cell{};
+        cell.ch = ch;
+        cell.fg = fg;
+        cell.bg = bg;
+    };
+    // The caption row itself is never covered.
+    if (span.row1 > rows && span.row0 < rows - 1) {
+        const int row = rows - 1;
+        mark(span.col0, row, U'▼');
+        mark(span.col1 - 1, row, U'▼');
+        const std::u32string notice = U"▼ more below ▼";
+        const int left = std::max(span.col0, 0);
+        const int width = std::min(span.col1, cols) - left;
+        const int length = static_cast<int>(notice.size());
+        if (width >= length + 4) {
+            const int start = left + (width - length) / 2;
+            for (int i = 0; i < length; ++i) {
+                mark(start + i, row, notice[static_cast<size_t>(i)]);
+            }
+        }
+    }
+    if (span.col1 > cols && span.col0 < cols - 1) {
+        for (int row = std::max(span.row0, 0); row < std::min(span.row1, rows); ++row) {
+            mark(cols - 1, row, U'►');
+        }
+    }
+}
+
 // A wide character shows whole or not at all: a half that a later drawing
 // left alone (the other half painted over, or under another window) becomes
 // a blank.
@@ -276,6 +323,9 @@ void PaintAll() {
     for (HWND w : topLevels) {
         if (desktop.IsLive(w) && (w->style & WS_VISIBLE) != 0) {
             PaintWindow(screen, w);
+            if (desktop.IsLive(w) && desktop.Pixels() == nullptr) {
+                MarkCutEdges(screen, w);
+            }
         }
     }
     MendWideCharacters(screen);

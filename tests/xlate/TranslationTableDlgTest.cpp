@@ -412,3 +412,53 @@ TEST_F(TranslationDialogTest, MoreThanSixteenRowsKeepTheLastSixteen) {
 
 } // namespace
 } // namespace xlate_test
+
+namespace xlate_test {
+namespace {
+
+// The dialog is taller than a terminal of 24 rows (23 below its key-help
+// row): it is placed with its caption and top left in view, and the cut edges
+// say that there is more. A screen it fits on shows no marks.
+TEST(TranslationDialogOnASmallScreen, KeepsItsCaptionInViewAndShowsWhereItIsCut) {
+    struct Case {
+        int cols;
+        int rows;
+        bool cutBelow;
+        bool cutRight;
+    };
+    const Case cases[] = {
+        {80, 23, true, false},
+        {80, 24, true, false},
+        {60, 20, true, true},
+        {100, 30, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cols) + "x" + std::to_string(c.rows));
+        UiTestHarness ui(UiTestHarness::Options{c.cols, c.rows, false});
+        TranslationDialogDriver drv(ui, FALSE);
+        drv.SetRows(IdentityRows());
+        drv.Then([&] {
+            ui.PaintNow();
+            const std::optional<CPoint> caption = ui.Find("EBCDIC to ASCII");
+            ASSERT_TRUE(caption.has_value()) << ui.ScreenText();
+            CRect window;
+            drv.Dialog().GetWindowRect(&window);
+            EXPECT_GE(window.left, 0);
+            EXPECT_EQ(window.top, c.cutBelow ? 0 : window.top);
+            EXPECT_GE(window.top, 0);
+            const std::string last = ui.RowText(c.rows - 1);
+            EXPECT_EQ(last.find("▼ more below ▼") != std::string::npos, c.cutBelow)
+                << ui.ScreenText();
+            int arrows = 0;
+            for (int row = 0; row < c.rows; ++row) {
+                arrows += ui.CellAt(c.cols - 1, row).ch == U'►' ? 1 : 0;
+            }
+            EXPECT_EQ(arrows > 0, c.cutRight) << ui.ScreenText();
+            EXPECT_EQ(ui.CellAt(c.cols - 1, caption->y).ch == U'►', c.cutRight);
+        });
+        drv.Run();
+    }
+}
+
+} // namespace
+} // namespace xlate_test
