@@ -25,7 +25,9 @@ bool IsFixedPitchFace(const CString& face) {
 } // namespace
 
 GuiFonts::GuiFonts(double scale) : m_scale(scale > 0 ? scale : 1.0) {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    // The font renderer counts its starts and stops: each set of fonts starts
+    // it once and stops it once, so one going leaves the others working.
+    if (TTF_Init() != 0) {
         m_strError = std::string("The font renderer could not start: ") + TTF_GetError();
         return;
     }

@@ -520,3 +520,25 @@ TEST(GuiDialogs, AtTwiceTheDensityDialogsAreTwiceAsLargeAndStillReadable) {
 }
 
 } // namespace
+
+namespace {
+
+// Two sets of fonts at once (a session's and one of a test): the one that
+// goes first leaves the other measuring, and the other goes without harm.
+TEST(GuiDialogs, OneSetOfFontsGoingLeavesTheOthersWorking) {
+    CFont small;
+    small.CreatePointFont(100, "Tahoma");
+    CFont large;
+    large.CreatePointFont(140, "Tahoma");
+    GuiFonts outer(1.0);
+    const CSize before = outer.Extent(&small, "Main");
+    ASSERT_GT(before.cx, 0) << outer.Error();
+    {
+        GuiFonts inner(1.0);
+        EXPECT_EQ(inner.Extent(&small, "Main"), before);
+    }
+    EXPECT_EQ(outer.Extent(&small, "Main"), before);
+    EXPECT_GT(outer.Extent(&large, "Main").cx, before.cx) << "a font opened afterwards";
+}
+
+} // namespace

@@ -264,6 +264,90 @@ TEST_F(XvfbWizardTest, KeysAndClicksCreateATn5250DisplayConnection) {
     EXPECT_NE(shown.find("3477-FC"), std::string::npos) << shown;
 }
 
+// The connection manager in a real window: two connections made beforehand
+// on the script back end, the second one's row clicked, Delete clicked, the
+// question answered with Enter, and the manager closed with its Close button;
+// a screenshot of each step, and the store read back.
+TEST_F(XvfbWizardTest, TheManagerDeletesTheConnectionWhoseRowIsClicked) {
+    for (const auto& [name, host] : {std::pair<std::string, std::string>{"Main", "10.0.0.1"},
+                                     std::pair<std::string, std::string>{"beta", "10.0.0.2"}}) {
+        const std::filesystem::path events = dir / ("new-" + name);
+        std::ofstream(events) << "type " << name << "\nkey Enter\nkey Enter\ntype " << host
+                              << "\nkey Enter\nkey Enter\n";
+        Child made({std::string(QORVEL_BINARY_DIR) + "/host/qorvel", "--registry",
+                    dir / "registry.sqlite", "new"},
+                   {"QORVEL_UI=script:" + events.string(), "QORVEL_WBT_KEYBOARD_TYPE=4"},
+                   dir / "new.log");
+        ASSERT_EQ(made.Wait(), 0) << qorvel::test::ReadFile(dir / "new.log");
+    }
+    ASSERT_EQ(Store("list --terse"), "beta\tdisplay\t10.0.0.2\t23\nMain\tdisplay\t10.0.0.1\t23\n");
+
+    StartWizard({});
+    const std::optional<std::string> manager = WaitForWindow(display, "^Connections$");
+    ASSERT_TRUE(manager) << qorvel::test::ReadFile(dir / "wizard.log");
+    Shell(display, "xdotool windowfocus --sync " + *manager);
+    // A picture of the whole screen: the manager with what covers it.
+    const auto snap = [&](const std::string& name) {
+        EXPECT_TRUE(Shell(display, "import -window root -trim " + (pictures / name).string()))
+            << name;
+    };
+    snap("manager-1-list.png");
+
+    // The rows lie below the header, each as high as a line of text and its air.
+    GuiFonts fonts(1.0);
+    CFont dialogFont;
+    dialogFont.CreatePointFont(100, "Tahoma");
+    const int line = fonts.Metrics(&dialogFont).height;
+    const int air = std::max(1, line / 8);
+    const int header = line + 2 * air + 4;
+    const int rowHeight = line + 2 * air + 1;
+    const int listLeft = (4 * fonts.BaseUnits(&dialogFont).cx + 2) / 4;
+    // "Main" sorts after "beta": the second row.
+    EXPECT_TRUE(Shell(display, "xdotool mousemove --sync --window " + *manager + " " +
+                                   std::to_string(listLeft + 30) + " " +
+                                   std::to_string(header + rowHeight + rowHeight / 2)));
+    EXPECT_TRUE(Shell(display, "xdotool click 1"));
+    snap("manager-2-selected.png");
+    ClickUnits(*manager, 120, 140); // Delete
+
+    // The question comes in a window of its own, with the manager's caption.
+    std::optional<std::string> question;
+    for (int i = 0; i < 100 && !question; ++i) {
+        const std::string ids =
+            Shell(display, "xdotool search --onlyvisible --name '^Connections$'").value_or("");
+        std::istringstream lines(ids);
+        for (std::string id; std::getline(lines, id);) {
+            if (!id.empty() && id != *manager) {
+                question = id;
+            }
+        }
+        if (!question) {
+            usleep(100000);
+        }
+    }
+    ASSERT_TRUE(question) << "Delete asked nothing; " << qorvel::test::ReadFile(dir / "wizard.log");
+    Shell(display, "xdotool windowfocus --sync " + *question);
+    Shell(display, "xdotool mousemove --window " + *question + " 5 5");
+    snap("manager-3-question.png");
+    Keys(*question, "Return");
+
+    // Back in the list, once the question has gone, which shows only the
+    // connection that is left.
+    for (int i = 0; i < 100; ++i) {
+        const std::string ids =
+            Shell(display, "xdotool search --onlyvisible --name '^Connections$'").value_or("");
+        if (ids.find(*question) == std::string::npos) {
+            break;
+        }
+        usleep(100000);
+    }
+    Shell(display, "xdotool windowfocus --sync " + *manager);
+    snap("manager-4-after.png");
+    ClickUnits(*manager, 276, 140); // Close
+    EXPECT_EQ(m_wizard->Wait(), 0) << qorvel::test::ReadFile(dir / "wizard.log");
+    EXPECT_EQ(Store("list --terse"), "beta\tdisplay\t10.0.0.2\t23\n");
+}
+
 SDL_Event KeyDown(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
