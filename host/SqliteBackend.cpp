@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
@@ -123,9 +124,28 @@ RegistryValue ReadValue(SqliteStatement& statement, int first) {
 }
 
 // Resets a statement when the block that used it ends, also by an exception.
+// A statement prepared when it is first used: a wizard call runs a few of the
+// statements a store offers, and preparing one costs as much as a small query.
+class LazyStatement {
+public:
+    LazyStatement(sqlite3* db, std::string sql) : m_db(db), m_sql(std::move(sql)) {}
+    SqliteStatement& Get() {
+        if (!m_statement) {
+            m_statement.emplace(m_db, m_sql);
+        }
+        return *m_statement;
+    }
+
+private:
+    sqlite3* m_db;
+    std::string m_sql;
+    std::optional<SqliteStatement> m_statement;
+};
+
 class Using {
 public:
     explicit Using(SqliteStatement& statement) : m_statement(statement) { m_statement.Reset(); }
+    explicit Using(LazyStatement& statement) : Using(statement.Get()) {}
     ~Using() { m_statement.Reset(); }
     Using(const Using&) = delete;
     Using& operator=(const Using&) = delete;
@@ -202,24 +222,24 @@ struct SqliteBackend::Statements {
           writeMeta(db, "INSERT INTO meta(name, value) VALUES(?1, ?2) "
                         "ON CONFLICT(name) DO UPDATE SET value = excluded.value") {}
 
-    SqliteStatement findChild;
-    SqliteStatement children;
-    SqliteStatement keyValues;
-    SqliteStatement keyValue;
-    SqliteStatement childValues;
-    SqliteStatement insertKey;
-    SqliteStatement deleteTreeValues;
-    SqliteStatement deleteTreeKeys;
-    SqliteStatement setValueRenamed;
-    SqliteStatement setValueKeepingName;
+    LazyStatement findChild;
+    LazyStatement children;
+    LazyStatement keyValues;
+    LazyStatement keyValue;
+    LazyStatement childValues;
+    LazyStatement insertKey;
+    LazyStatement deleteTreeValues;
+    LazyStatement deleteTreeKeys;
+    LazyStatement setValueRenamed;
+    LazyStatement setValueKeepingName;
     // The same for kValueBatch values at once.
-    SqliteStatement setValuesRenamed;
-    SqliteStatement setValuesKeepingName;
-    SqliteStatement deleteValue;
-    SqliteStatement version;
-    SqliteStatement setVersion;
-    SqliteStatement readMeta;
-    SqliteStatement writeMeta;
+    LazyStatement setValuesRenamed;
+    LazyStatement setValuesKeepingName;
+    LazyStatement deleteValue;
+    LazyStatement version;
+    LazyStatement setVersion;
+    LazyStatement readMeta;
+    LazyStatement writeMeta;
     // Made on first use: it names an index that older stores lack.
     std::optional<SqliteStatement> listedValues;
 };
@@ -619,7 +639,7 @@ std::vector<ChildWithValues> SqliteBackend::ReadChildValues(std::int64_t parent,
         }
         // A listed name: every value of it from its index, matched to the children
         // by key; any other: looked up child by child.
-        Using statement(indexed ? *m_statements->listedValues : m_statements->childValues);
+        Using statement(indexed ? *m_statements->listedValues : m_statements->childValues.Get());
         if (indexed) {
             statement->Bind(1, folded);
         } else {
