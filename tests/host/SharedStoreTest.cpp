@@ -156,9 +156,16 @@ TEST_F(SharedStoreTest, TheWizardHoldsNoLockAndTheStoreSeesNothingUntilItReturns
     }
 }
 
-TEST_F(SharedStoreTest, KillingSavesAtRandomMomentsLeavesEachCallWholeOrAbsent) {
+// The rounds of killed saves are dealt out to kKillShards tests of their own,
+// each on a store of its own with random moments of its own, which ctest runs
+// side by side; the parameter is the shard.
+constexpr int kKillShards = 3;
+
+class KillDuringSaveTest : public SharedStoreTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KillDuringSaveTest, KillingSavesAtRandomMomentsLeavesEachCallWholeOrAbsent) {
     constexpr int kCopies = 30; // connections saved in one call, so one transaction
-    constexpr int kRounds = 30;
+    constexpr int kRounds = 30 / kKillShards;
     const auto start = std::chrono::steady_clock::now();
     {
         auto first = Fake(SaveLine("First"), {"QORVEL_FAKE_COPIES=" + std::to_string(kCopies)});
@@ -166,7 +173,7 @@ TEST_F(SharedStoreTest, KillingSavesAtRandomMomentsLeavesEachCallWholeOrAbsent) 
     }
     const auto duration = std::chrono::steady_clock::now() - start;
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(duration).count();
-    std::mt19937 random(12345);
+    std::mt19937 random(12345 + static_cast<unsigned>(GetParam()));
     // Most kills land late in the call, where the transaction is written.
     std::uniform_int_distribution<long> delay(micros / 2, micros * 2);
     int interrupted = 0;
@@ -191,6 +198,8 @@ TEST_F(SharedStoreTest, KillingSavesAtRandomMomentsLeavesEachCallWholeOrAbsent) 
         EXPECT_TRUE(stored == 0 || stored == kCopies) << prefix << ": " << stored;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, KillDuringSaveTest, ::testing::Range(0, kKillShards));
 
 TEST_F(SharedStoreTest, TwoProcessesSavingSideBySideLoseNothing) {
     constexpr int kSaves = 200;

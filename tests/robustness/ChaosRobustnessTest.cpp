@@ -25,11 +25,17 @@ namespace {
 const std::vector<std::pair<int, int>> kSizes = {{80, 24}, {1, 1},    {40, 12},
                                                  {79, 23}, {120, 40}, {80, 3}};
 
-TEST(ChaosRobustness, ResizesAndInterruptsAmongRandomEvents) {
+// The seeds are dealt out to kShards tests of their own, which ctest runs side
+// by side; the parameter is the shard.
+constexpr std::uint32_t kShards = 4;
+
+class ChaosRobustness : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(ChaosRobustness, ResizesAndInterruptsAmongRandomEvents) {
     qorvel::test::TempDirectory dir;
     const std::string resultPath = dir / "result";
     const std::string errorsPath = dir / "errors";
-    for (std::uint32_t seed = 7000; seed < 7150; ++seed) {
+    for (std::uint32_t seed = 7000 + GetParam(); seed < 7150; seed += kShards) {
         RandomScriptOptions options;
         options.events = 300;
         const std::string script =
@@ -57,5 +63,7 @@ TEST(ChaosRobustness, ResizesAndInterruptsAmongRandomEvents) {
                                                 "]; the script:\n" + script));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, ChaosRobustness, ::testing::Range(0U, kShards));
 
 } // namespace

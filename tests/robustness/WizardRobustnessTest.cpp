@@ -64,12 +64,16 @@ struct RunSet {
     bool openings = false; // start each run with one of kOpenings, by seed
 };
 
-void RunAll(const RunSet& set) {
+// Each set's runs are dealt out to kShards tests of their own, which ctest
+// runs side by side: shard k takes runs k, k + kShards, k + 2 kShards...
+constexpr int kShards = 4;
+
+void RunShard(const RunSet& set, int shard) {
     qorvel::test::TempDirectory dir;
     const std::string dumpPath = dir / "dump";
     const std::string resultPath = dir / "result";
     const std::string errorsPath = dir / "errors";
-    for (int i = 0; i < set.runs; ++i) {
+    for (int i = shard; i < set.runs; i += kShards) {
         const std::uint32_t seed = set.firstSeed + static_cast<std::uint32_t>(i);
         const std::string opening =
             set.openings ? kOpenings[seed % std::size(kOpenings)] : std::string();
@@ -108,12 +112,15 @@ RandomScriptOptions Options(int events, int cols, int rows, int badLinePerMille 
     return options;
 }
 
-TEST(WizardRobustness, NewConnection) {
-    RunAll({"new connection", "", "80x24", 1000, 200, Options(250, 80, 24), true});
+// The parameter is the shard.
+class WizardRobustness : public ::testing::TestWithParam<int> {};
+
+TEST_P(WizardRobustness, NewConnection) {
+    RunShard({"new connection", "", "80x24", 1000, 200, Options(250, 80, 24), true}, GetParam());
 }
 
 // Each stored session kind loads: the first page shows its model.
-TEST(WizardRobustness, EditsStartFromTheStoredConnection) {
+TEST(StoredKindEdits, StartFromTheStoredConnection) {
     qorvel::test::TempDirectory dir;
     for (const StoredKind& kind : StoredKinds()) {
         SCOPED_TRACE(kind.name);
@@ -125,22 +132,23 @@ TEST(WizardRobustness, EditsStartFromTheStoredConnection) {
     }
 }
 
-TEST(WizardRobustness, EditConnection) {
+TEST_P(WizardRobustness, EditConnection) {
     std::uint32_t seed = 2000;
     for (const StoredKind& kind : StoredKinds()) {
         SCOPED_TRACE(kind.name);
         const std::string commandLine = "/e\"" + std::string(kind.name) + "\"";
-        RunAll({"edit", commandLine.c_str(), "80x24", seed, 20, Options(250, 80, 24)});
+        RunShard({"edit", commandLine.c_str(), "80x24", seed, 20, Options(250, 80, 24)},
+                 GetParam());
         seed += 20;
     }
 }
 
-TEST(WizardRobustness, LongRuns) {
-    RunAll({"long runs", "", "80x24", 3000, 20, Options(1500, 80, 24), true});
+TEST_P(WizardRobustness, LongRuns) {
+    RunShard({"long runs", "", "80x24", 3000, 20, Options(1500, 80, 24), true}, GetParam());
 }
 
 // Screens smaller and larger than the frame, down to a single cell.
-TEST(WizardRobustness, OddScreenSizes) {
+TEST_P(WizardRobustness, OddScreenSizes) {
     const struct {
         const char* size;
         int cols;
@@ -149,14 +157,17 @@ TEST(WizardRobustness, OddScreenSizes) {
     std::uint32_t seed = 4000;
     for (const auto& s : sizes) {
         SCOPED_TRACE(s.size);
-        RunAll({"odd size", "", s.size, seed, 10, Options(250, s.cols, s.rows), true});
+        RunShard({"odd size", "", s.size, seed, 10, Options(250, s.cols, s.rows), true},
+                 GetParam());
         seed += 100;
     }
 }
 
 // Scripts that stop at a line the reader cannot read still end the call.
-TEST(WizardRobustness, BadLinesStopTheRun) {
-    RunAll({"bad lines", "", "80x24", 5000, 20, Options(250, 80, 24, 10), true});
+TEST_P(WizardRobustness, BadLinesStopTheRun) {
+    RunShard({"bad lines", "", "80x24", 5000, 20, Options(250, 80, 24, 10), true}, GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, WizardRobustness, ::testing::Range(0, kShards));
 
 } // namespace
