@@ -17,11 +17,6 @@ constexpr int kConnectionTypePage = 1;
 
 } // namespace
 
-WizardRun RunThroughEntryPoint(MemoryRegistryHost& host, const std::string& commandLine,
-                               const std::string& script) {
-    return qorvel::test::RunWizardScript(host, commandLine, script);
-}
-
 WizardRun RunWithSerialEnabled(MemoryRegistryHost& host, WizardMode mode, const std::string& name,
                                const std::string& script) {
     const ScopedRegistryHost scoped(host);

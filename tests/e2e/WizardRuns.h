@@ -1,10 +1,9 @@
 #pragma once
 
-// Whole wizard calls for the end-to-end tests: a script of input events (the
-// QORVEL_UI=script language) played through QorvelWizard on the in-memory
-// host, or played in this process on a wizard whose Serial button the run
-// enables first (both the tests' support's own runs); the screens the script dumped, the page each
-// shows, and the stored values of a key tree.
+// Whole wizard calls for the end-to-end tests beside the support's
+// RunWizardScript: a script of input events played in this process on a
+// wizard whose Serial button the run enables first, the page each dumped
+// screen shows, and the stored values of a key tree.
 
 #include <map>
 #include <string>
@@ -18,12 +17,9 @@ namespace e2e {
 
 using WizardRun = qorvel::test::ScriptedWizardRun;
 
-// QorvelWizard with the command line, the host's table and the script.
-WizardRun RunThroughEntryPoint(MemoryRegistryHost& host, const std::string& commandLine,
-                               const std::string& script);
-
-// The same call made here as the entry point makes it, with the Connection
-// Type page's Serial button enabled before the first scripted event.
+// The call QorvelWizard makes (qorvel::test::RunWizardScript runs it through
+// the entry point), made here on the script with the Connection Type page's
+// Serial button enabled before the first scripted event.
 WizardRun RunWithSerialEnabled(MemoryRegistryHost& host, WizardMode mode, const std::string& name,
                                const std::string& script);
 

@@ -300,7 +300,8 @@ WizardRun RunCase(const Case& c, MemoryRegistryHost& host, WizardMode mode,
     if (c.serialEnabled) {
         return RunWithSerialEnabled(host, mode, mode == WizardMode::Edit ? "Main" : "", script);
     }
-    return RunThroughEntryPoint(host, mode == WizardMode::Edit ? "/e\"Main\"" : "", script);
+    return qorvel::test::RunWizardScript(host, mode == WizardMode::Edit ? "/e\"Main\"" : "",
+                                         script);
 }
 
 // The create steps with a dump on each page, then Back to the first page and
@@ -471,7 +472,7 @@ TEST(SessionMatrix, ChangedSessionTypeFollowsTheNewKindAndRewritesTheSettingKeys
             script += "dump\n" + step.actions + kEnter;
             expected.push_back(step.page);
         }
-        const WizardRun run = RunThroughEntryPoint(host, "/e\"Main\"", script);
+        const WizardRun run = qorvel::test::RunWizardScript(host, "/e\"Main\"", script);
         EXPECT_EQ(run.result, 0);
         EXPECT_EQ(PagesShown(run), expected);
 
