@@ -241,9 +241,10 @@ int32_t HostRegistry::QueryValue(const char* itemPath, uint32_t* type, void* buf
         if (!itemPath || !byteCount) {
             return false;
         }
-        // The wizard asks for the size and then for the data; one lookup serves both.
+        // The wizard asks for the size (once or twice) and then for the data;
+        // one lookup serves them all.
         std::optional<RegistryValue> value;
-        if (sized.value && buffer && sized.path == itemPath) {
+        if (sized.value && sized.path == itemPath) {
             value = std::move(sized.value);
         } else if (const auto item = RegistryPath::ParseItem(itemPath)) {
             value = self.m_writes.FindValue(item->first, item->second);
@@ -251,16 +252,14 @@ int32_t HostRegistry::QueryValue(const char* itemPath, uint32_t* type, void* buf
         if (!value) {
             return false;
         }
-        if (!buffer) {
-            self.m_sized.path = itemPath;
-            self.m_sized.value = value;
-        }
         if (type) {
             *type = value->type;
         }
         const std::size_t capacity = *byteCount;
         *byteCount = static_cast<uint32_t>(value->data.size());
         if (!buffer) {
+            self.m_sized.path = itemPath;
+            self.m_sized.value = std::move(value);
             return true;
         }
         if (capacity < value->data.size()) {

@@ -33,28 +33,44 @@ RegistryPath::RegistryPath(std::string root, std::vector<std::string> names)
     m_folded = Fold(m_text);
 }
 
+RegistryPath::RegistryPath(std::string root, std::vector<std::string> names, std::string text)
+    : m_root(std::move(root)), m_names(std::move(names)), m_text(std::move(text)),
+      m_folded(Fold(m_text)) {}
+
 std::optional<RegistryPath> RegistryPath::Parse(std::string_view text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find('\\', start);
-        parts.emplace_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-        if (end == std::string_view::npos) {
-            break;
-        }
-        start = end + 1;
-    }
-    auto root = CanonicalRoot(parts.front());
-    if (!root || parts.size() - 1 > kMaxDepth) {
+    const std::size_t first = text.find('\\');
+    auto root = CanonicalRoot(text.substr(0, first));
+    if (!root) {
         return std::nullopt;
     }
-    parts.erase(parts.begin());
-    for (const auto& name : parts) {
-        if (!IsValidKeyName(name)) {
+    std::vector<std::string> names;
+    if (first != std::string_view::npos) {
+        const auto depth =
+            static_cast<std::size_t>(std::count(text.begin() + first, text.end(), '\\'));
+        if (depth > kMaxDepth) {
             return std::nullopt;
         }
+        names.reserve(depth);
+        for (std::size_t start = first + 1;;) {
+            const std::size_t end = text.find('\\', start);
+            const std::string_view name =
+                text.substr(start, end == std::string_view::npos ? end : end - start);
+            if (!IsValidKeyName(name)) {
+                return std::nullopt;
+            }
+            names.emplace_back(name);
+            if (end == std::string_view::npos) {
+                break;
+            }
+            start = end + 1;
+        }
     }
-    return RegistryPath(std::move(*root), std::move(parts));
+    // The text as given past the root: the names with their separators.
+    std::string whole = *root;
+    if (first != std::string_view::npos) {
+        whole += text.substr(first);
+    }
+    return RegistryPath(std::move(*root), std::move(names), std::move(whole));
 }
 
 std::optional<std::pair<RegistryPath, std::string>> RegistryPath::ParseItem(std::string_view text) {

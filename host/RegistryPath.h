@@ -61,6 +61,8 @@ public:
 
 private:
     RegistryPath(std::string root, std::vector<std::string> names);
+    // text: the root and the names joined by backslashes.
+    RegistryPath(std::string root, std::vector<std::string> names, std::string text);
 
     std::string m_root;
     std::vector<std::string> m_names;

@@ -8,6 +8,7 @@
 #include "host/ValueText.h"
 #include "host/WriteSet.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -21,17 +22,18 @@ const char* const kLocalPort = "Local Port";
 
 // A stored Local Port as the wizard reads it: decimal text with leading blanks
 // and a sign, nothing after the digits; 0 when it is no port from 1 to 65535.
-int PortOf(const std::optional<RegistryValue>& value) {
-    if (!value) {
-        return 0;
-    }
-    const std::string text = ValueText(*value);
+int PortOf(const RegistryValue& value) {
+    const std::string text = ValueText(value);
     char* end = nullptr;
     const long number = std::strtol(text.c_str(), &end, 10);
     if (*end != '\0') {
         return 0;
     }
     return number >= 1 && number <= kHighestPort ? static_cast<int>(number) : 0;
+}
+
+int PortOf(const std::optional<RegistryValue>& value) {
+    return value ? PortOf(*value) : 0;
 }
 
 // The registry paths of the keys in a write set, in its order (parents first).
@@ -182,7 +184,8 @@ std::unique_ptr<StoreWriter> RegistryStore::BeginWrite() {
 }
 
 RegistryStore::ApplyResult RegistryStore::Apply(const WriteSet& changes,
-                                                std::optional<std::int64_t> since) {
+                                                std::optional<std::int64_t> since,
+                                                const StoreSnapshot* seen) {
     ApplyResult result;
     if (changes.IsEmpty()) {
         return result;
@@ -190,20 +193,25 @@ RegistryStore::ApplyResult RegistryStore::Apply(const WriteSet& changes,
     const auto pending = PendingPaths(changes);
     StoreWriter writer(*m_backend, changes.Keys().empty());
 
+    // The connections this set writes or deletes, and whether it deletes all.
+    std::map<std::string, std::string> touched;
+    bool allDeleted = false;
+    const RegistryPath settings = SettingsKey();
+    for (const auto& [folded, path] : changes.DeletedTrees()) {
+        if (auto connection = StoreWriter::ConnectionOf(path)) {
+            touched.insert(std::move(*connection));
+        }
+        allDeleted = allDeleted || settings.IsWithin(path);
+    }
+    for (const auto& [path, key] : pending) {
+        if (auto connection = StoreWriter::ConnectionOf(path)) {
+            touched.insert(std::move(*connection));
+        }
+    }
+
     // Whatever another process did to a connection of this set after the call
     // began wins; this call then applies nothing.
     if (since) {
-        std::map<std::string, std::string> touched;
-        for (const auto& [folded, path] : changes.DeletedTrees()) {
-            if (auto connection = StoreWriter::ConnectionOf(path)) {
-                touched.insert(std::move(*connection));
-            }
-        }
-        for (const auto& [path, key] : pending) {
-            if (auto connection = StoreWriter::ConnectionOf(path)) {
-                touched.insert(std::move(*connection));
-            }
-        }
         for (const auto& [folded, name] : touched) {
             if (m_backend->Version(folded) > *since) {
                 result.conflict = name;
@@ -220,7 +228,6 @@ RegistryStore::ApplyResult RegistryStore::Apply(const WriteSet& changes,
         int before;
     };
     std::vector<PortWrite> ports;
-    const RegistryPath settings = SettingsKey();
     for (const auto& [path, key] : pending) {
         if (path.Names().size() != settings.Names().size() + 1 || !path.IsWithin(settings)) {
             continue;
@@ -254,25 +261,58 @@ RegistryStore::ApplyResult RegistryStore::Apply(const WriteSet& changes,
     // No two connections share a Local Port that a call chose: one that another
     // connection took meanwhile is replaced by the lowest free one.
     if (!ports.empty()) {
+        // When no connection changed since the call began, the others' ports are
+        // the ones the call read of every connection, but for those this set
+        // wrote or deleted; else they are read again.
+        const bool unchanged =
+            seen && since && *since > 0 && !allDeleted && m_backend->ChangeCount() == *since;
+        const auto seenPorts =
+            unchanged ? seen->ChildValuesRead(settings, kLocalPort) : std::nullopt;
         const auto settingsKey = ResolveKey(*m_backend, settings, nullptr);
+        // Every connection with settings (folded name) and its port, as this
+        // transaction sees them.
+        const auto everyPort = [&] {
+            std::vector<std::pair<std::string, int>> every;
+            if (!seenPorts) {
+                for (const auto& child :
+                     m_backend->ChildValues(settingsKey->id, {kLocalPort}, nullptr)) {
+                    every.emplace_back(RegistryPath::Fold(child.child),
+                                       PortOf(child.values.front()));
+                }
+                return every;
+            }
+            for (const auto& [name, value] : *seenPorts) {
+                std::string folded = RegistryPath::Fold(name);
+                if (!touched.contains(folded)) {
+                    every.emplace_back(std::move(folded), value ? PortOf(*value) : 0);
+                }
+            }
+            for (const auto& [folded, name] : touched) {
+                const RegistryPath key = settings.Child(name);
+                if (writer.KeyExists(key)) {
+                    every.emplace_back(folded, PortOf(writer.FindValue(key, kLocalPort)));
+                }
+            }
+            return every;
+        };
         for (const auto& port : ports) {
             const int chosen = PortOf(writer.FindValue(port.key, kLocalPort));
             if (chosen == 0 || (port.existed && chosen == port.before)) {
                 continue;
             }
-            std::set<int> taken;
-            bool clash = false;
-            for (const auto& child :
-                 m_backend->ChildValues(settingsKey->id, {kLocalPort}, nullptr)) {
-                if (RegistryPath::Fold(child.child) == port.folded) {
-                    continue;
-                }
-                const int other = PortOf(child.values.front());
-                clash = clash || other == chosen;
-                taken.insert(other);
-            }
+            const auto every = everyPort();
+            const auto other = [&](const auto& entry) { return entry.first != port.folded; };
+            const bool clash = std::any_of(every.begin(), every.end(), [&](const auto& entry) {
+                return other(entry) && entry.second == chosen;
+            });
             if (!clash) {
                 continue;
+            }
+            std::set<int> taken;
+            for (const auto& entry : every) {
+                if (other(entry)) {
+                    taken.insert(entry.second);
+                }
             }
             int free = kFirstLocalPort;
             while (free <= kHighestPort && taken.contains(free)) {

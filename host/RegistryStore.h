@@ -76,7 +76,9 @@ public:
     // throws StoreError (busy beyond the timeout, disk full, ...) or finds a
     // conflict. An empty set makes no transaction. A set that only deletes is
     // applied to a store whose names clash, so that the clash can be resolved.
-    ApplyResult Apply(const WriteSet& changes, std::optional<std::int64_t> since = std::nullopt);
+    // seen: the reads of the call that made the set, when it had one.
+    ApplyResult Apply(const WriteSet& changes, std::optional<std::int64_t> since = std::nullopt,
+                      const StoreSnapshot* seen = nullptr);
 
     // A write transaction for writes that come one by one (an import).
     std::unique_ptr<StoreWriter> BeginWrite();

@@ -42,22 +42,24 @@ const std::vector<StoredKey>& StoreSnapshot::Children(const StoredKey& parent,
 void StoreSnapshot::ReadChildValues(std::int64_t parent, const std::vector<std::string>& names,
                                     const std::vector<std::string>& folded) {
     std::vector<std::string> missing;
-    std::vector<ChildValueMap*> maps;
+    std::vector<std::string> missingFolded;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const auto [it, added] = m_childValues.try_emplace({parent, folded[i]});
-        if (added) {
+        if (!m_childValues.contains({parent, folded[i]})) {
             missing.push_back(names[i]);
-            maps.push_back(&it->second);
+            missingFolded.push_back(folded[i]);
         }
     }
     if (missing.empty()) {
         return;
     }
     const auto listed = m_children.find(parent);
-    for (auto& child : m_backend.ChildValues(
-             parent, missing, listed != m_children.end() ? &listed->second : nullptr)) {
-        for (std::size_t i = 0; i < maps.size(); ++i) {
-            maps[i]->emplace(child.id, std::move(child.values[i]));
+    auto children = m_backend.ChildValues(parent, missing,
+                                          listed != m_children.end() ? &listed->second : nullptr);
+    // Kept only once read whole, so that a failed read is made again.
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        auto& values = m_childValues[{parent, missingFolded[i]}];
+        for (auto& child : children) {
+            values.emplace(child.id, std::move(child.values[i]));
         }
     }
 }
@@ -91,6 +93,27 @@ std::optional<RegistryValue> StoreSnapshot::ValueOf(std::int64_t id, std::string
         }
     }
     return match ? std::optional(*match) : std::nullopt;
+}
+
+std::optional<std::vector<std::pair<std::string_view, const RegistryValue*>>>
+StoreSnapshot::ChildValuesRead(const RegistryPath& key, std::string_view name) const {
+    const auto stored = m_keys.find(key.FoldedText());
+    if (stored == m_keys.end() || !stored->second) {
+        return std::nullopt;
+    }
+    const auto children = m_children.find(stored->second->id);
+    const auto values = m_childValues.find({stored->second->id, RegistryPath::Fold(name)});
+    if (children == m_children.end() || values == m_childValues.end()) {
+        return std::nullopt;
+    }
+    std::vector<std::pair<std::string_view, const RegistryValue*>> result;
+    result.reserve(children->second.size());
+    for (const auto& child : children->second) {
+        const auto value = values->second.find(child.id);
+        result.emplace_back(
+            child.name, value != values->second.end() && value->second ? &*value->second : nullptr);
+    }
+    return result;
 }
 
 std::optional<std::string> StoreSnapshot::FindKey(const RegistryPath& key) {

@@ -27,6 +27,11 @@ public:
     std::vector<RegistryValue> Values(const RegistryPath& key) override;
     std::optional<RegistryValue> FindValue(const RegistryPath& key, std::string_view name) override;
 
+    // Every child of key with its value of that name, as this snapshot read them
+    // all at once; nullopt when it did not.
+    std::optional<std::vector<std::pair<std::string_view, const RegistryValue*>>>
+    ChildValuesRead(const RegistryPath& key, std::string_view name) const;
+
 private:
     // A child's values of one name, by the child's id.
     using ChildValueMap = std::unordered_map<std::int64_t, std::optional<RegistryValue>>;

@@ -144,7 +144,7 @@ WizardOutcome RunWizardCall(RegistryStore& store, const std::string& commandLine
     }
     const std::string folder = unsavedFolder.empty() ? UnsavedFolder(store.Path()) : unsavedFolder;
     try {
-        const auto applied = store.Apply(writes, since);
+        const auto applied = store.Apply(writes, since, &snapshot);
         if (applied.conflict) {
             outcome.status = WizardOutcome::Status::Conflict;
             outcome.conflict = *applied.conflict;

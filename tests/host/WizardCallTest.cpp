@@ -2,6 +2,8 @@
 // and not at all when it ends with an exception.
 #include "host/WizardCall.h"
 #include "host/HostTestUtil.h"
+#include "host/ValueText.h"
+#include "host/WriteSet.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +150,86 @@ TEST_F(WizardCallTest, ReadsOfEveryConnectionGiveWhatTheStoreHolds) {
         return 1;
     });
     EXPECT_EQ(seen, "A=35600 B=(none) C=35602 c");
+}
+
+// A connection's Local Port, or 0.
+int PortIn(RegistryStore& store, const std::string& name) {
+    const auto value =
+        store.FindValue(RegistryPath::Parse(kKey + "\\" + name).value(), "Local Port");
+    return value ? std::stoi(ValueText(*value)) : 0;
+}
+
+// Reads every connection's Local Port the way the wizard's allocation does.
+void ReadEveryPort(const RegistryHostTable* t) {
+    uint32_t size = 0;
+    t->pfnEnumKeys(kKey.c_str(), nullptr, &size);
+    std::vector<uint8_t> buffer(size);
+    t->pfnEnumKeys(kKey.c_str(), buffer.data(), &size);
+    for (const auto& name : test::ParseKeyList(buffer)) {
+        const std::string item = kKey + "\\" + name + "\\Local Port";
+        uint32_t type = 0;
+        uint32_t bytes = 0;
+        if (t->pfnQueryValue(item.c_str(), &type, nullptr, &bytes)) {
+            std::vector<uint8_t> data(bytes);
+            t->pfnQueryValue(item.c_str(), &type, data.data(), &bytes);
+        }
+    }
+}
+
+// A port that another connection holds when the call is applied moves to the
+// lowest free one, whether the call's own reads of every port still hold (no
+// connection changed since it began) or the ports are read again.
+TEST_F(WizardCallTest, APortThatAnotherConnectionHoldsMovesToTheLowestFreeOne) {
+    struct Case {
+        const char* what;
+        bool readsEveryPort;
+        bool otherSavesMeanwhile; // Other takes 35602 during the call
+        bool deletesA;
+        int expected; // the new connection's port
+    };
+    const Case cases[] = {
+        {"ports read, nothing changed", true, false, false, 35602},
+        {"ports read, the holder deleted by the call", true, false, true, 35600},
+        {"ports read, another saved meanwhile", true, true, false, 35603},
+        {"ports not read", false, false, false, 35602},
+        {"ports not read, another saved meanwhile", false, true, false, 35603},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qorvel::test::TempDirectory dir;
+        RegistryStore store(dir / "r.sqlite");
+        ASSERT_EQ(RunWizardCall(store, "",
+                                [](const char*, const RegistryHostTable* t) {
+                                    SetString(t, kKey + "\\A", "Local Port", "35600");
+                                    SetString(t, kKey + "\\B", "Local Port", "35601");
+                                    return 0;
+                                })
+                      .status,
+                  WizardOutcome::Status::Applied);
+        const auto outcome = RunWizardCall(store, "", [&](const char*, const RegistryHostTable* t) {
+            if (c.readsEveryPort) {
+                ReadEveryPort(t);
+            }
+            if (c.otherSavesMeanwhile) {
+                RegistryStore other(dir / "r.sqlite");
+                WriteSet writes(other);
+                const auto key = RegistryPath::Parse(kKey + "\\Other").value();
+                writes.CreateKey(key);
+                writes.SetValue(key, TextValue("Local Port", "35602"));
+                other.Apply(writes);
+            }
+            if (c.deletesA) {
+                t->pfnDeleteKey((kKey + "\\A").c_str());
+            }
+            SetString(t, kKey + "\\New", "Local Port", "35600");
+            return 0;
+        });
+        ASSERT_EQ(outcome.status, WizardOutcome::Status::Applied);
+        EXPECT_EQ(PortIn(store, "New"), c.expected);
+        EXPECT_EQ(outcome.portsMoved, c.expected == 35600 ? std::vector<std::string>{}
+                                                          : std::vector<std::string>{"New"});
+        EXPECT_EQ(PortIn(store, "B"), 35601);
+    }
 }
 
 } // namespace
