@@ -303,8 +303,12 @@ private:
         RegFileWriter writer(out, m_args.utf8 ? RegFileWriter::Encoding::Utf8
                                               : RegFileWriter::Encoding::Utf16);
         for (const auto& tree : trees) {
-            writer.WriteTree(*m_store, tree);
+            m_store->ForEachKey(
+                tree, [&](const RegistryPath& key, const std::vector<RegistryValue>& values) {
+                    writer.WriteKey(key, values);
+                });
         }
+        writer.Flush();
         out.flush();
         if (!out) {
             m_err << "qorvel: cannot write " << (m_args.file.empty() ? "the output" : m_args.file)

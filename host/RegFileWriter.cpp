@@ -26,27 +26,33 @@ RegFileWriter::~RegFileWriter() {
 }
 
 void RegFileWriter::WriteTree(RegistryReader& reader, const RegistryPath& key) {
-    std::string section;
-    WalkTree(reader, key, [&](const RegistryPath& path, std::size_t) {
-        const auto values = reader.Values(path);
-        if (path.IsRoot() && values.empty()) {
-            return;
-        }
-        section.clear();
-        section += '[';
-        section += path.Text();
-        section += "]\r\n";
-        for (const auto& value : values) {
-            const std::size_t start = section.size();
-            section += FormatRegName(value.name);
-            section += '=';
-            section += FormatRegData(value, section.size() - start);
-            section += "\r\n";
-        }
-        section += "\r\n";
-        Emit(section);
-    });
+    WalkTree(reader, key,
+             [&](const RegistryPath& path, std::size_t) { WriteKey(path, reader.Values(path)); });
     Flush();
+}
+
+void RegFileWriter::WriteKey(const RegistryPath& key, const std::vector<RegistryValue>& values) {
+    if (key.IsRoot() && values.empty()) {
+        return;
+    }
+    std::string& section = m_section;
+    section.clear();
+    section += '[';
+    section += key.Text();
+    section += "]\r\n";
+    for (const auto& value : values) {
+        const std::size_t start = section.size();
+        if (value.name.empty()) {
+            section += '@';
+        } else {
+            AppendQuotedRegString(section, value.name);
+        }
+        section += '=';
+        AppendRegData(section, value, section.size() - start);
+        section += "\r\n";
+    }
+    section += "\r\n";
+    Emit(section);
 }
 
 void RegFileWriter::Emit(std::string_view text) {

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qorvel::host {
 
@@ -24,14 +25,18 @@ public:
     // The key (given in its stored case) and every key below it, parents first and
     // subkeys in name order. A root gets a section only when it holds values.
     void WriteTree(RegistryReader& reader, const RegistryPath& key);
+    // The section of one key, as WriteTree writes it; for a walk of the caller's.
+    void WriteKey(const RegistryPath& key, const std::vector<RegistryValue>& values);
+    // Hands what is held to the stream.
+    void Flush();
 
 private:
     void Emit(std::string_view text);
-    void Flush();
 
     std::ostream& m_out;
     Encoding m_encoding;
-    std::string m_block; // bytes not yet written
+    std::string m_block;   // bytes not yet written
+    std::string m_section; // the key being written, as UTF-8
 };
 
 } // namespace qorvel::host

@@ -16,5 +16,8 @@ std::string FormatRegName(std::string_view name);
 // The data as written after "=". With a column (the length of the line so far),
 // hex data is wrapped with backslash continuations at 80 columns.
 std::string FormatRegData(const RegistryValue& value, std::optional<std::size_t> column);
+// The same, appended to out.
+void AppendQuotedRegString(std::string& out, std::string_view text);
+void AppendRegData(std::string& out, const RegistryValue& value, std::optional<std::size_t> column);
 
 } // namespace qorvel::host

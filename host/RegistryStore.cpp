@@ -175,6 +175,30 @@ std::vector<SubkeyValues> RegistryStore::SubkeysWithValues(const RegistryPath& k
     });
 }
 
+void RegistryStore::ForEachKey(
+    const RegistryPath& top,
+    const std::function<void(const RegistryPath& key, const std::vector<RegistryValue>& values)>&
+        visit) {
+    ReadOnce(*m_backend, m_reading != nullptr, [&] {
+        const auto stored = Resolve(top);
+        if (!stored) {
+            return 0;
+        }
+        visit(top, m_backend->KeyValues(stored->id));
+        RegistryPath path = top;
+        std::size_t depth = 0;
+        for (auto& key : m_backend->Subtree(stored->id)) {
+            for (; depth >= key.depth; --depth) {
+                path.Pop();
+            }
+            path.Push(std::move(key.name));
+            depth = key.depth;
+            visit(path, m_backend->KeyValues(key.id));
+        }
+        return 0;
+    });
+}
+
 std::int64_t RegistryStore::ChangeCount() {
     return ReadOnce(*m_backend, m_reading != nullptr, [&] { return m_backend->ChangeCount(); });
 }

@@ -7,6 +7,7 @@
 #include "host/StoreBackend.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,14 @@ public:
     private:
         RegistryStore& m_store;
     };
+
+    // Calls visit with top (in its given spelling) and every key below it (as
+    // stored), parents first and subkeys in name order, each with its values: the
+    // keys read at once rather than one listing a key, for commands that walk
+    // whole trees (export). Nothing is called when top does not exist.
+    void ForEachKey(const RegistryPath& top,
+                    const std::function<void(const RegistryPath& key,
+                                             const std::vector<RegistryValue>& values)>& visit);
 
     // The store's count of changes to connections: a call that starts at count N
     // conflicts with every connection whose version is above N.

@@ -193,6 +193,8 @@ struct SqliteBackend::Statements {
     explicit Statements(sqlite3* db)
         : findChild(db, "SELECT id, name FROM keys WHERE parent = ?1 AND fold = ?2"),
           children(db, "SELECT id, name FROM keys WHERE parent = ?1 ORDER BY fold"),
+          // In the order of keys_by_name, as children lists them.
+          allKeys(db, "SELECT id, parent, name FROM keys WHERE parent <> 0 ORDER BY parent, fold"),
           // In the order of the primary key, sorted by seq here: SQL's ORDER BY
           // would sort them with a sorter of its own for every key.
           keyValues(db, "SELECT name, type, data, seq FROM vals WHERE key = ?1"),
@@ -224,6 +226,7 @@ struct SqliteBackend::Statements {
 
     LazyStatement findChild;
     LazyStatement children;
+    LazyStatement allKeys;
     LazyStatement keyValues;
     LazyStatement keyValue;
     LazyStatement childValues;
@@ -504,6 +507,7 @@ void SqliteBackend::BeginRead() {
 }
 
 void SqliteBackend::EndRead() {
+    m_keyScan.reset();
     if (m_reading) {
         m_reading = false;
         sqlite3_exec(m_db.Handle(), "COMMIT", nullptr, nullptr, nullptr);
@@ -654,6 +658,55 @@ std::vector<ChildWithValues> SqliteBackend::ReadChildValues(std::int64_t parent,
     return result;
 }
 
+struct SqliteBackend::KeyScan {
+    std::vector<StoredKey> rows; // every key but the roots, by parent and folded name
+    std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>> children; // [begin, end)
+};
+
+std::vector<SubtreeKey> SqliteBackend::Subtree(std::int64_t top) {
+    if (m_legacy || top < 1 || top > static_cast<std::int64_t>(kRoots.size())) {
+        return StoreBackend::Subtree(top);
+    }
+    // Below a root, one scan of every key costs less than a query for each; the
+    // scan serves every root of one read (an export of the whole store).
+    std::unique_ptr<KeyScan> scan = std::move(m_keyScan);
+    if (!scan) {
+        scan = std::make_unique<KeyScan>();
+        Using statement(m_statements->allKeys);
+        std::int64_t parent = 0;
+        while (statement->Step()) {
+            const std::int64_t rowParent = statement->Int(1);
+            if (scan->rows.empty() || rowParent != parent) {
+                parent = rowParent;
+                scan->children[parent] = {scan->rows.size(), scan->rows.size()};
+            }
+            scan->rows.push_back(StoredKey{statement->Int(0), statement->Text(2)});
+            ++scan->children[parent].second;
+        }
+    }
+    const auto childrenOf = [&](std::int64_t id) {
+        const auto it = scan->children.find(id);
+        return it == scan->children.end() ? std::pair<std::size_t, std::size_t>{0, 0} : it->second;
+    };
+    std::vector<SubtreeKey> keys;
+    // The children still to visit on each level: [next, end) of the rows.
+    std::vector<std::pair<std::size_t, std::size_t>> levels{childrenOf(top)};
+    while (!levels.empty()) {
+        auto& [next, end] = levels.back();
+        if (next == end) {
+            levels.pop_back();
+            continue;
+        }
+        const StoredKey& row = scan->rows[next++];
+        keys.push_back({row.id, levels.size(), row.name});
+        levels.push_back(childrenOf(row.id));
+    }
+    if (m_reading) {
+        m_keyScan = std::move(scan);
+    }
+    return keys;
+}
+
 std::string SqliteBackend::ReadMeta(const char* name) {
     Using statement(m_statements->readMeta);
     statement->Bind(1, name);
@@ -680,6 +733,7 @@ void SqliteBackend::BeginWrite(bool deletionsOnly) {
     }
     m_pending.clear();
     m_pendingBytes = 0;
+    m_keyScan.reset();
     m_db.Exec("BEGIN IMMEDIATE");
     m_writing = true;
     m_legacyWrite = false;

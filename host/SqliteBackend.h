@@ -44,6 +44,7 @@ public:
     std::vector<ChildWithValues> ChildValues(std::int64_t parent,
                                              const std::vector<std::string>& names,
                                              const std::vector<StoredKey>* listed) override;
+    std::vector<SubtreeKey> Subtree(std::int64_t top) override;
     std::int64_t ChangeCount() override;
 
     void BeginWrite(bool deletionsOnly) override;
@@ -62,6 +63,8 @@ public:
 private:
     struct Statements;
     struct Legacy;
+    // The keys as one scan read them, kept while a read lasts.
+    struct KeyScan;
 
     void OpenSchema(int busyTimeoutMs);
     void UseWriteAheadLog(int busyTimeoutMs);
@@ -104,6 +107,7 @@ private:
     int m_commits = 0;
     std::unique_ptr<Statements> m_statements;
     std::unique_ptr<Legacy> m_legacy;
+    std::unique_ptr<KeyScan> m_keyScan;
     std::vector<PendingValue> m_pending;
     bool m_pendingKeepName = true;
     std::size_t m_pendingBytes = 0;

@@ -26,6 +26,13 @@ struct ChildWithValues {
     std::vector<std::optional<RegistryValue>> values; // one a name, in the order asked
 };
 
+// A key met in a walk over a subtree: depth 1 for the top's children.
+struct SubtreeKey {
+    std::int64_t id = 0;
+    std::size_t depth = 0;
+    std::string name;
+};
+
 class StoreBackend {
 public:
     virtual ~StoreBackend() = default;
@@ -51,6 +58,10 @@ public:
     virtual std::vector<ChildWithValues> ChildValues(std::int64_t parent,
                                                      const std::vector<std::string>& names,
                                                      const std::vector<StoredKey>* listed) = 0;
+    // Every key below top, parents first and each key's children in the order of
+    // Children. This one asks Children of every key; a back end may read them all
+    // at once instead.
+    virtual std::vector<SubtreeKey> Subtree(std::int64_t top);
     // How many write transactions have changed connections; 0 for a store that
     // does not count them yet.
     virtual std::int64_t ChangeCount() = 0;

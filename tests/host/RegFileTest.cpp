@@ -23,11 +23,30 @@ RegistryPath Path(const std::string& text) {
     return RegistryPath::Parse(text).value();
 }
 
+constexpr const char* kRoots[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE"};
+
+// Through the reading interface, key by key.
 std::string Export(RegistryReader& reader, Encoding encoding) {
     std::ostringstream out;
     RegFileWriter writer(out, encoding);
-    for (const char* root : {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE"}) {
+    for (const char* root : kRoots) {
         writer.WriteTree(reader, Path(root));
+    }
+    return out.str();
+}
+
+// As qorvel export writes a store: its keys read at once, in one read.
+std::string Export(RegistryStore& store, Encoding encoding) {
+    const RegistryStore::Reading reading(store);
+    std::ostringstream out;
+    {
+        RegFileWriter writer(out, encoding);
+        for (const char* root : kRoots) {
+            store.ForEachKey(
+                Path(root), [&](const RegistryPath& key, const std::vector<RegistryValue>& values) {
+                    writer.WriteKey(key, values);
+                });
+        }
     }
     return out.str();
 }
@@ -113,6 +132,29 @@ TEST_F(RegFileTest, WritesTheRegistryEditorsForm) {
     const auto utf16 = Utf16LeBytes(Utf8ToUtf16(expected).value(), false);
     EXPECT_EQ(Export(m_store, Encoding::Utf16),
               "\xFF\xFE" + std::string(utf16.begin(), utf16.end()));
+}
+
+TEST_F(RegFileTest, TheStoreWritesItsKeysInTheOrderOfAWalkKeyByKey) {
+    // Made out of name order (one write set each, so that the store's own order
+    // is the order made), in mixed case, with keys of one name below several
+    // parents and a subtree deeper than its siblings.
+    for (const char* key :
+         {"HKEY_LOCAL_MACHINE\\b\\Z\\y\\x", "HKEY_LOCAL_MACHINE\\B\\a", "HKEY_LOCAL_MACHINE\\A b",
+          "HKEY_LOCAL_MACHINE\\a\\Ä\\é", "HKEY_LOCAL_MACHINE\\a\\z", "HKEY_CURRENT_USER\\a\\b",
+          "HKEY_CLASSES_ROOT\\.reg", "HKEY_LOCAL_MACHINE\\a\\B\\b"}) {
+        WriteSet writes(m_store);
+        ASSERT_TRUE(writes.CreateKey(Path(key)));
+        ASSERT_TRUE(writes.SetValue(Path(key), {"v", kRegText, test::Utf16Z(key)}));
+        m_store.Apply(writes);
+    }
+    WriteSet writes(m_store);
+    ASSERT_TRUE(writes.SetValue(Path("HKEY_CURRENT_USER"), {"on root", kRegNumber, {1, 0, 0, 0}}));
+    m_store.Apply(writes);
+    RegistryReader& keyByKey = m_store;
+    const std::string expected = Export(keyByKey, Encoding::Utf8);
+    EXPECT_EQ(Export(m_store, Encoding::Utf8), expected);
+    EXPECT_LT(expected.find("[HKEY_LOCAL_MACHINE\\a\\B\\b]"),
+              expected.find("[HKEY_LOCAL_MACHINE\\A b]"));
 }
 
 class RegFileRoundTripTest : public RegFileTest, public ::testing::WithParamInterface<Encoding> {};
