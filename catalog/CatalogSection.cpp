@@ -39,18 +39,29 @@ bool IsCatalogKeyOffered(const CString& key, BOOL doubleByte) {
 void ReadCatalogSection(const CIniFile& ini, const CString& section, CStringArray& values,
                         BOOL doubleByte) {
     values.clear();
-    CTextLines entries;
-    ini.GetSection(section, entries);
-    // The value of each key's first entry, found in one pass rather than by a
-    // search of the section for every entry.
-    std::unordered_map<CString, std::size_t> firstOfKey;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const CString key = entries.GetKeyAt(static_cast<int>(i));
-        const std::size_t first = firstOfKey.try_emplace(FoldedKey(key), i).first->second;
+    // The section's key=value lines as CIniFile::GetSection finds them, read in
+    // place, with the value of each key's first line found in the same pass.
+    const int header = ini.FindSection(section);
+    if (header < 0) {
+        return;
+    }
+    const CTextLines& lines = ini.Lines();
+    std::unordered_map<CString, CString> firstValue;
+    for (std::size_t i = static_cast<std::size_t>(header) + 1; i < lines.size(); ++i) {
+        const CString& line = lines[i];
+        if (CIniFile::IsSectionHeader(line)) {
+            break;
+        }
+        const std::size_t eq = line.find('=');
+        if (eq == CString::npos || eq == 0) {
+            continue; // no key
+        }
+        const CString key = line.substr(0, eq);
+        const CString& value =
+            firstValue.try_emplace(FoldedKey(key), Trim(std::string_view(line).substr(eq + 1)))
+                .first->second;
         if (IsCatalogKeyOffered(key, doubleByte)) {
-            const CString& line = entries[first];
-            const std::size_t from = key.size() + 1;
-            values.push_back(from < line.size() ? line.substr(from) : CString());
+            values.push_back(value);
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "catalog/CatalogSection.h"
 #include "catalog/IniFile.h"
+#include "catalog/TextLines.h"
 #include "catalog_test_support.h"
 #include "platform/MessageBox.h"
 
@@ -128,6 +129,42 @@ TEST(CatalogSectionTest, FilterLooksAtTheFirstTwoDigitsOfFourCharacterKeysOnly) 
         CStringArray values{"left over"};
         ReadCatalogSection(ini, "s", values, TRUE);
         EXPECT_EQ(values, c.expected);
+    }
+}
+
+// A list read in one pass holds what the section's key=value lines say, each
+// key with the value of its first line: checked against CIniFile::GetSection
+// and CTextLines::GetValue for every section of every built-in text, with and
+// without double-byte entries.
+TEST(CatalogSectionTest, EverySectionOfEveryBuiltInTextReadsAsItsKeyValueLines) {
+    const char* const files[] = {"Sys5250.ini", "EPSONFX.INI", "EPSONLQ.INI", "HP.INI",
+                                 "IBM4201.INI", "IBM4202.INI", "IBMLASR.INI", "NULL.INI",
+                                 "OKI321.INI",  "OKIX9X.INI",  "PAN109X.INI", "TEST.INI"};
+    for (const DWORD enabled : {0x00u, 0x02u}) {
+        const ScopedDbcsCatalogs languages(enabled);
+        for (const char* file : files) {
+            const CIniFile ini(file);
+            ASSERT_FALSE(ini.Lines().empty()) << file;
+            for (const CString& line : ini.Lines()) {
+                if (!CIniFile::IsSectionHeader(line)) {
+                    continue;
+                }
+                const CString section = line.substr(1, line.size() - 2);
+                SCOPED_TRACE(std::string(file) + " [" + section + "]");
+                CTextLines entries;
+                ini.GetSection(section, entries);
+                CStringArray expected;
+                for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+                    const CString key = entries.GetKeyAt(i);
+                    if (IsCatalogKeyOffered(key, TRUE)) {
+                        expected.push_back(entries.GetValue(key));
+                    }
+                }
+                CStringArray values;
+                ReadCatalogSection(ini, section, values, TRUE);
+                EXPECT_EQ(values, expected);
+            }
+        }
     }
 }
 
