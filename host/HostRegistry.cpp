@@ -101,6 +101,7 @@ int32_t HostRegistry::Refuse(const char* path) {
 
 int32_t HostRegistry::CreateKey(const char* itemPath) {
     return Guarded([&](HostRegistry& self) -> int32_t {
+        self.m_cache = ReadCache{};
         const auto key = itemPath ? RegistryPath::Parse(itemPath) : std::nullopt;
         if (!key || !self.m_writes.CreateKey(*key)) {
             return self.Refuse(itemPath);
@@ -110,26 +111,27 @@ int32_t HostRegistry::CreateKey(const char* itemPath) {
 }
 
 int32_t HostRegistry::EnumKeys(const char* keyPath, void* buffer, uint32_t* byteCount) {
-    return Guarded([&](HostRegistry& self, SizeAnswer& sized) {
+    return Guarded([&](HostRegistry& self) {
         if (!keyPath || !byteCount) {
             return false;
         }
-        // The wizard asks for the size and then for the list; one reading serves both.
-        std::vector<std::uint8_t> list;
-        if (buffer && sized.list && sized.path == keyPath) {
-            list = std::move(*sized.list);
-        } else {
-            const auto key = RegistryPath::Parse(keyPath);
+        // The wizard asks for the size and then for the list, and lists the
+        // connections more than once; one reading serves them until it writes.
+        auto& cache = self.m_cache;
+        if (!cache.listedKey || cache.listedPath != keyPath) {
+            auto key = RegistryPath::Parse(keyPath);
             if (!key || !self.m_writes.KeyExists(*key)) {
                 return false;
             }
-            list = NameList(self.m_writes.SubkeyNames(*key));
+            cache.list = NameList(self.m_writes.SubkeyNames(*key));
+            cache.listedPath = keyPath;
+            cache.listedKey = std::move(key);
+            cache.namesRead.clear();
         }
+        const auto& list = cache.list;
         const std::size_t capacity = *byteCount;
         *byteCount = static_cast<uint32_t>(list.size());
         if (!buffer) {
-            self.m_sized.path = keyPath;
-            self.m_sized.list = std::move(list);
             return true;
         }
         // Fill what fits, always ended, so that a buffer sized before another
@@ -210,6 +212,7 @@ int32_t HostRegistry::EnumValues(const char* keyPath, void* buffer, uint32_t* by
 
 int32_t HostRegistry::DeleteKey(const char* itemPath) {
     return Guarded([&](HostRegistry& self) {
+        self.m_cache = ReadCache{};
         const auto key = itemPath ? RegistryPath::Parse(itemPath) : std::nullopt;
         return key && self.m_writes.DeleteKey(*key);
     });
@@ -220,6 +223,7 @@ void HostRegistry::Reserved() {}
 int32_t HostRegistry::SetValue(const char* itemPath, uint32_t type, const void* data,
                                uint32_t size) {
     return Guarded([&](HostRegistry& self) -> int32_t {
+        self.m_cache = ReadCache{};
         const auto item = itemPath ? RegistryPath::ParseItem(itemPath) : std::nullopt;
         if (!item || (!data && size > 0)) {
             return self.Refuse(itemPath);
@@ -235,6 +239,32 @@ int32_t HostRegistry::SetValue(const char* itemPath, uint32_t type, const void* 
     });
 }
 
+std::optional<RegistryValue>
+HostRegistry::SubkeyValue(const char* itemPath, const RegistryPath& key, const std::string& name) {
+    // A value of a subkey of the key listed last: the wizard reads it of every
+    // connection (the Local Port allocation), so it is read of all at once.
+    auto& cache = m_cache;
+    if (cache.listedKey) {
+        const std::string& listed = cache.listedKey->FoldedText();
+        const std::string& folded = key.FoldedText();
+        const bool subkey = folded.size() > listed.size() + 1 &&
+                            folded.compare(0, listed.size(), listed) == 0 &&
+                            folded[listed.size()] == '\\' &&
+                            folded.find('\\', listed.size() + 1) == std::string::npos;
+        if (subkey && cache.namesRead.insert(RegistryPath::Fold(name)).second) {
+            for (auto& row : m_writes.SubkeysWithValues(*cache.listedKey, {name})) {
+                cache.values.try_emplace(cache.listedPath + '\\' + row.name + '\\' + name,
+                                         std::move(row.values.front()));
+            }
+            if (const auto hit = cache.values.find(std::string_view(itemPath));
+                hit != cache.values.end()) {
+                return hit->second;
+            }
+        }
+    }
+    return m_writes.FindValue(key, name);
+}
+
 int32_t HostRegistry::QueryValue(const char* itemPath, uint32_t* type, void* buffer,
                                  uint32_t* byteCount) {
     return Guarded([&](HostRegistry& self, SizeAnswer& sized) {
@@ -246,8 +276,11 @@ int32_t HostRegistry::QueryValue(const char* itemPath, uint32_t* type, void* buf
         std::optional<RegistryValue> value;
         if (sized.value && sized.path == itemPath) {
             value = std::move(sized.value);
+        } else if (const auto hit = self.m_cache.values.find(std::string_view(itemPath));
+                   hit != self.m_cache.values.end()) {
+            value = hit->second;
         } else if (const auto item = RegistryPath::ParseItem(itemPath)) {
-            value = self.m_writes.FindValue(item->first, item->second);
+            value = self.SubkeyValue(itemPath, item->first, item->second);
         }
         if (!value) {
             return false;

@@ -7,8 +7,13 @@
 
 #include <qorvel/qorvel.h>
 
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace qorvel::host {
 
@@ -46,12 +51,34 @@ private:
     // What a size query found, for the data query that follows it.
     struct SizeAnswer {
         std::string path;
-        std::optional<RegistryValue> value;            // a value's
-        std::optional<std::vector<std::uint8_t>> list; // a key's subkey names
+        std::optional<RegistryValue> value;
     };
+    // Item paths as the call spells them, looked up without a copy.
+    struct PathHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view path) const {
+            return std::hash<std::string_view>{}(path);
+        }
+    };
+    // Reads kept until the call's next write, which the wizard repeats or makes
+    // of every connection: the last key listed, and values of its subkeys read
+    // for all of them at once when the first is asked for.
+    struct ReadCache {
+        std::string listedPath; // as the call spelt it
+        std::optional<RegistryPath> listedKey;
+        std::vector<std::uint8_t> list;
+        std::set<std::string> namesRead; // folded value names read for every subkey
+        std::unordered_map<std::string, std::optional<RegistryValue>, PathHash, std::equal_to<>>
+            values;
+    };
+
+    // The value of an item of a listed key's subkey, from one read for all.
+    std::optional<RegistryValue> SubkeyValue(const char* itemPath, const RegistryPath& key,
+                                             const std::string& name);
 
     WriteSet& m_writes;
     SizeAnswer m_sized;
+    ReadCache m_cache;
     int m_refusedWrites = 0;
     std::string m_firstRefusedPath;
     std::optional<std::string> m_storeFailure;

@@ -147,4 +147,38 @@ std::optional<RegistryValue> StoreSnapshot::FindValue(const RegistryPath& key,
     return ValueOf(stored->id, name, RegistryPath::Fold(name));
 }
 
+std::vector<SubkeyValues> StoreSnapshot::SubkeysWithValues(const RegistryPath& key,
+                                                           const std::vector<std::string>& names) {
+    std::vector<SubkeyValues> result;
+    const auto stored = Resolve(key);
+    if (!stored) {
+        return result;
+    }
+    const auto& children = Children(*stored, key);
+    std::vector<std::string> folded;
+    folded.reserve(names.size());
+    for (const auto& name : names) {
+        folded.push_back(RegistryPath::Fold(name));
+    }
+    ReadChildValues(stored->id, names, folded);
+    result.reserve(children.size());
+    std::string path = key.FoldedText() + '\\';
+    const std::size_t prefix = path.size();
+    for (const auto& child : children) {
+        // The key that the child's name stands for, as a read of its path finds it.
+        path.resize(prefix);
+        path += RegistryPath::Fold(child.name);
+        const auto found = m_keys.find(path);
+        SubkeyValues entry{child.name, {}};
+        entry.values.reserve(names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            entry.values.push_back(found != m_keys.end() && found->second
+                                       ? ValueOf(found->second->id, names[i], folded[i])
+                                       : std::nullopt);
+        }
+        result.push_back(std::move(entry));
+    }
+    return result;
+}
+
 } // namespace qorvel::host

@@ -26,6 +26,8 @@ public:
     std::vector<std::string> SubkeyNames(const RegistryPath& key) override;
     std::vector<RegistryValue> Values(const RegistryPath& key) override;
     std::optional<RegistryValue> FindValue(const RegistryPath& key, std::string_view name) override;
+    std::vector<SubkeyValues> SubkeysWithValues(const RegistryPath& key,
+                                                const std::vector<std::string>& names) override;
 
     // Every child of key with its value of that name, as this snapshot read them
     // all at once; nullopt when it did not.

@@ -103,6 +103,20 @@ std::vector<std::string> WriteSet::SubkeyNames(const RegistryPath& key) {
     return result;
 }
 
+std::vector<SubkeyValues> WriteSet::SubkeysWithValues(const RegistryPath& key,
+                                                      const std::vector<std::string>& names) {
+    // Nothing pending at or below the key: the store's answer, read at once.
+    const std::string& folded = key.FoldedText();
+    const std::string prefix = folded + '\\';
+    const auto pending = m_keys.lower_bound(prefix);
+    const auto deleted = m_deletedTrees.lower_bound(prefix);
+    if (!IsHidden(folded) && (pending == m_keys.end() || !StartsWith(pending->first, prefix)) &&
+        (deleted == m_deletedTrees.end() || !StartsWith(deleted->first, prefix))) {
+        return m_base.SubkeysWithValues(key, names);
+    }
+    return RegistryReader::SubkeysWithValues(key, names);
+}
+
 bool WriteSet::StoreMayHold(const std::string& folded) const {
     const auto it = m_keys.find(folded);
     return it != m_keys.end() ? it->second.stored : !IsHidden(folded);

@@ -33,6 +33,8 @@ public:
     std::vector<std::string> SubkeyNames(const RegistryPath& key) override;
     std::vector<RegistryValue> Values(const RegistryPath& key) override;
     std::optional<RegistryValue> FindValue(const RegistryPath& key, std::string_view name) override;
+    std::vector<SubkeyValues> SubkeysWithValues(const RegistryPath& key,
+                                                const std::vector<std::string>& names) override;
 
     bool CreateKey(const RegistryPath& key) override;
     bool DeleteKey(const RegistryPath& key) override;

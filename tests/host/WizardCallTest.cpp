@@ -176,6 +176,58 @@ void ReadEveryPort(const RegistryHostTable* t) {
     }
 }
 
+// What a call reads once for every connection (the listing, a value of each)
+// gives way to what it writes afterwards.
+TEST_F(WizardCallTest, ReadsKeptForEveryConnectionGiveWayToTheCallsWrites) {
+    ASSERT_EQ(RunWizardCall(m_store, "",
+                            [](const char*, const RegistryHostTable* t) {
+                                SetString(t, kKey + "\\A", "Local Port", "35600");
+                                SetString(t, kKey + "\\B", "Local Port", "35601");
+                                return 0;
+                            })
+                  .status,
+              WizardOutcome::Status::Applied);
+    const auto text = [](const RegistryHostTable* t, const std::string& item) -> std::string {
+        uint32_t type = 0;
+        uint32_t size = 0;
+        if (!t->pfnQueryValue(item.c_str(), &type, nullptr, &size)) {
+            return "(none)";
+        }
+        std::vector<uint8_t> data(size);
+        t->pfnQueryValue(item.c_str(), &type, data.data(), &size);
+        std::string result;
+        for (std::size_t i = 0; i + 1 < data.size() && data[i] != 0; i += 2) {
+            result += static_cast<char>(data[i]);
+        }
+        return result;
+    };
+    const auto names = [](const RegistryHostTable* t) {
+        uint32_t size = 0;
+        t->pfnEnumKeys(kKey.c_str(), nullptr, &size);
+        std::vector<uint8_t> buffer(size);
+        t->pfnEnumKeys(kKey.c_str(), buffer.data(), &size);
+        std::string list;
+        for (const auto& name : test::ParseKeyList(buffer)) {
+            list += name + " ";
+        }
+        return list;
+    };
+    std::string seen;
+    RunWizardCall(m_store, "", [&](const char*, const RegistryHostTable* t) {
+        seen += names(t) + text(t, kKey + "\\A\\Local Port") + " ";
+        SetString(t, kKey + "\\B", "Local Port", "40000");
+        seen += text(t, kKey + "\\B\\Local Port") + " ";
+        t->pfnCreateKey((kKey + "\\C").c_str());
+        seen += names(t) + text(t, kKey + "\\C\\Local Port") + " ";
+        SetString(t, kKey + "\\C", "Local Port", "40001");
+        seen += text(t, kKey + "\\C\\Local Port") + " ";
+        t->pfnDeleteKey((kKey + "\\A").c_str());
+        seen += names(t) + text(t, kKey + "\\A\\Local Port");
+        return 1;
+    });
+    EXPECT_EQ(seen, "A B 35600 40000 A B C (none) 40001 B C (none)");
+}
+
 // A port that another connection holds when the call is applied moves to the
 // lowest free one, whether the call's own reads of every port still hold (no
 // connection changed since it began) or the ports are read again.
