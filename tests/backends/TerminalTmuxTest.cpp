@@ -556,10 +556,14 @@ TEST_P(TerminalVisibilityTest, FieldsMnemonicsFocusAndDisabledControlsStandApart
     if (access(qorvel.c_str(), X_OK) != 0) {
         GTEST_SKIP() << "no qorvel program in the build";
     }
-    ASSERT_NO_FATAL_FAILURE(StartCommand(80, 24,
-                                         std::string("TERM=") + GetParam() +
-                                             " QORVEL_WBT_KEYBOARD_TYPE=4 " + Quote(qorvel) +
-                                             " --registry " + Quote(dir / "reg") + " new"));
+    // Under a sanitizer the console mouse library's leak (TERM=linux) is
+    // recognised only by the slow unwinder.
+    ASSERT_NO_FATAL_FAILURE(
+        StartCommand(80, 24,
+                     std::string("TERM=") + GetParam() +
+                         " ASAN_OPTIONS=\"$ASAN_OPTIONS:fast_unwind_on_malloc=0\""
+                         " QORVEL_WBT_KEYBOARD_TYPE=4 " +
+                         Quote(qorvel) + " --registry " + Quote(dir / "reg") + " new"));
     ASSERT_NE(WaitForScreen("Connection Information").find("Cancel"), std::string::npos);
     const PaneCapture first(Capture(true));
     const int nameRow = first.RowOf("Connection Name:");
