@@ -19,6 +19,7 @@
 #include "platform/ControlProcs.h"
 #include "platform/ControlState.h"
 #include "platform/Desktop.h"
+#include "platform/ScrollBarLayout.h"
 #include "platform/Utf8Text.h"
 #include "platform/WindowClass.h"
 #include "platform/backends/Backend.h"
@@ -45,6 +46,8 @@ struct ComboState {
 
 struct ListState {
     HWND combo = nullptr;
+    bool dragging = false; // the scroll bar's thumb is held (pixel devices)
+    int grab = 0;          // how far below the thumb's top edge it was taken
 };
 
 ControlStateTable<ComboState>& Combos() {
@@ -361,14 +364,95 @@ void PaintList(HWND listHwnd) {
     }
 }
 
+// On a pixel device, a list with more items than it shows wears a scroll bar
+// inside its frame, on the right (client pixels of the list).
+CRect PixelListBar(PixelDevice& pixels, HWND listHwnd, const ComboState& state) {
+    if (Count(state) <= state.visible) {
+        return {};
+    }
+    const CSize size = listHwnd->ClientSize();
+    const CRect inner(1, 1, std::max(1, size.cx - 1), std::max(1, size.cy - 1));
+    const int width = std::min(pixels.ScrollBarSize(), inner.Width() / 2);
+    return {inner.right - width, inner.top, inner.right, inner.bottom};
+}
+
+ScrollBarState PixelListRange(const ComboState& state) {
+    ScrollBarState range;
+    range.maxPos = std::max(0, Count(state) - state.visible);
+    range.pos = std::clamp(state.top, 0, range.maxPos);
+    return range;
+}
+
+void ScrollListTo(HWND listHwnd, ComboState& state, int top) {
+    top = std::clamp(top, 0, std::max(0, Count(state) - state.visible));
+    if (top != state.top) {
+        state.top = top;
+        CWnd::FromHandle(listHwnd)->Invalidate(FALSE);
+    }
+}
+
+// A press on the list's scroll bar: a row for an arrow, a page for the track,
+// and the thumb taken for a drag. False when the point is not on the bar.
+bool PixelListBarPress(HWND listHwnd, ListState& link, ComboState& state, CPoint point) {
+    PixelDevice* pixels = Desktop::Get().Pixels();
+    if (pixels == nullptr) {
+        return false;
+    }
+    const CRect bar = PixelListBar(*pixels, listHwnd, state);
+    if (!bar.PtInRect(point)) {
+        return false;
+    }
+    const ScrollBarLayout layout = LayOutPixelScrollBar(bar, PixelListRange(state), true);
+    const int page = std::max(1, state.visible);
+    switch (ScrollBarPartAt(layout, point)) {
+    case ScrollBarPart::LineUp:
+        ScrollListTo(listHwnd, state, state.top - 1);
+        break;
+    case ScrollBarPart::LineDown:
+        ScrollListTo(listHwnd, state, state.top + 1);
+        break;
+    case ScrollBarPart::PageUp:
+        ScrollListTo(listHwnd, state, state.top - page);
+        break;
+    case ScrollBarPart::PageDown:
+        ScrollListTo(listHwnd, state, state.top + page);
+        break;
+    case ScrollBarPart::Thumb:
+        link.dragging = true;
+        link.grab = point.y - layout.thumb.top;
+        break;
+    case ScrollBarPart::None:
+        break;
+    }
+    return true;
+}
+
+// The held thumb follows the pointer.
+void ListDrag(HWND listHwnd, CPoint point) {
+    ListState* link = Lists().Find(listHwnd);
+    PixelDevice* pixels = Desktop::Get().Pixels();
+    ComboState* state = link != nullptr ? Combos().Find(link->combo) : nullptr;
+    if (link == nullptr || !link->dragging || pixels == nullptr || state == nullptr ||
+        !state->dropped) {
+        return;
+    }
+    const ScrollBarState range = PixelListRange(*state);
+    const ScrollBarLayout layout =
+        LayOutPixelScrollBar(PixelListBar(*pixels, listHwnd, *state), range, true);
+    ScrollListTo(listHwnd, *state, ScrollBarPositionAt(layout, range, point, link->grab));
+}
+
 void ListClick(HWND listHwnd, CPoint point) {
-    const ListState* link = Lists().Find(listHwnd);
+    ListState* link = Lists().Find(listHwnd);
     if (link == nullptr || link->combo == nullptr) {
         return;
     }
     const HWND combo = link->combo;
     ComboState* state = Combos().Find(combo);
     if (state == nullptr || !state->dropped) {
+        return;
+    }
+    if (PixelListBarPress(listHwnd, *link, *state, point)) {
         return;
     }
     const CellBox box = CellBoxOf(CWnd::FromHandle(listHwnd));
@@ -720,6 +804,16 @@ LRESULT ComboListWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_LBUTTONDOWN:
         ListClick(hwnd, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
         return 0;
+    case WM_MOUSEMOVE:
+        if ((wParam & MK_LBUTTON) != 0) {
+            ListDrag(hwnd, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (ListState* link = Lists().Find(hwnd)) {
+            link->dragging = false;
+        }
+        return 0;
     default:
         break;
     }
@@ -740,5 +834,7 @@ bool DescribeComboList(HWND list, ComboListView& view) {
     view.sel = state->sel;
     view.top = state->top;
     view.visible = state->visible;
+    PixelDevice* pixels = Desktop::Get().Pixels();
+    view.bar = pixels != nullptr ? PixelListBar(*pixels, list, *state) : CRect();
     return true;
 }

@@ -26,5 +26,6 @@ struct ComboListView {
     int sel = -1;
     int top = 0;     // first item shown
     int visible = 0; // how many items the list shows
+    CRect bar;       // a pixel device's scroll bar, client pixels; empty when all items show
 };
 bool DescribeComboList(HWND list, ComboListView& view);

@@ -410,6 +410,8 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return static_cast<LRESULT>(MAKELPARAM(static_cast<int>(from), static_cast<int>(to)));
     }
+    case EM_GETCARETINDEX:
+        return States().Get(hwnd).caret;
     case EM_LIMITTEXT: {
         const auto limit = static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFE));
         States().Get(hwnd).limit = limit == 0 ? 0x7FFFFFFE : limit;

@@ -237,6 +237,8 @@ inline constexpr DWORD ES_READONLY = 0x800;
 inline constexpr DWORD ES_NUMBER = 0x2000;
 inline constexpr UINT EM_GETSEL = 0x00B0;
 inline constexpr UINT EM_SETSEL = 0x00B1;
+// The code point the caret stands before: the end of the selection that moves.
+inline constexpr UINT EM_GETCARETINDEX = 0x1512;
 inline constexpr UINT EM_LIMITTEXT = 0x00C5;
 inline constexpr UINT EM_SETLIMITTEXT = EM_LIMITTEXT;
 inline constexpr UINT EM_GETLIMITTEXT = 0x00D5;

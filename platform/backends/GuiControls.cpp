@@ -307,12 +307,13 @@ void PaintStatic(GuiCanvas& c, GuiFonts& fonts, HWND w, const Place& p) {
 
 // Where an edit control's text goes within its window rectangle r: the area
 // inside its border and margin, and how far the text is scrolled so that the
-// caret (the end of the selection) stays in view.
+// caret (the end of the selection that moves) stays in view.
 struct EditLayout {
     CRect textArea;
     std::u32string chars;
     DWORD from = 0;
     DWORD to = 0;
+    DWORD caret = 0; // the end of the selection that moves
     int scroll = 0;
     int caretX = 0; // from the start of the text
 };
@@ -329,7 +330,8 @@ EditLayout LayOutEdit(GuiFonts& fonts, double scale, HWND w, const CRect& r) {
     Ask(w, EM_GETSEL, reinterpret_cast<WPARAM>(&l.from), reinterpret_cast<LPARAM>(&l.to));
     l.from = std::min<DWORD>(l.from, static_cast<DWORD>(l.chars.size()));
     l.to = std::min<DWORD>(l.to, static_cast<DWORD>(l.chars.size()));
-    l.caretX = fonts.Extent(FontOf(w), EncodeUtf8(l.chars.substr(0, l.to))).cx;
+    l.caret = std::clamp<DWORD>(static_cast<DWORD>(Ask(w, EM_GETCARETINDEX)), l.from, l.to);
+    l.caretX = fonts.Extent(FontOf(w), EncodeUtf8(l.chars.substr(0, l.caret))).cx;
     l.scroll = std::max(0, l.caretX - (l.textArea.Width() - 1));
     return l;
 }
@@ -361,7 +363,7 @@ void PaintEdit(GuiCanvas& c, GuiFonts& fonts, double scale, HWND w, const Place&
     const bool focus = Focused(w);
     if (focus && from < to) {
         const int left = x + widthTo(from);
-        const int right = x + caretX;
+        const int right = x + widthTo(to);
         const CRect sel(left, y, right, y + extent.cy);
         CRect selClip;
         selClip.IntersectRect(sel, clip);
@@ -432,6 +434,9 @@ void PaintComboBox(GuiCanvas& c, GuiFonts& fonts, double scale, HWND w, const Pl
            clip);
 }
 
+void PaintBar(GuiCanvas& c, const CRect& bar, const CRect& clip, const ScrollBarState& state,
+              bool vertical);
+
 void PaintComboList(GuiCanvas& c, GuiFonts& fonts, HWND w, const Place& p) {
     ComboListView view;
     if (!DescribeComboList(w, view) || !Desktop::Get().IsLive(view.combo)) {
@@ -448,19 +453,19 @@ void PaintComboList(GuiCanvas& c, GuiFonts& fonts, HWND w, const Place& p) {
     c.Frame(p.rect, p.clip, Sys(COLOR_WINDOWFRAME));
     CRect inner = p.rect;
     inner.DeflateRect(1, 1);
-    const bool more = static_cast<int>(view.items.size()) > view.visible;
-    if (more) {
-        // Shows where the items in view stand among all of them.
-        const int bar = std::min(inner.Width() / 4, std::max(6, itemHeight * 2 / 3));
-        const CRect track(inner.right - bar, inner.top, inner.right, inner.bottom);
-        inner.right = track.left;
-        c.Fill(track, p.clip, Sys(COLOR_3DLIGHT));
-        const auto count = static_cast<int>(view.items.size());
-        const int thumbTop = track.top + track.Height() * view.top / count;
-        const int thumbBottom = track.top + track.Height() * (view.top + view.visible) / count;
-        CRect thumb(track.left, thumbTop, track.right, std::max(thumbBottom, thumbTop + 4));
-        c.Fill(thumb, p.clip, Sys(COLOR_BTNFACE));
-        Edge(c, thumb, p.clip, true);
+    if (!view.bar.IsRectEmpty()) {
+        // The scroll bar inside the frame, in the look of the window scroll bars.
+        const CPoint origin = w->ClientScreenOrigin();
+        const CPoint top = w->TopLevel()->WindowScreenOrigin();
+        CRect bar = view.bar;
+        bar.OffsetRect(origin.x - top.x, origin.y - top.y);
+        inner.right = std::min(inner.right, bar.left);
+        ScrollBarState range;
+        range.maxPos = std::max(0, static_cast<int>(view.items.size()) - view.visible);
+        range.pos = std::clamp(view.top, 0, range.maxPos);
+        CRect clip;
+        clip.IntersectRect(bar, p.clip);
+        PaintBar(c, bar, clip, range, true);
     }
     for (int row = 0; row < view.visible; ++row) {
         const int index = view.top + row;

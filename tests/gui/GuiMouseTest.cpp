@@ -1,8 +1,8 @@
 // The mouse on the graphical back end, off screen: presses, moves with the
 // button held and releases on the scroll bars of the translation grid and of
-// the connection manager's list (arrows, the track on either side of the
-// thumb, the thumb dragged), and drag selection in an edit box (a drag, Shift
-// and a click, a double click on a word).
+// the connection manager's list and of a dropped list (arrows, the track on
+// either side of the thumb, the thumb dragged), and drag selection in an edit
+// box (a drag, Shift and a click, a double click on a word).
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,8 @@
 #include "gui/GuiSession.h"
 #include "host/manager/ManagerDialog.h"
 #include "host/manager/ManagerTemplate.h"
+#include "platform/ComboBox.h"
+#include "platform/ControlProcs.h"
 #include "platform/Dialog.h"
 #include "platform/GdiObjects.h"
 #include "platform/ListViewPixels.h"
@@ -257,6 +259,59 @@ TEST(GuiMouse, TheManagersListScrollsByItsBarAndSelectsTheRowClicked) {
     dialog.DoModal();
 }
 
+// A dropped list of thirty items wears a scroll bar; it scrolls the list as
+// the other bars do, and the list stays open meanwhile.
+TEST(GuiMouse, ADroppedListScrollsByItsBar) {
+    GuiSession gui;
+    CDialog dialog(130);
+    CComboBox combo;
+    HWND list = nullptr;
+    const auto view = [&list] {
+        ComboListView v;
+        EXPECT_TRUE(DescribeComboList(list, v));
+        return v;
+    };
+    auto steps = std::make_shared<std::vector<std::function<void()>>>();
+    steps->push_back([&] {
+        ASSERT_TRUE(combo.CreateEx(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST,
+                                   CRect(4, 4, 160, 24), &dialog, 4242));
+        for (int i = 0; i < 30; ++i) {
+            combo.AddString("Item " + std::to_string(i));
+        }
+        combo.ShowDropDown(TRUE);
+        list = Desktop::Get().OpenPopup();
+        ASSERT_NE(list, nullptr);
+        ASSERT_FALSE(view().bar.IsRectEmpty());
+        gui.Save(dialog.m_hWnd, "dropped-list-with-scroll-bar");
+    });
+    for (const BarCase& c : kBarCases) {
+        auto before = std::make_shared<int>(0);
+        steps->push_back([&, before] {
+            ASSERT_NE(list, nullptr);
+            const ComboListView v = view();
+            *before = v.top;
+            ScrollBarState range;
+            range.maxPos = static_cast<int>(v.items.size()) - v.visible;
+            range.pos = v.top;
+            CRect bar = v.bar;
+            const CPoint origin = list->ClientScreenOrigin();
+            bar.OffsetRect(origin.x, origin.y);
+            for (const InputEvent& e : EventsFor(LayOutPixelScrollBar(bar, range, true), c.part)) {
+                gui.Backend().QueueEvent(e);
+            }
+        });
+        steps->push_back([&, before] {
+            ASSERT_NE(list, nullptr);
+            ASSERT_TRUE(combo.GetDroppedState()) << c.what << " closed the list";
+            const ComboListView v = view();
+            ExpectMoved(c, *before, v.top, static_cast<int>(v.items.size()) - v.visible);
+        });
+    }
+    steps->push_back([&] { dialog.EndDialog(IDCANCEL); });
+    RunSteps(gui.Backend(), steps);
+    dialog.DoModal();
+}
+
 // In an edit box holding "Wim ll": a press, a move and a release select what
 // lies between; Shift with a click moves the selection's far end; a double
 // click selects the word under it.
@@ -278,6 +333,7 @@ TEST(GuiMouse, DragShiftClickAndDoubleClickSelectInAnEdit) {
         std::function<std::vector<InputEvent>()> events;
         DWORD from;
         DWORD to;
+        int caret; // the end that moved
     };
     const Case cases[] = {
         {"a drag to the right",
@@ -286,10 +342,10 @@ TEST(GuiMouse, DragShiftClickAndDoubleClickSelectInAnEdit) {
                                             Mouse(B::Move, gap("Wim ")),
                                             Mouse(B::Release, gap("Wim "))};
          },
-         1, 4},
+         1, 4, 4},
         {"Shift and a click further on",
-         [&] { return std::vector<InputEvent>{Mouse(B::Click, gap("Wim ll"), true)}; }, 1, 6},
-        {"a click alone", [&] { return std::vector<InputEvent>{Mouse(B::Click, gap("Wi"))}; }, 2,
+         [&] { return std::vector<InputEvent>{Mouse(B::Click, gap("Wim ll"), true)}; }, 1, 6, 6},
+        {"a click alone", [&] { return std::vector<InputEvent>{Mouse(B::Click, gap("Wi"))}; }, 2, 2,
          2},
         {"a drag to the left, past the box",
          [&] {
@@ -298,23 +354,23 @@ TEST(GuiMouse, DragShiftClickAndDoubleClickSelectInAnEdit) {
              return std::vector<InputEvent>{Mouse(B::Press, gap("Wim l")), Mouse(B::Move, beyond),
                                             Mouse(B::Release, beyond)};
          },
-         0, 5},
+         0, 5, 0},
         {"a move after the release selects nothing more",
          [&] {
              return std::vector<InputEvent>{Mouse(B::Click, gap("W")), Mouse(B::Move, gap("Wim"))};
          },
-         1, 1},
+         1, 1, 1},
         {"a double click on the second word",
          [&] {
              return std::vector<InputEvent>{Mouse(B::Click, gap("Wim l")),
                                             Mouse(B::Click, gap("Wim l"))};
          },
-         4, 6},
+         4, 6, 6},
         {"a double click on the first word",
          [&] {
              return std::vector<InputEvent>{Mouse(B::Click, gap("W")), Mouse(B::Click, gap("W"))};
          },
-         0, 3},
+         0, 3, 3},
     };
     auto steps = std::make_shared<std::vector<std::function<void()>>>();
     steps->push_back([&] {
@@ -338,6 +394,7 @@ TEST(GuiMouse, DragShiftClickAndDoubleClickSelectInAnEdit) {
                           reinterpret_cast<LPARAM>(&to));
             EXPECT_EQ(from, c.from) << c.what;
             EXPECT_EQ(to, c.to) << c.what;
+            EXPECT_EQ(wintree::Send(edit, EM_GETCARETINDEX, 0, 0), c.caret) << c.what;
         });
     }
     steps->push_back([&] { dialog.EndDialog(IDCANCEL); });
