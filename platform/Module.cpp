@@ -35,19 +35,21 @@ std::string OwnFileName() {
 
 } // namespace
 
+// Both are looked up once: a module neither moves nor changes its name while
+// it is loaded, and the pages ask for them again and again.
 HINSTANCE AfxGetInstanceHandle() {
-    Dl_info info{};
-    if (dladdr(&kModuleAnchor, &info) != 0) {
-        return info.dli_fbase;
-    }
-    return nullptr;
+    static const HINSTANCE base = [] {
+        Dl_info info{};
+        return dladdr(&kModuleAnchor, &info) != 0 ? info.dli_fbase : nullptr;
+    }();
+    return base;
 }
 
 DWORD GetModuleFileName(HMODULE /*module*/, char* buffer, DWORD size) {
     if (buffer == nullptr || size == 0) {
         return 0;
     }
-    const std::string name = OwnFileName();
+    static const std::string name = OwnFileName();
     const std::size_t n = std::min<std::size_t>(name.size(), size - 1);
     std::memcpy(buffer, name.data(), n);
     buffer[n] = '\0';
