@@ -171,13 +171,22 @@ bool AppendUtf16Le(std::string& out, std::string_view text) {
 
 std::optional<std::string> Utf16LeToUtf8(const std::uint8_t* bytes, std::size_t size) {
     const std::size_t count = size / 2;
-    std::string out(count * 3, '\0');
+    const auto unit = [&](std::size_t i) {
+        return static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    };
+    // The ASCII start, nearly always all of it, takes one byte a unit; only the
+    // rest needs room for three.
+    std::string out(count, '\0');
+    std::size_t ascii = 0;
+    for (; ascii < count && unit(ascii) < 0x80; ++ascii) {
+        out[ascii] = static_cast<char>(unit(ascii));
+    }
+    if (ascii == count) {
+        return out;
+    }
+    out.resize(ascii + (count - ascii) * 3);
     char* end = EncodeUtf8Units(
-        count,
-        [&](std::size_t i) {
-            return static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-        },
-        out.data());
+        count - ascii, [&](std::size_t i) { return unit(ascii + i); }, out.data() + ascii);
     if (!end) {
         return std::nullopt;
     }

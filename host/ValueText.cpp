@@ -45,13 +45,19 @@ std::optional<std::string> QuotableText(const RegistryValue& value) {
         data[data.size() - 1] != 0) {
         return std::nullopt;
     }
-    for (std::size_t i = 0; i + 2 < data.size(); i += 2) {
-        const auto unit = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
-        if ((unit < 0x20 && unit != u'\t') || unit == 0x7F) {
+    auto text = Utf16LeToUtf8(data.data(), data.size() - 2);
+    if (!text) {
+        return std::nullopt;
+    }
+    // A control character is the same one byte in UTF-8, which no other
+    // character's bytes can be mistaken for.
+    for (const char c : *text) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t') || u == 0x7F) {
             return std::nullopt;
         }
     }
-    return Utf16LeToUtf8(data.data(), data.size() - 2);
+    return text;
 }
 
 RegistryValue TextValue(std::string name, const std::string& text) {
