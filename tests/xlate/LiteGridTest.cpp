@@ -1,6 +1,7 @@
 // The grid control: its window class, the setters' rules, the current cell
 // under keyboard and mouse, what repaints, the cell states and colours, and
-// scrolling of a grid larger than its window.
+// scrolling of a grid larger than its window, by the keys and by clicks on
+// its scroll bars' cells.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "platform/Module.h"
 #include "platform/WindowClass.h"
 #include "platform/WindowImpl.h"
+#include "platform/WindowScrollBars.h"
 
 namespace xlate_test {
 namespace {
@@ -398,6 +400,61 @@ TEST_F(LiteGridTest, ScrollToClampsAndMovesTheBars) {
         EXPECT_TRUE(Invalid(grid));
         EXPECT_TRUE(grid.m_hWnd->erase);
     });
+    host->Run();
+}
+
+// On character cells each bar shows its arrows and its thumb in the cells the
+// mouse finds them in: a click on an arrow scrolls a row or column, a click on
+// the track beside the thumb a page (the rows or columns that the other bar
+// leaves in view: four).
+TEST_F(LiteGridTest, ClicksOnTheScrollBarsCellsScrollTheGrid) {
+    struct Case {
+        const char* what;
+        int bar;
+        char32_t shown; // the character of the cell clicked
+        int from;       // the position before
+        int expected;
+    };
+    const Case cases[] = {
+        {"the down arrow", SB_VERT, U'▼', 0, 1},
+        {"the up arrow", SB_VERT, U'▲', 3, 2},
+        {"the up arrow at the top", SB_VERT, U'▲', 0, 0},
+        {"the track below the thumb", SB_VERT, U'░', 0, 4},
+        {"the right arrow", SB_HORZ, U'►', 2, 3},
+        {"the left arrow", SB_HORZ, U'◄', 2, 1},
+        {"the track left of the thumb", SB_HORZ, U'░', 6, 2},
+    };
+    auto host = Host({10, 10, 5, 5});
+    for (const Case& c : cases) {
+        host->Then([&host, &c, this] {
+            CRecordingGrid& grid = host->grid;
+            grid.ScrollTo(c.bar == SB_HORZ ? c.from : 0, c.bar == SB_VERT ? c.from : 0);
+            const std::optional<ScrollBarLayout> l = scrollbars::LayoutOf(grid.m_hWnd, c.bar);
+            ASSERT_TRUE(l.has_value()) << c.what;
+            CRect target = c.shown == U'▲' || c.shown == U'◄' ? l->first : l->last;
+            if (c.shown == U'░') {
+                // The track's first or last cell, whichever the thumb is not on.
+                const bool after = c.bar == SB_VERT ? l->thumb.bottom < l->track.bottom
+                                                    : l->thumb.right < l->track.right;
+                target = c.bar == SB_VERT
+                             ? (after ? CRect(l->track.left, l->track.bottom - kCellHeight,
+                                              l->track.right, l->track.bottom)
+                                      : CRect(l->track.left, l->track.top, l->track.right,
+                                              l->track.top + kCellHeight))
+                             : (after ? CRect(l->track.right - kCellWidth, l->track.top,
+                                              l->track.right, l->track.bottom)
+                                      : CRect(l->track.left, l->track.top,
+                                              l->track.left + kCellWidth, l->track.bottom));
+            }
+            const int col = target.left / kCellWidth;
+            const int row = target.top / kCellHeight;
+            ui.PaintNow();
+            EXPECT_EQ(ui.CellAt(col, row).ch, c.shown) << c.what;
+            ui.QueueClick(col, row);
+        });
+        host->Then(
+            [&host, &c] { EXPECT_EQ(host->grid.GetScrollPos(c.bar), c.expected) << c.what; });
+    }
     host->Run();
 }
 
