@@ -239,6 +239,28 @@ int32_t HostRegistry::SetValue(const char* itemPath, uint32_t type, const void* 
     });
 }
 
+const std::optional<RegistryValue>* HostRegistry::CachedValue(std::string_view itemPath) const {
+    // KEY\\SUBKEY\\NAME, spelt as when the values were read.
+    const auto last = itemPath.rfind('\\');
+    if (last == std::string_view::npos || last == 0 || m_cache.values.empty()) {
+        return nullptr;
+    }
+    const auto middle = itemPath.rfind('\\', last - 1);
+    if (middle == std::string_view::npos) {
+        return nullptr;
+    }
+    const auto keyPath = itemPath.substr(0, middle);
+    const auto subkey = itemPath.substr(middle + 1, last - middle - 1);
+    const auto name = itemPath.substr(last + 1);
+    for (const auto& read : m_cache.values) {
+        if (read.name == name && read.keyPath == keyPath) {
+            const auto it = read.bySubkey.find(subkey);
+            return it != read.bySubkey.end() ? &it->second : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 std::optional<RegistryValue>
 HostRegistry::SubkeyValue(const char* itemPath, const RegistryPath& key, const std::string& name) {
     // A value of a subkey of the key listed last: the wizard reads it of every
@@ -252,13 +274,15 @@ HostRegistry::SubkeyValue(const char* itemPath, const RegistryPath& key, const s
                             folded[listed.size()] == '\\' &&
                             folded.find('\\', listed.size() + 1) == std::string::npos;
         if (subkey && cache.namesRead.insert(RegistryPath::Fold(name)).second) {
-            for (auto& row : m_writes.SubkeysWithValues(*cache.listedKey, {name})) {
-                cache.values.try_emplace(cache.listedPath + '\\' + row.name + '\\' + name,
-                                         std::move(row.values.front()));
+            auto rows = m_writes.SubkeysWithValues(*cache.listedKey, {name});
+            SubkeyValues read{cache.listedPath, name, {}};
+            read.bySubkey.reserve(rows.size());
+            for (auto& row : rows) {
+                read.bySubkey.try_emplace(std::move(row.name), std::move(row.values.front()));
             }
-            if (const auto hit = cache.values.find(std::string_view(itemPath));
-                hit != cache.values.end()) {
-                return hit->second;
+            cache.values.push_back(std::move(read));
+            if (const auto* hit = CachedValue(itemPath)) {
+                return *hit;
             }
         }
     }
@@ -276,9 +300,8 @@ int32_t HostRegistry::QueryValue(const char* itemPath, uint32_t* type, void* buf
         std::optional<RegistryValue> value;
         if (sized.value && sized.path == itemPath) {
             value = std::move(sized.value);
-        } else if (const auto hit = self.m_cache.values.find(std::string_view(itemPath));
-                   hit != self.m_cache.values.end()) {
-            value = hit->second;
+        } else if (const auto* hit = self.CachedValue(itemPath)) {
+            value = *hit;
         } else if (const auto item = RegistryPath::ParseItem(itemPath)) {
             value = self.SubkeyValue(itemPath, item->first, item->second);
         }

@@ -63,14 +63,22 @@ private:
     // Reads kept until the call's next write, which the wizard repeats or makes
     // of every connection: the last key listed, and values of its subkeys read
     // for all of them at once when the first is asked for.
+    struct SubkeyValues {
+        std::string keyPath; // the listed key as the call spelt it
+        std::string name;    // the value's name as the call spelt it
+        std::unordered_map<std::string, std::optional<RegistryValue>, PathHash, std::equal_to<>>
+            bySubkey;
+    };
     struct ReadCache {
         std::string listedPath; // as the call spelt it
         std::optional<RegistryPath> listedKey;
         std::vector<std::uint8_t> list;
         std::set<std::string> namesRead; // folded value names read for every subkey
-        std::unordered_map<std::string, std::optional<RegistryValue>, PathHash, std::equal_to<>>
-            values;
+        std::vector<SubkeyValues> values;
     };
+
+    // A value of an item path that a read for every subkey answered, if one did.
+    const std::optional<RegistryValue>* CachedValue(std::string_view itemPath) const;
 
     // The value of an item of a listed key's subkey, from one read for all.
     std::optional<RegistryValue> SubkeyValue(const char* itemPath, const RegistryPath& key,

@@ -28,12 +28,15 @@ const std::vector<StoredKey>& StoreSnapshot::Children(const StoredKey& parent,
         // Local Port allocation read every connection), so they are kept as found.
         std::string path = key.FoldedText() + '\\';
         const std::size_t prefix = path.size();
+        std::vector<bool> own;
+        own.reserve(children.size());
         for (const auto& child : children) {
             m_parentOf.emplace(child.id, parent.id);
             path.resize(prefix);
             path += RegistryPath::Fold(child.name);
-            m_keys.try_emplace(path, child);
+            own.push_back(m_keys.try_emplace(path, child).second);
         }
+        m_ownPaths.emplace(parent.id, std::move(own));
         it = m_children.emplace(parent.id, std::move(children)).first;
     }
     return it->second;
@@ -161,20 +164,27 @@ std::vector<SubkeyValues> StoreSnapshot::SubkeysWithValues(const RegistryPath& k
         folded.push_back(RegistryPath::Fold(name));
     }
     ReadChildValues(stored->id, names, folded);
+    const auto& own = m_ownPaths.at(stored->id);
     result.reserve(children.size());
     std::string path = key.FoldedText() + '\\';
     const std::size_t prefix = path.size();
-    for (const auto& child : children) {
-        // The key that the child's name stands for, as a read of its path finds it.
-        path.resize(prefix);
-        path += RegistryPath::Fold(child.name);
-        const auto found = m_keys.find(path);
-        SubkeyValues entry{child.name, {}};
+    for (std::size_t c = 0; c < children.size(); ++c) {
+        // The key that the child's name stands for, as a read of its path finds
+        // it: the child itself unless its path was resolved before the listing
+        // or another child's name counts as the same.
+        std::int64_t id = children[c].id;
+        bool found = true;
+        if (!own[c]) {
+            path.resize(prefix);
+            path += RegistryPath::Fold(children[c].name);
+            const auto it = m_keys.find(path);
+            found = it != m_keys.end() && it->second;
+            id = found ? it->second->id : 0;
+        }
+        SubkeyValues entry{children[c].name, {}};
         entry.values.reserve(names.size());
         for (std::size_t i = 0; i < names.size(); ++i) {
-            entry.values.push_back(found != m_keys.end() && found->second
-                                       ? ValueOf(found->second->id, names[i], folded[i])
-                                       : std::nullopt);
+            entry.values.push_back(found ? ValueOf(id, names[i], folded[i]) : std::nullopt);
         }
         result.push_back(std::move(entry));
     }

@@ -53,6 +53,8 @@ private:
     bool m_keepValues;
     std::unordered_map<std::string, std::optional<StoredKey>> m_keys; // by folded path
     std::map<std::int64_t, std::vector<StoredKey>> m_children;
+    // For each listed child: whether its path stands for it (see SubkeysWithValues).
+    std::map<std::int64_t, std::vector<bool>> m_ownPaths;
     std::map<std::int64_t, std::vector<RegistryValue>> m_values;
     // Keys whose children were listed: the children's ids, and their values of
     // a name read for all of them at once.

@@ -5,6 +5,7 @@
 #include "store/Utf16.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -102,17 +103,42 @@ void CRegistry::ResetKeyPath() {
     m_strKeyPath.clear();
 }
 
+namespace {
+
+// The parts joined by backslashes, made in one allocation: the wizard builds a
+// path for every value it reads of every connection.
+CString JoinPath(std::initializer_list<const CString*> parts) {
+    std::size_t size = parts.size();
+    for (const CString* part : parts) {
+        size += part->size();
+    }
+    CString path;
+    path.reserve(size);
+    bool first = true;
+    for (const CString* part : parts) {
+        if (!first) {
+            path += '\\';
+        }
+        path += *part;
+        first = false;
+    }
+    return path;
+}
+
+} // namespace
+
 CString CRegistry::MakeSubKeyPath(const CString& subKey) const {
-    return m_strKeyPath.empty() ? subKey : m_strKeyPath + "\\" + subKey;
+    return m_strKeyPath.empty() ? subKey : JoinPath({&m_strKeyPath, &subKey});
 }
 
 CString CRegistry::GetKeyFullPath() const {
     // At the root itself there is no empty component to add.
-    return m_strKeyPath.empty() ? m_strRootKey : m_strRootKey + "\\" + m_strKeyPath;
+    return m_strKeyPath.empty() ? m_strRootKey : JoinPath({&m_strRootKey, &m_strKeyPath});
 }
 
 CString CRegistry::GetItemFullPath(const CString& name) const {
-    return GetKeyFullPath() + "\\" + name;
+    return m_strKeyPath.empty() ? JoinPath({&m_strRootKey, &name})
+                                : JoinPath({&m_strRootKey, &m_strKeyPath, &name});
 }
 
 BOOL CRegistry::CreateKey(const CString& subKey) {

@@ -97,9 +97,16 @@ TEST_P(ListedValuesTest, ReadsOfEveryChildGiveWhatReadsKeyByKeyGive) {
             const RegistryStore::Reading reading(store);
             EXPECT_EQ(Show(store.SubkeysWithValues(key, kNames)), expected);
         }
-        // A wizard call's reads, where the value of one child is read for all.
+        // A wizard call's reads, where the value of one child is read for all,
+        // also with a child's path looked up before the listing.
         StoreSnapshot snapshot(store.Backend());
         EXPECT_EQ(Show(OneByOne(snapshot, key)), expected);
+        StoreSnapshot atOnce(store.Backend());
+        EXPECT_EQ(Show(atOnce.SubkeysWithValues(key, kNames)), expected);
+        StoreSnapshot lookedUp(store.Backend());
+        EXPECT_TRUE(lookedUp.KeyExists(key.Child("MAIN")));
+        EXPECT_FALSE(lookedUp.KeyExists(key.Child("Absent")));
+        EXPECT_EQ(Show(lookedUp.SubkeysWithValues(key, kNames)), expected);
     }
     EXPECT_EQ(Show(store.SubkeysWithValues(SettingsKey().Child("None"), kNames)), "");
     EXPECT_EQ(ShowList(ListConnections(store)),
