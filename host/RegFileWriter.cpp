@@ -19,6 +19,8 @@ RegFileWriter::RegFileWriter(std::ostream& out, Encoding encoding)
         m_block = "\xFF\xFE";
     }
     Emit("Windows Registry Editor Version 5.00\r\n\r\n");
+    // A file without keys is the header alone, there as soon as the writer is.
+    Flush();
 }
 
 RegFileWriter::~RegFileWriter() {
