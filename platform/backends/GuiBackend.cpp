@@ -1,5 +1,7 @@
 #include "platform/backends/GuiBackend.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -84,6 +86,31 @@ bool TypesWithKeyDown(UINT vk) {
     return vk == VK_RETURN || vk == VK_TAB || vk == VK_BACK || vk == VK_ESCAPE;
 }
 
+// The toolkit's drivers that show nothing: without a display it falls back on
+// them, and a dialog nobody can see would wait for ever.
+bool DrawsNowhere(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy";
+}
+
+// Whether SDL_VIDEODRIVER names DRIVER, as a test or a person may ask for it.
+bool DriverAskedFor(std::string_view driver) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked == nullptr) {
+        return false;
+    }
+    for (std::string_view list = asked; !list.empty();) {
+        const size_t comma = list.find(',');
+        const std::string_view name = list.substr(0, comma);
+        if (name.size() == driver.size() &&
+            std::equal(name.begin(), name.end(), driver.begin(),
+                       [](char a, char b) { return std::tolower(a) == std::tolower(b); })) {
+            return true;
+        }
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    }
+    return false;
+}
+
 bool AltHeld(Uint16 mod) {
     // AltGr (the right Alt on many layouts) types characters; it is no Alt for mnemonics.
     return (mod & KMOD_LALT) != 0 || ((mod & KMOD_RALT) != 0 && (mod & KMOD_MODE) == 0);
@@ -112,6 +139,14 @@ std::unique_ptr<GuiBackend> GuiBackend::Open(std::string& error) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("The graphical display could not be opened: ") + SDL_GetError() +
                 ". Set QORVEL_UI=terminal to run in a terminal.";
+        return nullptr;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver != nullptr && DrawsNowhere(driver) && !DriverAskedFor(driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "The graphical display could not be opened: neither DISPLAY nor WAYLAND_DISPLAY "
+                "names a display the toolkit can reach. Set QORVEL_UI=terminal to run in a "
+                "terminal.";
         return nullptr;
     }
     double scale = GuiScaleFromEnvironment();

@@ -157,16 +157,24 @@ TEST(SharedLibrary, TheGraphicalBackEndIsAModuleLoadedOnlyWhenChosen) {
         EXPECT_EQ(needed.find("libpq"), std::string::npos) << file << "\n" << needed;
     }
 
-    // With no display to open, the installed module answers for itself; without
-    // the module the message names it and the packages it needs.
-    const std::string run = "cd '" + dir.Path().string() +
-                            "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "
-                            "QORVEL_UI=gui '" +
-                            prefix + "/bin/qorvel' --registry store.sqlite new < /dev/null";
-    const auto [noDisplay, noDisplayStatus] = RunShell(run);
-    EXPECT_TRUE(WIFEXITED(noDisplayStatus) && WEXITSTATUS(noDisplayStatus) == 1) << noDisplay;
-    EXPECT_NE(noDisplay.find("graphical display could not be opened"), std::string::npos)
-        << noDisplay;
+    // With no display to open, the installed module answers for itself, also when
+    // the toolkit is left to choose a driver and would fall back on one that draws
+    // nowhere (a dialog nobody sees would wait for ever); without the module the
+    // message names it and the packages it needs.
+    const auto runWith = [&](const std::string& driver) {
+        return "cd '" + dir.Path().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " + driver +
+               " QORVEL_UI=gui timeout 60 '" + prefix +
+               "/bin/qorvel' --registry store.sqlite new < /dev/null";
+    };
+    const std::string run = runWith("SDL_VIDEODRIVER=x11");
+    for (const std::string& command : {run, runWith("-u SDL_VIDEODRIVER")}) {
+        const auto [noDisplay, noDisplayStatus] = RunShell(command);
+        EXPECT_TRUE(WIFEXITED(noDisplayStatus) && WEXITSTATUS(noDisplayStatus) == 1)
+            << command << "\n"
+            << noDisplay;
+        EXPECT_NE(noDisplay.find("graphical display could not be opened"), std::string::npos)
+            << noDisplay;
+    }
 
     ASSERT_EQ(std::remove(module.c_str()), 0);
     const auto [noModule, noModuleStatus] = RunShell(run);
