@@ -156,6 +156,16 @@ protected:
         }
     }
 
+    // Ends the last run's server and starts the next run on a socket and files
+    // of its own, so that no run reads what the one before it left.
+    void NextRun() {
+        TearDown();
+        socket = dir / ("tmux" + std::to_string(++m_nRun));
+        for (const std::string& file : {log, status, stty}) {
+            std::remove(file.c_str());
+        }
+    }
+
     int Tmux(const std::string& args) {
         const std::string command =
             "LC_ALL=C.UTF-8 tmux -S " + Quote(socket) + " " + args + " > /dev/null 2>&1";
@@ -261,6 +271,7 @@ protected:
 
     qorvel::test::TempDirectory dir;
     std::string socket = dir / "tmux";
+    int m_nRun = 0;
     const std::string log = dir / "log";
     const std::string status = dir / "status";
     const std::string stty = dir / "stty";
@@ -376,12 +387,9 @@ TEST_F(TerminalTmuxTest, WhiteGroundStaysVisibleWithFewColours) {
         bool underlined;
     };
     const Case cases[] = {{"tmux-256color", false}, {"xterm", true}, {"vt100", true}};
-    int run = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.term);
-        TearDown();
-        socket = dir / ("tmux" + std::to_string(++run));
-        std::remove(log.c_str());
+        NextRun();
         ASSERT_NO_FATAL_FAILURE(Start(80, 24, "", std::string("TERM=") + c.term));
         const std::string screen = Capture(true);
         const size_t field = screen.find("FIELD");
@@ -396,14 +404,9 @@ TEST_F(TerminalTmuxTest, WhiteGroundStaysVisibleWithFewColours) {
 // The keys that tmux sends in its own (xterm) forms are keys under every
 // terminal type, never text: Alt+Down under vt100, Home and End under xterm.
 TEST_F(TerminalTmuxTest, KeySequencesAreKeysWhateverTheTerminalType) {
-    int run = 0;
     for (const char* term : {"xterm-256color", "tmux-256color", "xterm", "linux", "vt100"}) {
         SCOPED_TRACE(term);
-        TearDown();
-        socket = dir / ("tmux" + std::to_string(++run));
-        std::remove(log.c_str());
-        std::remove(status.c_str());
-        std::remove(stty.c_str());
+        NextRun();
         ASSERT_NO_FATAL_FAILURE(Start(80, 24, "keys", std::string("TERM=") + term));
         ASSERT_EQ(Tmux("send-keys Home End M-Down C-Up S-Left DC IC PPage NPage F5 F11 M-F2"), 0);
         ASSERT_EQ(Tmux("send-keys -l '~'"), 0);
@@ -419,14 +422,9 @@ TEST_F(TerminalTmuxTest, KeySequencesAreKeysWhateverTheTerminalType) {
 // it showed before; one without (vt100) is cleared, so the prompt does not
 // land on the wizard's last picture.
 TEST_F(TerminalTmuxTest, TheWizardsPictureGoesWhenItEnds) {
-    int run = 0;
     for (const char* term : {"tmux-256color", "vt100"}) {
         SCOPED_TRACE(term);
-        TearDown();
-        socket = dir / ("tmux" + std::to_string(++run));
-        std::remove(log.c_str());
-        std::remove(status.c_str());
-        std::remove(stty.c_str());
+        NextRun();
         ASSERT_NO_FATAL_FAILURE(Start(80, 24, "", std::string("TERM=") + term));
         EXPECT_NE(Capture().find("QORVEL-TERMINAL-TEST"), std::string::npos);
         ASSERT_EQ(Tmux("send-keys Escape"), 0);
@@ -701,13 +699,9 @@ TEST_F(TerminalTmuxTest, TheManagerHandsTheTerminalToStartAndTakesItBack) {
 // A terminal that cannot place the cursor, or no terminal type at all, is
 // refused with a message, and the terminal stays as it was.
 TEST_F(TerminalTmuxTest, RefusesTerminalsItCannotDrawOn) {
-    int run = 0;
     for (const char* prefix : {"TERM=dumb", "env -u TERM"}) {
         SCOPED_TRACE(prefix);
-        TearDown();
-        socket = dir / ("tmux" + std::to_string(++run));
-        std::remove(log.c_str());
-        std::remove(stty.c_str());
+        NextRun();
         ASSERT_NO_FATAL_FAILURE(StartCommand(80, 24,
                                              std::string(prefix) + " " + kChildVariable + "=" +
                                                  Quote(log) + " " + Quote(SelfPath())));
@@ -735,14 +729,9 @@ TEST_F(TerminalTmuxTest, TheTerminalComesBackWhenTheProcessIsKilledOrCrashes) {
         {"", "HUP", std::to_string(128 + SIGHUP)},
         {"crash", nullptr, ""},
     };
-    int run = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.signal != nullptr ? c.signal : c.mode);
-        TearDown();
-        socket = dir / ("tmux" + std::to_string(++run));
-        std::remove(log.c_str());
-        std::remove(status.c_str());
-        std::remove(stty.c_str());
+        NextRun();
         ASSERT_NO_FATAL_FAILURE(Start(80, 24, c.mode));
         if (c.signal != nullptr) {
             const std::string command =

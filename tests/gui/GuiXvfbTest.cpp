@@ -348,6 +348,25 @@ TEST_F(XvfbWizardTest, TheManagerDeletesTheConnectionWhoseRowIsClicked) {
     EXPECT_EQ(Store("list --terse"), "beta\tdisplay\t10.0.0.2\t23\n");
 }
 
+// The graphical back end opened on the test's display.
+std::unique_ptr<GuiBackend> OpenOnDisplay(const std::string& display, std::string& error) {
+    setenv("DISPLAY", display.c_str(), 1);
+    std::unique_ptr<GuiBackend> opened = GuiBackend::Open(error);
+    unsetenv("DISPLAY");
+    return opened;
+}
+
+// The toolkit's id of the window titled TITLE, or 0.
+Uint32 WindowIdTitled(const std::string& title) {
+    for (Uint32 i = 1; i < 64; ++i) {
+        SDL_Window* w = SDL_GetWindowFromID(i);
+        if (w != nullptr && SDL_GetWindowTitle(w) == title) {
+            return i;
+        }
+    }
+    return 0;
+}
+
 SDL_Event KeyDown(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -398,10 +417,8 @@ std::string Describe(const InputEvent& e) {
 // next key), text without a key as characters, Alt and Ctrl keys without a
 // character, and the close box of the dialog that takes input as its close.
 TEST_F(XvfbWizardTest, TheToolkitsEventsBecomeThePlatformsInput) {
-    setenv("DISPLAY", display.c_str(), 1);
     std::string error;
-    std::unique_ptr<GuiBackend> opened = GuiBackend::Open(error);
-    unsetenv("DISPLAY");
+    std::unique_ptr<GuiBackend> opened = OpenOnDisplay(display, error);
     ASSERT_NE(opened, nullptr) << error;
     GuiBackend* gui = opened.get();
     const CUiSession session(std::move(opened));
@@ -444,13 +461,7 @@ TEST_F(XvfbWizardTest, TheToolkitsEventsBecomeThePlatformsInput) {
     Desktop::Get().PushModal(window.m_hWnd);
     Desktop::Get().ScreenDirty();
     composer::Present();
-    Uint32 id = 0;
-    for (Uint32 i = 1; i < 64 && id == 0; ++i) {
-        SDL_Window* w = SDL_GetWindowFromID(i);
-        if (w != nullptr && std::string(SDL_GetWindowTitle(w)) == "Close me") {
-            id = i;
-        }
-    }
+    const Uint32 id = WindowIdTitled("Close me");
     ASSERT_NE(id, 0u) << "the window was not made";
     SDL_Event close{};
     close.type = SDL_WINDOWEVENT;
@@ -499,10 +510,8 @@ SDL_Event Wheel(Uint32 window, int y) {
 // anywhere else does nothing. Each case ends with a key, so that what the
 // case delivers is known to end before it.
 TEST_F(XvfbWizardTest, TheToolkitsMouseAndWheelBecomeThePlatformsInput) {
-    setenv("DISPLAY", display.c_str(), 1);
     std::string error;
-    std::unique_ptr<GuiBackend> opened = GuiBackend::Open(error);
-    unsetenv("DISPLAY");
+    std::unique_ptr<GuiBackend> opened = OpenOnDisplay(display, error);
     ASSERT_NE(opened, nullptr) << error;
     GuiBackend* gui = opened.get();
     const CUiSession session(std::move(opened));
@@ -517,13 +526,7 @@ TEST_F(XvfbWizardTest, TheToolkitsMouseAndWheelBecomeThePlatformsInput) {
     list.SetFocus();
     Desktop::Get().ScreenDirty();
     composer::Present();
-    Uint32 id = 0;
-    for (Uint32 i = 1; i < 64 && id == 0; ++i) {
-        SDL_Window* w = SDL_GetWindowFromID(i);
-        if (w != nullptr && std::string(SDL_GetWindowTitle(w)) == "Mouse and wheel") {
-            id = i;
-        }
-    }
+    const Uint32 id = WindowIdTitled("Mouse and wheel");
     ASSERT_NE(id, 0u) << "the window was not made";
     const CPoint origin = window.m_hWnd->rect.TopLeft();
     const auto at = [&origin](int x, int y) {

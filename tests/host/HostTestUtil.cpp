@@ -96,4 +96,8 @@ std::string DumpRegistry(RegistryReader& reader) {
     return out;
 }
 
+std::string NewConnection(const std::string& name, const std::string& host) {
+    return "type " + name + "\nkey Enter\nkey Enter\ntype " + host + "\nkey Enter\nkey Enter\n";
+}
+
 } // namespace qorvel::host::test

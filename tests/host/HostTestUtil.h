@@ -19,6 +19,11 @@ std::vector<std::string> ParseKeyList(const std::vector<std::uint8_t>& buffer);
 // and starts on a multiple of 4.
 std::vector<std::string> ParseValueChain(const std::vector<std::uint8_t>& buffer);
 
+// The event script of a new connection made from the first page: the name,
+// Enter to Keyboard Settings, Enter to Host Settings, the host, Enter to
+// Printer Settings and Enter for its Finish.
+std::string NewConnection(const std::string& name, const std::string& host);
+
 // Every key and value below the three roots, one line each, in tree order.
 std::string DumpRegistry(RegistryReader& reader);
 

@@ -2,6 +2,7 @@
 // library on the script back end, one event file a run, and the store looked
 // at after each run.
 #include "host/ConnectionKeys.h"
+#include "host/HostTestUtil.h"
 #include "host/RegistryStore.h"
 #include "host/Subprocess.h"
 #include "host/ValueText.h"
@@ -19,16 +20,10 @@ namespace qorvel::host {
 namespace {
 
 using qorvel::test::ReadFile;
+using test::NewConnection;
 using test::Subprocess;
 
 const std::string kQorvel = QORVEL_BINARY_DIR "/host/qorvel";
-
-// Creates a connection from an open wizard: the name, Enter to Keyboard
-// Settings, Enter to Host Settings, the host, Enter to Printer Settings and
-// Enter for its Finish.
-std::string NewConnection(const std::string& name, const std::string& host) {
-    return "type " + name + "\nkey Enter\nkey Enter\ntype " + host + "\nkey Enter\nkey Enter\n";
-}
 
 class ManagerScriptTest : public ::testing::Test {
 protected:

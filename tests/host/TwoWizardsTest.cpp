@@ -3,6 +3,7 @@
 // deletes. A call saves only what nobody changed under it, and no two stored
 // connections share a Local Port. The same on each back end of the store.
 #include "host/ConnectionKeys.h"
+#include "host/HostTestUtil.h"
 #include "host/PgConnectionString.h"
 #include "host/RegFileWriter.h"
 #include "host/RegistryStore.h"
@@ -33,14 +34,11 @@ namespace qorvel::host {
 namespace {
 
 using qorvel::test::ReadFile;
+using test::NewConnection;
 using test::Subprocess;
 
 const std::string kQorvel = QORVEL_BINARY_DIR "/host/qorvel";
 
-// A new connection from the first page to Finish on Printer Settings.
-std::string NewConnection(const std::string& name, const std::string& host) {
-    return "type " + name + "\nkey Enter\nkey Enter\ntype " + host + "\nkey Enter\nkey Enter\n";
-}
 // An edit that adds text to the stored host address and finishes.
 std::string EditHost(const std::string& added) {
     return "key Enter\nkey Enter\nkey End\ntype " + added + "\nkey Enter\nkey Enter\n";

@@ -34,6 +34,31 @@ int32_t Save(const RegistryHostTable* t) {
     return 0;
 }
 
+// The connections the host lists under the settings key, through the table.
+std::vector<std::string> ListedNames(const RegistryHostTable* t) {
+    uint32_t size = 0;
+    t->pfnEnumKeys(kKey.c_str(), nullptr, &size);
+    std::vector<uint8_t> buffer(size);
+    t->pfnEnumKeys(kKey.c_str(), buffer.data(), &size);
+    return test::ParseKeyList(buffer);
+}
+
+// A text value read through the table (ASCII), or "(none)".
+std::string ValueThroughTable(const RegistryHostTable* t, const std::string& item) {
+    uint32_t type = 0;
+    uint32_t size = 0;
+    if (!t->pfnQueryValue(item.c_str(), &type, nullptr, &size)) {
+        return "(none)";
+    }
+    std::vector<uint8_t> data(size);
+    t->pfnQueryValue(item.c_str(), &type, data.data(), &size);
+    std::string result;
+    for (std::size_t i = 0; i + 1 < data.size() && data[i] != 0; i += 2) {
+        result += static_cast<char>(data[i]);
+    }
+    return result;
+}
+
 class WizardCallTest : public ::testing::Test {
 protected:
     qorvel::test::TempDirectory m_dir;
@@ -123,30 +148,12 @@ TEST_F(WizardCallTest, ReadsOfEveryConnectionGiveWhatTheStoreHolds) {
         return 0;
     });
     ASSERT_EQ(made.status, WizardOutcome::Status::Applied);
-    const auto text = [](const RegistryHostTable* t, const std::string& item) -> std::string {
-        uint32_t type = 0;
-        uint32_t size = 0;
-        if (!t->pfnQueryValue(item.c_str(), &type, nullptr, &size)) {
-            return "(none)";
-        }
-        std::vector<uint8_t> data(size);
-        t->pfnQueryValue(item.c_str(), &type, data.data(), &size);
-        std::string result;
-        for (std::size_t i = 0; i + 1 < data.size() && data[i] != 0; i += 2) {
-            result += static_cast<char>(data[i]);
-        }
-        return result;
-    };
     std::string seen;
     RunWizardCall(m_store, "", [&](const char*, const RegistryHostTable* t) {
-        uint32_t size = 0;
-        t->pfnEnumKeys(kKey.c_str(), nullptr, &size);
-        std::vector<uint8_t> buffer(size);
-        t->pfnEnumKeys(kKey.c_str(), buffer.data(), &size);
-        for (const auto& name : test::ParseKeyList(buffer)) {
-            seen += name + "=" + text(t, kKey + "\\" + name + "\\Local Port") + " ";
+        for (const auto& name : ListedNames(t)) {
+            seen += name + "=" + ValueThroughTable(t, kKey + "\\" + name + "\\Local Port") + " ";
         }
-        seen += text(t, kKey + "\\c\\host address");
+        seen += ValueThroughTable(t, kKey + "\\c\\host address");
         return 1;
     });
     EXPECT_EQ(seen, "A=35600 B=(none) C=35602 c");
@@ -161,11 +168,7 @@ int PortIn(RegistryStore& store, const std::string& name) {
 
 // Reads every connection's Local Port the way the wizard's allocation does.
 void ReadEveryPort(const RegistryHostTable* t) {
-    uint32_t size = 0;
-    t->pfnEnumKeys(kKey.c_str(), nullptr, &size);
-    std::vector<uint8_t> buffer(size);
-    t->pfnEnumKeys(kKey.c_str(), buffer.data(), &size);
-    for (const auto& name : test::ParseKeyList(buffer)) {
+    for (const auto& name : ListedNames(t)) {
         const std::string item = kKey + "\\" + name + "\\Local Port";
         uint32_t type = 0;
         uint32_t bytes = 0;
@@ -187,42 +190,24 @@ TEST_F(WizardCallTest, ReadsKeptForEveryConnectionGiveWayToTheCallsWrites) {
                             })
                   .status,
               WizardOutcome::Status::Applied);
-    const auto text = [](const RegistryHostTable* t, const std::string& item) -> std::string {
-        uint32_t type = 0;
-        uint32_t size = 0;
-        if (!t->pfnQueryValue(item.c_str(), &type, nullptr, &size)) {
-            return "(none)";
-        }
-        std::vector<uint8_t> data(size);
-        t->pfnQueryValue(item.c_str(), &type, data.data(), &size);
-        std::string result;
-        for (std::size_t i = 0; i + 1 < data.size() && data[i] != 0; i += 2) {
-            result += static_cast<char>(data[i]);
-        }
-        return result;
-    };
     const auto names = [](const RegistryHostTable* t) {
-        uint32_t size = 0;
-        t->pfnEnumKeys(kKey.c_str(), nullptr, &size);
-        std::vector<uint8_t> buffer(size);
-        t->pfnEnumKeys(kKey.c_str(), buffer.data(), &size);
         std::string list;
-        for (const auto& name : test::ParseKeyList(buffer)) {
+        for (const auto& name : ListedNames(t)) {
             list += name + " ";
         }
         return list;
     };
     std::string seen;
     RunWizardCall(m_store, "", [&](const char*, const RegistryHostTable* t) {
-        seen += names(t) + text(t, kKey + "\\A\\Local Port") + " ";
+        seen += names(t) + ValueThroughTable(t, kKey + "\\A\\Local Port") + " ";
         SetString(t, kKey + "\\B", "Local Port", "40000");
-        seen += text(t, kKey + "\\B\\Local Port") + " ";
+        seen += ValueThroughTable(t, kKey + "\\B\\Local Port") + " ";
         t->pfnCreateKey((kKey + "\\C").c_str());
-        seen += names(t) + text(t, kKey + "\\C\\Local Port") + " ";
+        seen += names(t) + ValueThroughTable(t, kKey + "\\C\\Local Port") + " ";
         SetString(t, kKey + "\\C", "Local Port", "40001");
-        seen += text(t, kKey + "\\C\\Local Port") + " ";
+        seen += ValueThroughTable(t, kKey + "\\C\\Local Port") + " ";
         t->pfnDeleteKey((kKey + "\\A").c_str());
-        seen += names(t) + text(t, kKey + "\\A\\Local Port");
+        seen += names(t) + ValueThroughTable(t, kKey + "\\A\\Local Port");
         return 1;
     });
     EXPECT_EQ(seen, "A B 35600 40000 A B C (none) 40001 B C (none)");
