@@ -3,8 +3,12 @@
 # stores it, about 95 values) imported from one .reg file, then list, export,
 # show, delete and a new connection through the wizard, each beside the same
 # command on a store of one connection. Also two shapes that must stay linear:
-# keys 512 levels deep and 100,000 values in one key. Wall time and peak memory
-# come from /usr/bin/time -v; fdatasync calls from strace when it is installed.
+# keys 512 levels deep and 100,000 values in one key. Each command runs several
+# times (RUNS, 7 unless set; a third of that for the large ones), each time on
+# the same state of its store; the figure is the median wall time in
+# milliseconds (the shell's microsecond clock around the run) and the largest
+# peak memory from /usr/bin/time -v. fdatasync calls come from strace when it
+# is installed.
 #
 #   bench/store_scale.sh BUILD_DIR [CONNECTIONS]
 set -euo pipefail
@@ -16,23 +20,52 @@ qorvel=$(realpath "$build/host/qorvel")
 [[ -x /usr/bin/time ]] || { echo "/usr/bin/time is needed" >&2; exit 2; }
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# KEEP=1 leaves the stores and files for a profiler, and says where.
+if [[ ${KEEP:-} == 1 ]]; then
+    trap 'echo "files kept in $work" >&2' EXIT
+else
+    trap 'rm -rf "$work"' EXIT
+fi
 export QORVEL_WBT_KEYBOARD_TYPE=4 QORVEL_UI=
 
 new_connection() { # NAME: the events of a new connection from the first page to Finish
     printf 'type %s\nkey Enter\nkey Enter\ntype host.example\nkey Enter\nkey Enter\n' "$1"
 }
 
-# Runs qorvel under /usr/bin/time -v; prints "seconds peak-MiB".
-measure() {
-    local store=$1
-    shift
-    /usr/bin/time -v -o "$work/time" "$qorvel" --registry "$store" "$@" > "$work/out" 2> "$work/err" ||
-        { echo "qorvel $* failed:" >&2; cat "$work/err" >&2; exit 1; }
-    awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = 0
-                                           for (i = 1; i <= n; ++i) s = s * 60 + t[i] }
-                /Maximum resident set size/ { kb = $2 }
-                END { printf "%.3f %.1f", s, kb / 1024 }' "$work/time"
+runs=${RUNS:-7}
+few=$(((runs + 2) / 3))
+export LC_ALL=C # the clock's decimal point
+
+# Copies a settled store (no -wal or -shm beside it) over another, on the disk
+# before the run, which would otherwise wait for the copy at its first sync.
+copy_store() { # FROM TO
+    rm -f "$2" "$2-wal" "$2-shm"
+    cp "$1" "$2"
+    sync "$2"
+}
+
+# Runs qorvel N times under /usr/bin/time -v, each after the command PREPARE
+# (untimed; ":" for nothing); prints "median-ms peak-MiB".
+measure_runs() { # N PREPARE STORE ARGS...
+    local n=$1 prepare=$2 store=$3
+    shift 3
+    local i start end
+    : > "$work/runs"
+    for ((i = 0; i < n; ++i)); do
+        eval "$prepare"
+        start=$EPOCHREALTIME
+        /usr/bin/time -v -o "$work/time" "$qorvel" --registry "$store" "$@" > "$work/out" \
+            2> "$work/err" || { echo "qorvel $* failed:" >&2; cat "$work/err" >&2; exit 1; }
+        end=$EPOCHREALTIME
+        awk -v ms="$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", (b - a) * 1000 }')" \
+            '/Maximum resident set size/ { print ms, $NF }' "$work/time" >> "$work/runs"
+    done
+    sort -n "$work/runs" | awk '{ ms[NR] = $1; if ($2 > kb) kb = $2 }
+        END { m = NR % 2 ? ms[(NR + 1) / 2] : (ms[NR / 2] + ms[NR / 2 + 1]) / 2
+              printf "%.1f %.1f", m, kb / 1024 }'
+}
+measure() { # STORE ARGS...: a command that leaves its store as it was
+    measure_runs "$runs" : "$@"
 }
 
 # fdatasync and fsync calls of one qorvel run, or "-" without strace.
@@ -67,16 +100,31 @@ make_file() { # N FILE
 make_file "$count" "$work/many.reg"
 make_file 1 "$work/one.reg"
 
-row() { # WHAT SMALL BIG
+# An import into a store that does not exist yet; one that writes into a copy
+# of the settled store PATTERN.sqlite, which stays as it was.
+fresh() { # N STORE ARGS...
+    local n=$1 store=$2
+    shift 2
+    measure_runs "$n" "rm -f '$store' '$store-wal' '$store-shm'" "$store" "$@"
+}
+on_copy() { # PATTERN ARGS...
+    local pattern=$1
+    shift
+    measure_runs "$runs" "copy_store '$work/$pattern.sqlite' '$work/copy.sqlite'" \
+        "$work/copy.sqlite" "$@"
+}
+row() { # WHAT SMALL BIG: each "ms MiB"; then the ratio of the times
     local what=$1 small=($2) big=($3)
-    printf '%-34s %9s s %7s MiB   %9s s %7s MiB\n' "$what" "${small[0]}" "${small[1]}" \
-        "${big[0]}" "${big[1]}"
+    printf '%-34s %9s ms %6s MiB   %9s ms %6s MiB   x %s\n' "$what" "${small[0]}" "${small[1]}" \
+        "${big[0]}" "${big[1]}" "$(awk -v a="${small[0]}" -v b="${big[0]}" \
+                                   'BEGIN { if (a > 0) printf "%.1f", b / a; else printf "-" }')"
 }
 
 echo "$count connections of $values values each ($(du -h "$work/many.reg" | cut -f1) .reg file)"
+echo "median of $runs runs ($few for the large ones); load average $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-34s %24s   %24s\n' "" "one connection" "$count connections"
-row "import" "$(measure "$work/one.sqlite" import "$work/one.reg")" \
-    "$(measure "$work/many.sqlite" import "$work/many.reg")"
+row "import" "$(fresh "$runs" "$work/one.sqlite" import "$work/one.reg")" \
+    "$(fresh "$few" "$work/many.sqlite" import "$work/many.reg")"
 for store in one many; do
     sqlite3 "$work/$store.sqlite" "PRAGMA wal_checkpoint(TRUNCATE)" > /dev/null 2>&1 || true
 done
@@ -86,20 +134,23 @@ printf '%-34s %18d B     %18d B   (%d B a connection)\n' "store size" "$one_size
     $((many_size / count))
 row "list" "$(measure "$work/one.sqlite" list)" "$(measure "$work/many.sqlite" list)"
 row "export of the whole store" "$(measure "$work/one.sqlite" export -o "$work/e1.reg")" \
-    "$(measure "$work/many.sqlite" export -o "$work/e2.reg")"
+    "$(measure_runs "$few" : "$work/many.sqlite" export -o "$work/e2.reg")"
 row "show of one" "$(measure "$work/one.sqlite" show C00000)" \
     "$(measure "$work/many.sqlite" show C00000)"
 new_connection New > "$work/new.events"
 export QORVEL_UI=script:$work/new.events
-row "a new connection, open to Finish" "$(measure "$work/one.sqlite" new)" \
-    "$(measure "$work/many.sqlite" new)"
+row "a new connection, open to Finish" "$(on_copy one new)" "$(on_copy many new)"
+# The store's first write after it was settled also starts its log: the
+# Finish counted is a later one.
+for store in one many; do
+    "$qorvel" --registry "$work/$store.sqlite" new > /dev/null
+done
 new_connection Newer > "$work/newer.events"
 export QORVEL_UI=script:$work/newer.events
 printf '%-34s %18s       %18s\n' "fdatasync calls in one Finish" "$(syncs "$work/one.sqlite" new)" \
     "$(syncs "$work/many.sqlite" new)"
 export QORVEL_UI=
-row "delete of one" "$(measure "$work/one.sqlite" delete C00000)" \
-    "$(measure "$work/many.sqlite" delete C00000)"
+row "delete of one" "$(on_copy one delete C00000)" "$(on_copy many delete C00000)"
 
 # Keys 512 levels deep, and 100,000 values in one key, against a tenth of each.
 deep() { # LEVELS FILE
@@ -116,7 +167,7 @@ deep 512 "$work/deep2.reg"
 wide 10000 "$work/wide1.reg"
 wide 100000 "$work/wide2.reg"
 printf '%-34s %24s   %24s\n' "" "a tenth" "the whole"
-row "import of keys 512 levels deep" "$(measure "$work/d1.sqlite" import "$work/deep1.reg")" \
-    "$(measure "$work/d2.sqlite" import "$work/deep2.reg")"
-row "import of 100,000 values in a key" "$(measure "$work/w1.sqlite" import "$work/wide1.reg")" \
-    "$(measure "$work/w2.sqlite" import "$work/wide2.reg")"
+row "import of keys 512 levels deep" "$(fresh "$runs" "$work/d1.sqlite" import "$work/deep1.reg")" \
+    "$(fresh "$few" "$work/d2.sqlite" import "$work/deep2.reg")"
+row "import of 100,000 values in a key" "$(fresh "$runs" "$work/w1.sqlite" import "$work/wide1.reg")" \
+    "$(fresh "$few" "$work/w2.sqlite" import "$work/wide2.reg")"
