@@ -4,8 +4,8 @@
 
 #include "host/RegistryReader.h"
 
+#include <cstddef>
 #include <ostream>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,12 +31,20 @@ public:
     void Flush();
 
 private:
-    void Emit(std::string_view text);
+    // Room for bytes more at the end of the block; Commit(end) keeps what was
+    // written there up to end.
+    char* Room(std::size_t bytes);
+    void Commit(const char* end);
+    void PutAscii(std::string_view text);
+    // false when a name is no UTF-8, which a UTF-16 file cannot hold.
+    bool PutSection(const RegistryPath& key, const std::vector<RegistryValue>& values);
 
     std::ostream& m_out;
     Encoding m_encoding;
-    std::string m_block;   // bytes not yet written
-    std::string m_section; // the key being written, as UTF-8
+    // Sections are formatted straight into the block in the file's encoding;
+    // m_used bytes of it are not written yet.
+    std::vector<char> m_block;
+    std::size_t m_used = 0;
 };
 
 } // namespace qorvel::host

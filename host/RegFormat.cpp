@@ -1,8 +1,9 @@
 #include "host/RegFormat.h"
 
-#include "host/ValueText.h"
+#include "host/Utf.h"
 
-#include <cstdio>
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace qorvel::host {
@@ -11,38 +12,265 @@ namespace {
 
 constexpr std::size_t kWrapColumn = 76;
 
-std::string Hex(std::uint32_t number, int width) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*x", width, number);
-    return text;
+constexpr char kDigits[] = "0123456789abcdef";
+
+// The two digits of every byte, so that a byte of hex data is one copy.
+constexpr auto kHexPairs = [] {
+    std::array<std::array<char, 2>, 256> pairs{};
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        pairs[i] = {kDigits[i >> 4], kDigits[i & 0xF]};
+    }
+    return pairs;
+}();
+
+// What a quoted text does with each ASCII character.
+enum class Quoting : std::uint8_t { Plain, Escaped, Refused };
+
+constexpr auto kQuoting = [] {
+    std::array<Quoting, 128> table{};
+    for (std::size_t c = 0; c < 0x20; ++c) {
+        table[c] = Quoting::Refused;
+    }
+    table['\t'] = Quoting::Plain;
+    table[0x7F] = Quoting::Refused;
+    table['"'] = Quoting::Escaped;
+    table['\\'] = Quoting::Escaped;
+    return table;
+}();
+
+// Whether the 4 UTF-16LE units at bytes are ASCII characters that a quoted text
+// holds as they are (no control character, quote or backslash), tested at once:
+// each unit is a 16-bit lane of a word, where a sum below 0x8000 flags the test.
+bool PlainAscii4(const std::uint8_t* bytes) {
+    if constexpr (std::endian::native != std::endian::little) {
+        return false;
+    }
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    constexpr std::uint64_t kLanes = 0x0001000100010001;
+    constexpr std::uint64_t kTops = 0x8000 * kLanes;
+    if ((word & (0xFF00 * kLanes)) != 0) {
+        return false; // beyond ASCII's byte
+    }
+    // Each lane is now below 0x100, so no sum carries into the next lane.
+    const bool printable = ((word + (0x8000 - 0x20) * kLanes) & kTops) == kTops &&
+                           ((word + (0x8000 - 0x7F) * kLanes) & kTops) == 0;
+    const bool noQuote = (((word ^ ('"' * kLanes)) + 0x7FFF * kLanes) & kTops) == kTops;
+    const bool noBackslash = (((word ^ ('\\' * kLanes)) + 0x7FFF * kLanes) & kTops) == kTops;
+    return printable && noQuote && noBackslash;
 }
 
-void AppendHexByte(std::string& out, std::uint8_t byte) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    out += kDigits[byte >> 4];
-    out += kDigits[byte & 0xF];
+char* PutAscii(std::string_view text, char* out) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+char* PutWide(char c, char* out) {
+    *out++ = c;
+    *out++ = '\0';
+    return out;
+}
+
+// The count of units of a text value before its terminator; nullopt when the
+// data is no whole number of units ended by a NUL one.
+std::optional<std::size_t> TextUnits(const std::vector<std::uint8_t>& data) {
+    if (data.size() < 2 || data.size() % 2 != 0 || data[data.size() - 2] != 0 ||
+        data[data.size() - 1] != 0) {
+        return std::nullopt;
+    }
+    return data.size() / 2 - 1;
 }
 
 } // namespace
 
-void AppendQuotedRegString(std::string& out, std::string_view text) {
-    out += '"';
-    // Runs without a character to escape are copied whole.
+std::size_t MaxRegDataBytes(std::size_t size) {
+    // Hex takes 3 bytes a byte and a continuation of 5 at most every 25 bytes,
+    // after a prefix of at most 14 ("hex(ffffffff):"); quoted text takes less.
+    return 4 * size + 24;
+}
+
+char* WriteQuotedRegString(std::string_view text, char* out) {
+    *out++ = '"';
+    for (const char c : text) {
+        if (c == '\\' || c == '"') {
+            *out++ = '\\';
+        }
+        *out++ = c;
+    }
+    *out++ = '"';
+    return out;
+}
+
+char* WriteQuotedRegString16(std::string_view text, char* out) {
+    out = PutWide('"', out);
+    // Runs without a character to escape are converted whole.
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\\' || text[i] == '"') {
-            out.append(text, start, i - start);
-            out += '\\';
+            out = WriteUtf16Le(text.substr(start, i - start), out);
+            if (!out) {
+                return nullptr;
+            }
+            out = PutWide('\\', out);
             start = i;
         }
     }
-    out.append(text, start, text.size() - start);
-    out += '"';
+    out = WriteUtf16Le(text.substr(start), out);
+    return out ? PutWide('"', out) : nullptr;
+}
+
+char* WriteQuotedRegText(const std::vector<std::uint8_t>& data, char* out) {
+    const auto count = TextUnits(data);
+    if (!count) {
+        return nullptr;
+    }
+    const std::uint8_t* bytes = data.data();
+    const auto unit = [&](std::size_t i) {
+        return static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    };
+    *out++ = '"';
+    for (std::size_t i = 0; i < *count; ++i) {
+        while (i + 4 <= *count && PlainAscii4(bytes + 2 * i)) {
+            for (std::size_t k = 0; k < 4; ++k) {
+                out[k] = static_cast<char>(bytes[2 * (i + k)]);
+            }
+            out += 4;
+            i += 4;
+        }
+        if (i == *count) {
+            break;
+        }
+        const char16_t u = unit(i);
+        if (u < 0x80) {
+            const Quoting quoting = kQuoting[u];
+            if (quoting == Quoting::Refused) {
+                return nullptr;
+            }
+            if (quoting == Quoting::Escaped) {
+                *out++ = '\\';
+            }
+            *out++ = static_cast<char>(u);
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            // Only a high surrogate followed by a low one is a character.
+            const char16_t next = i + 1 < *count ? unit(i + 1) : char16_t{0};
+            if (u >= 0xDC00 || next < 0xDC00 || next > 0xDFFF) {
+                return nullptr;
+            }
+            out = WriteUtf8(0x10000 + ((char32_t(u) - 0xD800) << 10) + (next - 0xDC00), out);
+            ++i;
+        } else {
+            out = WriteUtf8(u, out);
+        }
+    }
+    *out++ = '"';
+    return out;
+}
+
+char* WriteQuotedRegText16(const std::vector<std::uint8_t>& data, char* out) {
+    const auto count = TextUnits(data);
+    if (!count) {
+        return nullptr;
+    }
+    const std::uint8_t* bytes = data.data();
+    out = PutWide('"', out);
+    for (std::size_t i = 0; i < *count; ++i) {
+        // Nearly all registry text is such ASCII, copied four units at a time.
+        while (i + 4 <= *count && PlainAscii4(bytes + 2 * i)) {
+            std::memcpy(out, bytes + 2 * i, 8);
+            out += 8;
+            i += 4;
+        }
+        if (i == *count) {
+            break;
+        }
+        const std::uint8_t low = bytes[2 * i];
+        const std::uint8_t high = bytes[2 * i + 1];
+        if (high == 0 && low < 0x80) {
+            const Quoting quoting = kQuoting[low];
+            if (quoting == Quoting::Refused) {
+                return nullptr;
+            }
+            if (quoting == Quoting::Escaped) {
+                out = PutWide('\\', out);
+            }
+        } else if (high >= 0xD8 && high <= 0xDF) {
+            const std::uint8_t next = i + 1 < *count ? bytes[2 * i + 3] : 0;
+            if (high >= 0xDC || next < 0xDC || next > 0xDF) {
+                return nullptr;
+            }
+            std::memcpy(out, bytes + 2 * i, 2);
+            out += 2;
+            ++i;
+        }
+        std::memcpy(out, bytes + 2 * i, 2);
+        out += 2;
+    }
+    return PutWide('"', out);
+}
+
+char* WriteRegBinaryData(const RegistryValue& value, std::optional<std::size_t> column, char* out) {
+    const std::vector<std::uint8_t>& data = value.data;
+    if (value.type == kRegNumber && data.size() == 4) {
+        std::uint32_t number = 0;
+        std::memcpy(&number, data.data(), 4);
+        out = PutAscii("dword:", out);
+        for (int shift = 28; shift >= 0; shift -= 4) {
+            *out++ = kDigits[(number >> shift) & 0xF];
+        }
+        return out;
+    }
+    const char* const start = out;
+    if (value.type == kRegBinary) {
+        out = PutAscii("hex:", out);
+    } else {
+        out = PutAscii("hex(", out);
+        int shift = 28;
+        while (shift > 0 && (value.type >> shift) == 0) {
+            shift -= 4;
+        }
+        for (; shift >= 0; shift -= 4) {
+            *out++ = kDigits[(value.type >> shift) & 0xF];
+        }
+        out = PutAscii("):", out);
+    }
+    std::size_t length = column.value_or(0) + static_cast<std::size_t>(out - start);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        std::memcpy(out, kHexPairs[data[i]].data(), 2);
+        out += 2;
+        if (i + 1 < data.size()) {
+            *out++ = ',';
+            length += 3;
+            if (column && length > kWrapColumn) {
+                out = PutAscii("\\\r\n  ", out);
+                length = 2;
+            }
+        }
+    }
+    return out;
+}
+
+std::size_t RegDataColumn(std::string_view name) {
+    if (name.empty()) {
+        return 2; // @=
+    }
+    std::size_t column = name.size() + 3; // the quotes and =
+    for (const char c : name) {
+        if (c == '\\' || c == '"') {
+            ++column;
+        }
+    }
+    return column;
+}
+
+void AppendQuotedRegString(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    out.resize(start + 2 * text.size() + 2);
+    char* end = WriteQuotedRegString(text, out.data() + start);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 std::string QuoteRegString(std::string_view text) {
     std::string quoted;
-    quoted.reserve(text.size() + 2);
     AppendQuotedRegString(quoted, text);
     return quoted;
 }
@@ -53,34 +281,14 @@ std::string FormatRegName(std::string_view name) {
 
 void AppendRegData(std::string& out, const RegistryValue& value,
                    std::optional<std::size_t> column) {
-    if (value.type == kRegText) {
-        if (const auto text = QuotableText(value)) {
-            AppendQuotedRegString(out, *text);
-            return;
-        }
-    }
-    if (value.type == kRegNumber && value.data.size() == 4) {
-        std::uint32_t number = 0;
-        std::memcpy(&number, value.data.data(), 4);
-        out += "dword:";
-        out += Hex(number, 8);
-        return;
-    }
     const std::size_t start = out.size();
-    out += value.type == kRegBinary ? "hex:" : "hex(" + Hex(value.type, 1) + "):";
-    std::size_t length = column.value_or(0) + out.size() - start;
-    for (std::size_t i = 0; i < value.data.size(); ++i) {
-        AppendHexByte(out, value.data[i]);
-        length += 2;
-        if (i + 1 < value.data.size()) {
-            out += ',';
-            ++length;
-            if (column && length > kWrapColumn) {
-                out += "\\\r\n  ";
-                length = 2;
-            }
-        }
+    out.resize(start + MaxRegDataBytes(value.data.size()));
+    char* end =
+        value.type == kRegText ? WriteQuotedRegText(value.data, out.data() + start) : nullptr;
+    if (!end) {
+        end = WriteRegBinaryData(value, column, out.data() + start);
     }
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 std::string FormatRegData(const RegistryValue& value, std::optional<std::size_t> column) {

@@ -169,6 +169,20 @@ bool AppendUtf16Le(std::string& out, std::string_view text) {
     return true;
 }
 
+char* WriteUtf16Le(std::string_view text, char* out) {
+    if (!DecodeUtf8Units(text, [&](char16_t u) {
+            *out++ = static_cast<char>(u & 0xFF);
+            *out++ = static_cast<char>(u >> 8);
+        })) {
+        return nullptr;
+    }
+    return out;
+}
+
+char* WriteUtf8(char32_t codePoint, char* out) {
+    return EncodeUtf8(out, codePoint);
+}
+
 std::optional<std::string> Utf16LeToUtf8(const std::uint8_t* bytes, std::size_t size) {
     const std::size_t count = size / 2;
     const auto unit = [&](std::size_t i) {

@@ -24,6 +24,12 @@ std::optional<std::vector<std::uint8_t>> Utf8ToUtf16Le(std::string_view text, bo
 bool AppendUtf16Le(std::string& out, std::string_view text);
 std::optional<std::string> Utf16LeToUtf8(const std::uint8_t* bytes, std::size_t size);
 
+// For text written straight into a buffer of the caller's: each returns the end
+// of what it wrote. WriteUtf16Le needs room for 2 bytes a byte of text and gives
+// nullptr for malformed text; WriteUtf8 writes one code point (at most 4 bytes).
+char* WriteUtf16Le(std::string_view text, char* out);
+char* WriteUtf8(char32_t codePoint, char* out);
+
 // Little-endian bytes of the units, with a NUL unit appended when asked.
 std::vector<std::uint8_t> Utf16LeBytes(std::u16string_view text, bool withTerminator);
 // The units held by the bytes; an odd last byte is ignored.
