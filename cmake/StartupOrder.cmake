@@ -1,0 +1,21 @@
+# The code a start runs is laid out together at the start of each shipped
+# object's code: every function in its own section, ordered by the linker
+# from cmake/startup-order.txt (scripts/startup-order.py writes it). The kernel
+# maps each touched page of a file with its neighbours, so start-up code spread
+# over the whole file makes the whole file resident; packed, a start touches a
+# few pages. Needs lld; with another linker the layout is the compiler's own.
+include(CheckLinkerFlag)
+set(QORVEL_STARTUP_ORDER_FILE ${CMAKE_SOURCE_DIR}/cmake/startup-order.txt)
+check_linker_flag(CXX "-fuse-ld=lld" QORVEL_HAVE_LLD)
+if(QORVEL_HAVE_LLD AND NOT QORVEL_FUZZ)
+    add_compile_options(-ffunction-sections)
+endif()
+
+function(qorvel_startup_order target)
+    if(NOT QORVEL_HAVE_LLD OR QORVEL_FUZZ)
+        return()
+    endif()
+    target_link_options(${target} PRIVATE -fuse-ld=lld
+        -Wl,--symbol-ordering-file=${QORVEL_STARTUP_ORDER_FILE} -Wl,--no-warn-symbol-ordering)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${QORVEL_STARTUP_ORDER_FILE})
+endfunction()
