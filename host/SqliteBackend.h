@@ -1,28 +1,30 @@
 // The registry in a SQLite database file (WAL journal, full synchronous commits,
-// a busy timeout so that several processes share it).
+// a busy timeout so that several processes share it). The schema and the older
+// forms it reads are in SqliteSchema.h.
 //
-// Schema version 2: keys(id, parent, fold, name) with the roots as ids 1 to 3,
-// vals(key, fold, seq, name, type, data) keyed by key id and folded name,
-// versions(fold, version) per connection name, and meta(name, value) with the
-// Unicode version of the folded names, the change count and the next value
-// sequence number. Version 1 stores (keys and values by their whole folded path,
-// folded by ASCII letters only) are read as they are and brought to version 2
-// by the first write transaction.
+// A write transaction keeps the keys whose values it changes decoded
+// (PackedKey.h), so that setting one value of a key of many costs little; its
+// reads see them, and they are written as one row a key when it commits, or
+// earlier once they take much memory.
 #pragma once
 
+#include "host/PackedKey.h"
 #include "host/SqliteDatabase.h"
 #include "host/StoreBackend.h"
 
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qorvel::host {
 
+class SqliteVersion1Store;
+class SqliteVersion2Values;
+
 class SqliteBackend : public StoreBackend {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     // Opens or creates the store; throws StoreError when the file cannot be
     // opened, is not a registry store or comes from a newer release. Never writes
@@ -62,38 +64,39 @@ public:
 
 private:
     struct Statements;
-    struct Legacy;
     // The keys as one scan read them, kept while a read lasts.
     struct KeyScan;
+    // A key whose values the open write transaction reads or changes.
+    struct CachedKey {
+        PackedKey values;
+        bool stored = false; // it has a row in vals
+        bool changed = false;
+        std::size_t bytes = 0; // what values took when last counted
+    };
 
     void OpenSchema(int busyTimeoutMs);
     void UseWriteAheadLog(int busyTimeoutMs);
     int ReadSchemaVersion();
     void PrepareStatements();
-    bool HasListedIndexes();
     std::vector<ChildWithValues> ReadChildValues(std::int64_t parent,
                                                  const std::vector<std::string>& names,
                                                  const std::vector<StoredKey>* listed);
-    // Makes the version 2 tables from the version 1 ones, or the folded names
-    // anew after a change of the case table, inside the open write transaction.
-    void UpgradeFromVersion1();
+    // Makes the folded names anew after a change of the case table, inside the
+    // open write transaction.
     void RefoldNames();
     std::string ReadMeta(const char* name);
     void WriteMeta(const char* name, const std::string& value);
+    // Throws unless the store is in the current form and may take any write.
+    void CheckWritable() const;
 
-    // A value that SetValue took and that waits to be written with others.
-    struct PendingValue {
-        std::int64_t key = 0;
-        std::string fold;
-        std::int64_t seq = 0;
-        std::string name;
-        std::int64_t type = 0;
-        bool isText = false; // data kept as text, else as bytes
-        std::string text;
-        std::vector<std::uint8_t> blob;
-    };
-    // Writes the values SetValue took; before any other use of the values table.
-    void WritePending();
+    // The key's values in the cache, read from the store when they are not yet.
+    CachedKey& Cached(std::int64_t key);
+    // Counts a change of key's values, and writes the cache out when it holds
+    // too much.
+    void Changed(std::int64_t key, CachedKey& cached);
+    // Writes every changed key of the cache; before any statement that reads
+    // the values table.
+    void WriteCache();
 
     SqliteDatabase m_db;
     int m_schema = 0;
@@ -102,15 +105,14 @@ private:
     bool m_reading = false;
     bool m_writing = false;
     bool m_legacyWrite = false;
-    bool m_listedIndexes = false; // the store has the indexes of listed values
-    std::int64_t m_nextSeq = 0;
     int m_commits = 0;
-    std::unique_ptr<Statements> m_statements;
-    std::unique_ptr<Legacy> m_legacy;
+    std::unique_ptr<Statements> m_statements;         // schema 2 and 3
+    std::unique_ptr<SqliteVersion1Store> m_version1;  // schema 1
+    std::unique_ptr<SqliteVersion2Values> m_version2; // schema 2
     std::unique_ptr<KeyScan> m_keyScan;
-    std::vector<PendingValue> m_pending;
-    bool m_pendingKeepName = true;
-    std::size_t m_pendingBytes = 0;
+    std::unordered_map<std::int64_t, CachedKey> m_cache;
+    std::size_t m_cacheBytes = 0;
+    std::size_t m_cacheLimit = 0;
 };
 
 } // namespace qorvel::host

@@ -123,4 +123,11 @@ std::vector<std::uint8_t> SqliteStatement::Blob(int column) const {
     return data ? std::vector<std::uint8_t>(data, data + size) : std::vector<std::uint8_t>();
 }
 
+std::span<const std::uint8_t> SqliteStatement::BlobView(int column) const {
+    const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_stmt, column));
+    const int size = sqlite3_column_bytes(m_stmt, column);
+    return data ? std::span<const std::uint8_t>(data, static_cast<std::size_t>(size))
+                : std::span<const std::uint8_t>();
+}
+
 } // namespace qorvel::host

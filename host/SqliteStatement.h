@@ -40,6 +40,8 @@ public:
     bool IsNull(int column) const;
     bool IsText(int column) const;
     std::vector<std::uint8_t> Blob(int column) const;
+    // The column's bytes in place, valid until the next Step or Reset.
+    std::span<const std::uint8_t> BlobView(int column) const;
 
 private:
     sqlite3* m_db;

@@ -1,10 +1,10 @@
 // The values read of every connection at once (list's columns, the wizard's
 // Local Port allocation) give what reading them key by key gives, on every back
-// end, in a store with its listing indexes and in one of the earlier form
-// without them, which reading commands leave as it is and the first write
-// brings up to date.
+// end, and in a store of the earlier form (with its listing indexes or without),
+// which reading commands leave as it is and the first write brings up to date.
 #include "host/ConnectionKeys.h"
 #include "host/ConnectionList.h"
+#include "host/OldStoreForms.h"
 #include "host/RegistryStore.h"
 #include "host/StoreSnapshot.h"
 #include "host/StoreWriter.h"
@@ -13,7 +13,6 @@
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace qorvel::host {
 namespace {
@@ -116,68 +115,48 @@ TEST_P(ListedValuesTest, ReadsOfEveryChildGiveWhatReadsKeyByKeyGive) {
               "zürich|display|zürich.example||TN5250 display|-\n");
 }
 
-// The indexes a store of the earlier form lacks.
-void DropListingIndexes(const std::string& path) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "DROP INDEX keys_listed; DROP INDEX vals_listed;", nullptr, nullptr,
-                           nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-}
-
-int ListingIndexes(const std::string& path) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT count(*) FROM sqlite_schema WHERE name IN ('keys_listed', "
-                       "'vals_listed')",
-                       -1, &statement, nullptr);
-    sqlite3_step(statement);
-    const int count = sqlite3_column_int(statement, 0);
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return count;
-}
-
-TEST(ListedValuesUpgradeTest, AStoreWithoutTheIndexesReadsAlikeAndGetsThemFromItsFirstWrite) {
-    qorvel::test::TempDirectory dir;
-    const std::string path = dir / "registry.sqlite";
-    std::string expected;
-    {
+TEST(ListedValuesUpgradeTest, AStoreOfTheEarlierFormReadsAlikeAndItsFirstWriteBringsItUpToDate) {
+    for (const bool listedIndexes : {false, true}) {
+        SCOPED_TRACE(listedIndexes ? "with its listing indexes" : "without its listing indexes");
+        qorvel::test::TempDirectory dir;
+        const std::string path = dir / "registry.sqlite";
+        std::string expected;
+        {
+            RegistryStore store(path);
+            Fill(store);
+            expected = Show(store.SubkeysWithValues(SettingsKey(), kNames)) +
+                       ShowList(ListConnections(store));
+        }
+        test::ConvertToVersion2(path, listedIndexes);
+        {
+            RegistryStore store(path, RegistryStore::kDefaultBusyTimeoutMs,
+                                RegistryStore::Access::ReadOnly);
+            const RegistryStore::Reading reading(store);
+            EXPECT_EQ(Show(store.SubkeysWithValues(SettingsKey(), kNames)) +
+                          ShowList(ListConnections(store)),
+                      expected);
+        }
+        EXPECT_EQ(test::SchemaVersionOf(path), 2) << "a reading changed the store";
+        {
+            RegistryStore store(path);
+            EXPECT_EQ(Show(store.SubkeysWithValues(SettingsKey(), kNames)) +
+                          ShowList(ListConnections(store)),
+                      expected);
+            auto writer = store.BeginWrite();
+            writer->SetValue(SettingsKey().Child("Bare"), TextValue("Port Number", "992"));
+            writer->Commit();
+        }
+        EXPECT_EQ(test::SchemaVersionOf(path), 3);
         RegistryStore store(path);
-        Fill(store);
-        expected =
-            Show(store.SubkeysWithValues(SettingsKey(), kNames)) + ShowList(ListConnections(store));
+        const auto rows = store.SubkeysWithValues(SettingsKey(), {"port number", "full screen"});
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[0].name, "Bare");
+        ASSERT_TRUE(rows[0].values[0] && rows[0].values[1]);
+        EXPECT_EQ(ValueText(*rows[0].values[0]), "992");
+        EXPECT_EQ(ValueText(*rows[0].values[1]), "1");
+        EXPECT_EQ(Show(store.SubkeysWithValues(RegistrationKey(), kNames)),
+                  Show(OneByOne(store, RegistrationKey())));
     }
-    EXPECT_EQ(ListingIndexes(path), 2);
-    DropListingIndexes(path);
-    {
-        RegistryStore store(path, RegistryStore::kDefaultBusyTimeoutMs,
-                            RegistryStore::Access::ReadOnly);
-        const RegistryStore::Reading reading(store);
-        EXPECT_EQ(Show(store.SubkeysWithValues(SettingsKey(), kNames)) +
-                      ShowList(ListConnections(store)),
-                  expected);
-    }
-    EXPECT_EQ(ListingIndexes(path), 0) << "a reading changed the store";
-    {
-        RegistryStore store(path);
-        EXPECT_EQ(Show(store.SubkeysWithValues(SettingsKey(), kNames)) +
-                      ShowList(ListConnections(store)),
-                  expected);
-        auto writer = store.BeginWrite();
-        writer->SetValue(SettingsKey().Child("Bare"), TextValue("Port Number", "992"));
-        writer->Commit();
-    }
-    EXPECT_EQ(ListingIndexes(path), 2);
-    RegistryStore store(path);
-    const auto rows = store.SubkeysWithValues(SettingsKey(), {"port number"});
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].name, "Bare");
-    ASSERT_TRUE(rows[0].values[0]);
-    EXPECT_EQ(ValueText(*rows[0].values[0]), "992");
 }
 
 } // namespace

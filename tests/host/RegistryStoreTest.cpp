@@ -161,19 +161,21 @@ TEST(RegistryStoreTest, ABusyStoreAppliesNothingAndTheSameWritesApplyLater) {
     EXPECT_EQ(store.CommitCount(), 1);
 }
 
-// Values are written to the table some at a time: a write that fails on the way,
-// theirs or another, fails the transaction, and nothing of it reaches the next one.
+// A key's values wait in memory and reach their row later: a write that fails on
+// the way, theirs or another, fails the transaction, and nothing of it reaches
+// the next one.
 TEST(RegistryStoreTest, AWriteThatFailsLeavesNothingOfItsTransactionBehind) {
     qorvel::test::TempDirectory dir;
     RegistryStore store(dir / "r.sqlite");
     const std::string empty = test::DumpRegistry(store);
     RawConnection raw(dir / "r.sqlite");
-    for (const char* table : {"vals", "keys"}) {
-        ASSERT_EQ(raw.Exec(std::string("CREATE TRIGGER refuse_") + table + " BEFORE INSERT ON " +
-                           table +
-                           " WHEN NEW.name = 'Refused' BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-                  SQLITE_OK);
-    }
+    // A key named so, or a key's packed values holding a value named so.
+    ASSERT_EQ(raw.Exec("CREATE TRIGGER refuse_keys BEFORE INSERT ON keys WHEN NEW.name = "
+                       "'Refused' BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+                       "CREATE TRIGGER refuse_vals BEFORE INSERT ON vals WHEN "
+                       "instr(NEW.data, CAST('Refused' AS BLOB)) > 0 BEGIN "
+                       "SELECT RAISE(ABORT, 'refused'); END;"),
+              SQLITE_OK);
     const auto key = Path("HKEY_CURRENT_USER\\Software\\Many");
     for (const bool refusedKey : {false, true}) {
         for (const int count : {3, 200}) {

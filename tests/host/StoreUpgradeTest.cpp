@@ -1,9 +1,14 @@
-// Stores made by the release before: read as they are by the reading commands,
+// Stores made by the releases before (version 1: keys and values by their whole
+// path; version 2: one row a value): read as they are by the reading commands,
 // brought up to date by the first write, and their clashing names resolved by a
 // deletion with the exact spelling. A store of a newer release is left alone.
 #include "host/ConnectionKeys.h"
+#include "host/HostTestUtil.h"
+#include "host/OldStoreForms.h"
+#include "host/PackedValues.h"
 #include "host/RegistryStore.h"
 #include "host/StoreError.h"
+#include "host/StoreWriter.h"
 #include "host/Subprocess.h"
 #include "host/ValueText.h"
 #include "host/WriteSet.h"
@@ -13,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace qorvel::host {
@@ -114,7 +120,7 @@ TEST_F(StoreUpgradeTest, ReadingLeavesTheOldFormAndTheFirstWriteBringsItUpToDate
     std::ofstream(m_dir / "new.reg") << "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane\\"
                                         "ZÜRICH]\n\"Port Number\"=\"23\"\n";
     EXPECT_EQ(Run({"import", m_dir / "new.reg"}), 0) << ReadFile(m_dir / "err");
-    EXPECT_EQ(UserVersion(m_store), 2);
+    EXPECT_EQ(UserVersion(m_store), 3);
     RegistryStore store(m_store);
     EXPECT_EQ(store.SubkeyNames(SettingsKey()), (std::vector<std::string>{"Main", "Zürich"}));
     const auto values = store.Values(SettingsKey().Child("zürich"));
@@ -135,7 +141,7 @@ TEST_F(StoreUpgradeTest, NamesThatNowClashRefuseWritesUntilOneIsDeletedByItsSpel
     EXPECT_EQ(Run({"delete", "ZÜRICH"}), 0) << ReadFile(m_dir / "err");
     EXPECT_EQ(Host("Zürich"), "host of Zürich") << "the other spelling stays";
     EXPECT_EQ(Run({"import", m_dir / "new.reg"}), 0) << ReadFile(m_dir / "err");
-    EXPECT_EQ(UserVersion(m_store), 2);
+    EXPECT_EQ(UserVersion(m_store), 3);
     EXPECT_EQ(Host("ZÜRICH"), "host of Zürich");
     EXPECT_EQ(Host("main"), "host of Main");
 }
@@ -144,7 +150,7 @@ TEST_F(StoreUpgradeTest, AStoreOfANewerReleaseIsRefusedAndLeftAsItIs) {
     MakeOldStore(m_store, {"Main"});
     sqlite3* db = nullptr;
     sqlite3_open(m_store.c_str(), &db);
-    sqlite3_exec(db, "PRAGMA user_version = 3; PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr,
+    sqlite3_exec(db, "PRAGMA user_version = 4; PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr,
                  nullptr);
     sqlite3_close(db);
     const std::string before = ReadFile(m_store);
@@ -156,6 +162,118 @@ TEST_F(StoreUpgradeTest, AStoreOfANewerReleaseIsRefusedAndLeftAsItIs) {
     }
     EXPECT_EQ(ReadFile(m_store), before);
     EXPECT_THROW(RegistryStore{m_store}, StoreError);
+}
+
+// Keys and values of every kind, values in an order that is not their names',
+// one deleted and written again, which version 2 kept by sequence number.
+void FillSample(RegistryStore& store) {
+    auto writer = store.BeginWrite();
+    const RegistryPath main = SettingsKey().Child("Main");
+    writer->CreateKey(main.Child("Display Setting"));
+    writer->CreateKey(RegistryPath::Parse("HKEY_CLASSES_ROOT\\Empty Key").value());
+    for (const auto& value : std::vector<RegistryValue>{
+             TextValue("Port Number", "23"),
+             TextValue("Host Address", "main.example"),
+             {"Binary", kRegBinary, {0, 1, 0, 0xFF}},
+             {"Number", kRegNumber, {0x2A, 0, 0, 0}},
+             {"Nothing", kRegText, {}},
+             {"Odd", kRegText, {'a', 0, 0}},
+             {"Inner NUL", kRegText, {'a', 0, 0, 0, 'b', 0, 0, 0}},
+             TextValue("", "default"),
+             TextValue("Grüße", "Zürich €"),
+         }) {
+        writer->SetValue(main, value);
+    }
+    writer->DeleteValue(main, "port number");
+    writer->SetValue(main, TextValue("PORT NUMBER", "992"));
+    writer->SetValue(main.Child("Display Setting"), TextValue("Form Feed", "1"));
+    writer->CreateKey(RegistrationKey().Child("Main"));
+    writer->SetValue(RegistrationKey().Child("Main"), TextValue("Icon", "3"));
+    writer->Commit();
+}
+
+TEST_F(StoreUpgradeTest, AVersion2StoreIsReadAsItIsAndTheFirstWritePacksItsValues) {
+    std::ofstream(m_dir / "new.reg") << "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane\\"
+                                        "main]\n\"Device ID\"=\"07\"\n[HKEY_CURRENT_USER\\Other]\n";
+    const std::string current = m_dir / "current.sqlite";
+    for (const bool listedIndexes : {false, true}) {
+        SCOPED_TRACE(listedIndexes ? "with its listing indexes" : "without its listing indexes");
+        std::filesystem::remove(m_store);
+        std::filesystem::remove(current);
+        std::string expected;
+        for (const auto& path : {m_store, current}) {
+            RegistryStore store(path);
+            FillSample(store);
+            expected = test::DumpRegistry(store);
+        }
+        test::ConvertToVersion2(m_store, listedIndexes);
+        {
+            RegistryStore store(m_store, RegistryStore::kDefaultBusyTimeoutMs,
+                                RegistryStore::Access::ReadOnly);
+            EXPECT_EQ(test::DumpRegistry(store), expected);
+        }
+        EXPECT_EQ(Host("MAIN"), "main.example");
+        for (const auto& args : std::vector<std::vector<std::string>>{
+                 {"list"}, {"show", "main"}, {"export", "-o", m_dir / "out.reg"}}) {
+            EXPECT_EQ(Run(args), 0) << ReadFile(m_dir / "err");
+        }
+        EXPECT_EQ(UserVersion(m_store), 2) << "a reading command changed the store";
+
+        // The same write on the store of the current form gives the same store.
+        for (const auto& path : {current, m_store}) {
+            std::vector<std::string> argv = {kQorvel, "--registry", path, "import",
+                                             m_dir / "new.reg"};
+            EXPECT_EQ(Subprocess(argv, {{"QORVEL_UI="}, m_dir / "err", {}}).Wait(), 0)
+                << ReadFile(m_dir / "err");
+        }
+        EXPECT_EQ(UserVersion(m_store), 3);
+        RegistryStore upgraded(m_store);
+        RegistryStore reference(current);
+        EXPECT_EQ(test::DumpRegistry(upgraded), test::DumpRegistry(reference));
+        const auto values = upgraded.Values(SettingsKey().Child("Main"));
+        ASSERT_EQ(values.size(), 10u);
+        EXPECT_EQ(values[0].name, "Host Address");
+        EXPECT_EQ(values[8].name, "PORT NUMBER") << "written again after its deletion";
+        EXPECT_EQ(values[9].name, "Device ID");
+    }
+}
+
+// Values keep no folded names: after a change of the case table two names of
+// one key may count as one, which refuses writes but the deletion of the key.
+TEST_F(StoreUpgradeTest, ValuesThatNowCountAsOneRefuseWritesUntilTheirKeyIsDeleted) {
+    {
+        RegistryStore store(m_store);
+        FillSample(store);
+    }
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(m_store.c_str(), &db), SQLITE_OK);
+        const auto blob = PackValues({TextValue("Straße", "1"), TextValue("STRASSE", "2"),
+                                      TextValue("x", "3"), TextValue("X", "4")});
+        sqlite3_stmt* update = nullptr;
+        sqlite3_prepare_v2(db,
+                           "UPDATE vals SET data = ?1 WHERE key = "
+                           "(SELECT id FROM keys WHERE name = 'Display Setting')",
+                           -1, &update, nullptr);
+        sqlite3_bind_blob(update, 1, blob.data(), static_cast<int>(blob.size()), SQLITE_STATIC);
+        ASSERT_EQ(sqlite3_step(update), SQLITE_DONE);
+        sqlite3_finalize(update);
+        ASSERT_EQ(sqlite3_exec(db, "UPDATE meta SET value = '1.1.0' WHERE name = 'unicode'",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    std::ofstream(m_dir / "new.reg") << "REGEDIT4\n[HKEY_CURRENT_USER\\Other]\n\"x\"=\"1\"\n";
+    EXPECT_NE(Run({"import", m_dir / "new.reg"}), 0);
+    const std::string err = ReadFile(m_dir / "err");
+    EXPECT_NE(err.find("the values \"x\" and \"X\""), std::string::npos) << err;
+    EXPECT_EQ(Host("main"), "main.example");
+
+    EXPECT_EQ(Run({"delete", "Main"}), 0) << ReadFile(m_dir / "err");
+    EXPECT_EQ(Run({"import", m_dir / "new.reg"}), 0) << ReadFile(m_dir / "err");
+    EXPECT_EQ(Host("main"), "(none)");
+    RegistryStore store(m_store);
+    EXPECT_TRUE(store.FindValue(RegistryPath::Parse("HKEY_CURRENT_USER\\Other").value(), "X"));
 }
 
 } // namespace

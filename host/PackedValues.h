@@ -1,0 +1,70 @@
+// The values of one key packed into one blob, as the SQLite store keeps them: a
+// key's values are read and written together, one row a key instead of one a
+// value. The blob is a format byte, then each value in the order first written:
+// its name's length and UTF-8 bytes, its type, and its data's length (doubled,
+// plus one when the data is kept as UTF-8 text) and bytes. Lengths and types are
+// unsigned LEB128 numbers.
+//
+// Data that is one NUL-terminated UTF-16 text, as nearly every value of a
+// connection is, is kept as its UTF-8 text without the NUL, which takes half the
+// room; any other data is kept as its bytes. Both come back byte for byte.
+// Names are kept in their stored case only; lookups fold them when they compare.
+#pragma once
+
+#include "host/RegistryValue.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qorvel::host {
+
+// One value as packed, pointing into the blob or the buffer it was packed into.
+struct PackedValue {
+    std::string_view name;
+    std::uint32_t type = 0;
+    bool isText = false; // data holds the UTF-8 text of a NUL-terminated UTF-16 text
+    std::span<const std::uint8_t> data;
+
+    // The value with its data as the registry has it; throws StoreError for
+    // text that is no UTF-8.
+    RegistryValue ToValue() const;
+};
+
+// Appends one packed value (without the format byte) to out.
+void AppendPackedValue(std::vector<std::uint8_t>& out, const RegistryValue& value);
+// The same with the name given apart, so that a caller can keep a value packed.
+void AppendPackedValue(std::vector<std::uint8_t>& out, std::string_view name, std::uint32_t type,
+                       const std::vector<std::uint8_t>& data);
+// A value as another blob or a store of another form holds it.
+void AppendPackedValue(std::vector<std::uint8_t>& out, const PackedValue& value);
+
+// Goes through a blob value by value; throws StoreError ("the store is damaged:
+// ...") for a blob that was not packed so, never reading beyond its end.
+class PackedValuesReader {
+public:
+    static constexpr std::uint8_t kFormat = 1;
+
+    // The blob of a key: the format byte first.
+    explicit PackedValuesReader(std::span<const std::uint8_t> blob);
+    // Packed values without the format byte (as AppendPackedValue made them).
+    static PackedValuesReader Entries(std::span<const std::uint8_t> entries);
+
+    // The next value; false after the last.
+    bool Next(PackedValue& value);
+
+private:
+    PackedValuesReader() = default;
+    std::uint64_t Number();
+
+    std::span<const std::uint8_t> m_rest;
+};
+
+// A blob of these values, in this order.
+std::vector<std::uint8_t> PackValues(const std::vector<RegistryValue>& values);
+// Every value of a blob, in order.
+std::vector<RegistryValue> UnpackValues(std::span<const std::uint8_t> blob);
+
+} // namespace qorvel::host

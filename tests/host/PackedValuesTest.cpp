@@ -1,0 +1,141 @@
+// A key's values packed in one blob: every kind of data comes back byte for byte
+// in the order first written, names are found without regard to case, a key of
+// a hundred thousand values works like a key of one, and a damaged blob is
+// refused with the store's message instead of being read beyond its end.
+#include "host/PackedValues.h"
+#include "host/HostTestUtil.h"
+#include "host/PackedKey.h"
+#include "host/StoreError.h"
+
+#include <gtest/gtest.h>
+
+namespace qorvel::host {
+namespace {
+
+std::vector<RegistryValue> SampleValues() {
+    return {
+        {"Host Address", kRegText, test::Utf16Z("host.example")},
+        {"", kRegText, test::Utf16Z("default")},
+        {"Zürich ünd €", kRegExpandText, test::Utf16Z("Grüße 😀")},
+        {"Binary", kRegBinary, {0, 1, 0, 0xFF}},
+        {"Number", kRegNumber, {0x2A, 0, 0, 0}},
+        {"Nothing", kRegText, {}},
+        {"Just NUL", kRegText, {0, 0}},
+        {"Odd", kRegText, {'a', 0, 0}},
+        {"Inner NUL", kRegText, {'a', 0, 0, 0, 'b', 0, 0, 0}},
+        {"Lone surrogate", kRegText, {0x00, 0xD8, 0, 0}},
+        {"Large type", 0xFFFFFFFFu, {1}},
+        {std::string(300, 'n'), kRegBinary, std::vector<std::uint8_t>(70000, 0xAB)},
+    };
+}
+
+TEST(PackedValuesTest, ValuesComeBackByteForByteInTheirOrder) {
+    const struct {
+        const char* name;
+        std::vector<RegistryValue> values;
+    } cases[] = {
+        {"empty key", {}},
+        {"one value", {{"v", kRegText, test::Utf16Z("x")}}},
+        {"every kind of data", SampleValues()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto blob = PackValues(c.values);
+        EXPECT_EQ(UnpackValues(blob), c.values);
+        PackedKey key(blob);
+        EXPECT_EQ(key.Values(), c.values);
+        EXPECT_EQ(key.Empty(), c.values.empty());
+        EXPECT_EQ(key.Pack(), blob);
+    }
+    // Texts take their UTF-8 room, not their UTF-16 one.
+    EXPECT_LT(PackValues({{"v", kRegText, test::Utf16Z(std::string(1000, 'a'))}}).size(), 1100u);
+}
+
+TEST(PackedValuesTest, NamesAreFoundWithoutRegardToCaseAndKeepTheirOrder) {
+    for (const std::size_t count : {std::size_t{3}, std::size_t{40}}) {
+        SCOPED_TRACE(count);
+        PackedKey key;
+        for (std::size_t i = 0; i < count; ++i) {
+            key.Set({"Value " + std::to_string(i) + " Ä", kRegText, test::Utf16Z("old")}, true);
+        }
+        key.Set({"VALUE 1 ä", kRegText, test::Utf16Z("kept name")}, true);
+        key.Set({"value 2 ä", kRegText, test::Utf16Z("new name")}, false);
+        ASSERT_TRUE(key.Find("vAlUe 1 Ä"));
+        EXPECT_EQ(key.Find("vAlUe 1 Ä")->name, "Value 1 Ä");
+        EXPECT_EQ(key.Find("value 1 ä")->data, test::Utf16Z("kept name"));
+        EXPECT_EQ(key.Find("VALUE 2 Ä")->name, "value 2 ä");
+        EXPECT_FALSE(key.Find("Value 1"));
+
+        EXPECT_TRUE(key.Delete("VALUE 0 ä"));
+        EXPECT_FALSE(key.Delete("value 0 ä"));
+        // A value written again after its deletion comes last.
+        key.Set({"Value 0 Ä", kRegText, test::Utf16Z("again")}, true);
+        const auto values = key.Values();
+        ASSERT_EQ(values.size(), count);
+        EXPECT_EQ(values[0].name, "Value 1 Ä");
+        EXPECT_EQ(values[1].name, "value 2 ä");
+        EXPECT_EQ(values.back().name, "Value 0 Ä");
+        EXPECT_EQ(PackedKey(key.Pack()).Values(), values);
+    }
+}
+
+TEST(PackedValuesTest, AKeyOfAHundredThousandValues) {
+    PackedKey key;
+    constexpr int kCount = 100000;
+    for (int i = 0; i < kCount; ++i) {
+        key.Set({"value " + std::to_string(i), kRegText, test::Utf16Z(std::to_string(i))}, true);
+    }
+    // Every value written again, every other one deleted.
+    for (int i = 0; i < kCount; ++i) {
+        key.Set({"VALUE " + std::to_string(i), kRegText, test::Utf16Z("again")}, true);
+        if (i % 2 == 1) {
+            EXPECT_TRUE(key.Delete("Value " + std::to_string(i)));
+        }
+    }
+    const PackedKey reread(key.Pack());
+    const auto values = reread.Values();
+    ASSERT_EQ(values.size(), static_cast<std::size_t>(kCount / 2));
+    EXPECT_EQ(values[1].name, "value 2");
+    EXPECT_EQ(values[1].data, test::Utf16Z("again"));
+    EXPECT_TRUE(reread.Find("VALUE 99998"));
+    EXPECT_FALSE(reread.Find("VALUE 99999"));
+}
+
+TEST(PackedValuesTest, ADamagedBlobIsRefusedWithTheStoresMessage) {
+    const auto good = PackValues({{"Name", kRegText, test::Utf16Z("text")}});
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> blob;
+    } cases[] = {
+        {"empty", {}},
+        {"unknown form", {9, 1, 'a', 1, 0}},
+        {"cut in the data", std::vector<std::uint8_t>(good.begin(), good.end() - 1)},
+        {"cut in a number", {1, 0x80}},
+        {"name beyond the end", {1, 50, 'a'}},
+        {"data beyond the end", {1, 1, 'a', 1, 0x7F, 'x'}},
+        {"number too large", {1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},
+        {"type beyond 32 bits", {1, 1, 'a', 0x80, 0x80, 0x80, 0x80, 0x10, 0}},
+        {"text that is no UTF-8", {1, 1, 'a', 1, 5, 0xFF, 0xFE}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            UnpackValues(c.blob);
+            ADD_FAILURE() << "read";
+        } catch (const StoreError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind("the store is damaged: ", 0), 0u)
+                << error.what();
+        }
+        try {
+            PackedKey key(c.blob);
+            key.Values();
+            ADD_FAILURE() << "read";
+        } catch (const StoreError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind("the store is damaged: ", 0), 0u)
+                << error.what();
+        }
+    }
+}
+
+} // namespace
+} // namespace qorvel::host
