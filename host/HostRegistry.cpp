@@ -77,9 +77,9 @@ template <typename Body> int32_t HostRegistry::Guarded(Body body) {
         return 0;
     }
     // Only a data query right after the size query may use what it found.
-    SizeAnswer sized = std::exchange(g_active->m_sized, SizeAnswer{});
+    const bool sized = std::exchange(g_active->m_sized.valid, false);
     try {
-        if constexpr (std::is_invocable_v<Body, HostRegistry&, SizeAnswer&>) {
+        if constexpr (std::is_invocable_v<Body, HostRegistry&, bool>) {
             return body(*g_active, sized) ? 1 : 0;
         } else {
             return body(*g_active) ? 1 : 0;
@@ -239,10 +239,13 @@ int32_t HostRegistry::SetValue(const char* itemPath, uint32_t type, const void* 
     });
 }
 
-const std::optional<RegistryValue>* HostRegistry::CachedValue(std::string_view itemPath) const {
+const std::optional<RegistryValue>* HostRegistry::CachedValue(std::string_view itemPath) {
     // KEY\\SUBKEY\\NAME, spelt as when the values were read.
+    if (m_cache.values.empty()) {
+        return nullptr;
+    }
     const auto last = itemPath.rfind('\\');
-    if (last == std::string_view::npos || last == 0 || m_cache.values.empty()) {
+    if (last == std::string_view::npos || last == 0) {
         return nullptr;
     }
     const auto middle = itemPath.rfind('\\', last - 1);
@@ -252,17 +255,38 @@ const std::optional<RegistryValue>* HostRegistry::CachedValue(std::string_view i
     const auto keyPath = itemPath.substr(0, middle);
     const auto subkey = itemPath.substr(middle + 1, last - middle - 1);
     const auto name = itemPath.substr(last + 1);
-    for (const auto& read : m_cache.values) {
-        if (read.name == name && read.keyPath == keyPath) {
-            const auto it = read.bySubkey.find(subkey);
-            return it != read.bySubkey.end() ? &it->second : nullptr;
+    for (auto& read : m_cache.values) {
+        if (read.name != name || read.keyPath != keyPath) {
+            continue;
         }
+        // The subkey asked for again, or the one after it.
+        auto& rows = read.rows;
+        for (std::size_t at = read.next > 0 ? read.next - 1 : 0;
+             at < rows.size() && at <= read.next; ++at) {
+            if (rows[at].name == subkey) {
+                read.next = at + 1;
+                return &rows[at].values.front();
+            }
+        }
+        if (read.bySubkey.empty()) {
+            read.bySubkey.reserve(rows.size());
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                read.bySubkey.try_emplace(rows[i].name, i);
+            }
+        }
+        const auto it = read.bySubkey.find(subkey);
+        if (it == read.bySubkey.end()) {
+            return nullptr;
+        }
+        read.next = it->second + 1;
+        return &rows[it->second].values.front();
     }
     return nullptr;
 }
 
-std::optional<RegistryValue>
-HostRegistry::SubkeyValue(const char* itemPath, const RegistryPath& key, const std::string& name) {
+const RegistryValue* HostRegistry::SubkeyValue(const char* itemPath, const RegistryPath& key,
+                                               const std::string& name,
+                                               std::optional<RegistryValue>& own) {
     // A value of a subkey of the key listed last: the wizard reads it of every
     // connection (the Local Port allocation), so it is read of all at once.
     auto& cache = m_cache;
@@ -274,36 +298,44 @@ HostRegistry::SubkeyValue(const char* itemPath, const RegistryPath& key, const s
                             folded[listed.size()] == '\\' &&
                             folded.find('\\', listed.size() + 1) == std::string::npos;
         if (subkey && cache.namesRead.insert(RegistryPath::Fold(name)).second) {
-            auto rows = m_writes.SubkeysWithValues(*cache.listedKey, {name});
-            SubkeyValues read{cache.listedPath, name, {}};
-            read.bySubkey.reserve(rows.size());
-            for (auto& row : rows) {
-                read.bySubkey.try_emplace(std::move(row.name), std::move(row.values.front()));
-            }
-            cache.values.push_back(std::move(read));
+            cache.values.push_back(
+                ListedValues{cache.listedPath,
+                             name,
+                             m_writes.SubkeysWithValues(*cache.listedKey, {name}),
+                             0,
+                             {}});
             if (const auto* hit = CachedValue(itemPath)) {
-                return *hit;
+                return *hit ? &**hit : nullptr;
             }
         }
     }
-    return m_writes.FindValue(key, name);
+    own = m_writes.FindValue(key, name);
+    return own ? &*own : nullptr;
 }
 
 int32_t HostRegistry::QueryValue(const char* itemPath, uint32_t* type, void* buffer,
                                  uint32_t* byteCount) {
-    return Guarded([&](HostRegistry& self, SizeAnswer& sized) {
+    return Guarded([&](HostRegistry& self, bool sized) {
         if (!itemPath || !byteCount) {
             return false;
         }
         // The wizard asks for the size (once or twice) and then for the data;
         // one lookup serves them all.
-        std::optional<RegistryValue> value;
-        if (sized.value && sized.path == itemPath) {
-            value = std::move(sized.value);
+        auto& answer = self.m_sized;
+        const RegistryValue* value = nullptr;
+        std::optional<RegistryValue> own;
+        if (sized && answer.path == itemPath) {
+            value = answer.value;
         } else if (const auto* hit = self.CachedValue(itemPath)) {
-            value = *hit;
+            value = *hit ? &**hit : nullptr;
         } else if (const auto item = RegistryPath::ParseItem(itemPath)) {
-            value = self.SubkeyValue(itemPath, item->first, item->second);
+            value = self.SubkeyValue(itemPath, item->first, item->second, own);
+        } else {
+            return false;
+        }
+        if (own) {
+            answer.own = std::move(own);
+            value = &*answer.own;
         }
         if (!value) {
             return false;
@@ -314,8 +346,9 @@ int32_t HostRegistry::QueryValue(const char* itemPath, uint32_t* type, void* buf
         const std::size_t capacity = *byteCount;
         *byteCount = static_cast<uint32_t>(value->data.size());
         if (!buffer) {
-            self.m_sized.path = itemPath;
-            self.m_sized.value = std::move(value);
+            answer.path.assign(itemPath);
+            answer.value = value;
+            answer.valid = true;
             return true;
         }
         if (capacity < value->data.size()) {

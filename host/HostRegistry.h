@@ -48,41 +48,43 @@ private:
     template <typename Body> static int32_t Guarded(Body body);
     int32_t Refuse(const char* path);
 
-    // What a size query found, for the data query that follows it.
+    // What a size query found, for the data query that follows it: the value is
+    // the cache's (which only a later call changes) or the one kept here.
     struct SizeAnswer {
-        std::string path;
-        std::optional<RegistryValue> value;
-    };
-    // Item paths as the call spells them, looked up without a copy.
-    struct PathHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view path) const {
-            return std::hash<std::string_view>{}(path);
-        }
+        bool valid = false;
+        std::string path; // its room kept from one query to the next
+        const RegistryValue* value = nullptr;
+        std::optional<RegistryValue> own;
     };
     // Reads kept until the call's next write, which the wizard repeats or makes
     // of every connection: the last key listed, and values of its subkeys read
     // for all of them at once when the first is asked for.
-    struct SubkeyValues {
-        std::string keyPath; // the listed key as the call spelt it
-        std::string name;    // the value's name as the call spelt it
-        std::unordered_map<std::string, std::optional<RegistryValue>, PathHash, std::equal_to<>>
-            bySubkey;
+    struct ListedValues {
+        std::string keyPath;            // the listed key as the call spelt it
+        std::string name;               // the value's name as the call spelt it
+        std::vector<SubkeyValues> rows; // in the order listed
+        // Where the next subkey asked for is looked for first: the wizard asks
+        // in the order listed.
+        std::size_t next = 0;
+        // The rows by subkey name, made when the subkeys are asked out of order.
+        std::unordered_map<std::string_view, std::size_t> bySubkey;
     };
     struct ReadCache {
         std::string listedPath; // as the call spelt it
         std::optional<RegistryPath> listedKey;
         std::vector<std::uint8_t> list;
         std::set<std::string> namesRead; // folded value names read for every subkey
-        std::vector<SubkeyValues> values;
+        std::vector<ListedValues> values;
     };
 
-    // A value of an item path that a read for every subkey answered, if one did.
-    const std::optional<RegistryValue>* CachedValue(std::string_view itemPath) const;
+    // A value of an item path that a read for every subkey answered, if one did;
+    // null inside for a subkey without it.
+    const std::optional<RegistryValue>* CachedValue(std::string_view itemPath);
 
-    // The value of an item of a listed key's subkey, from one read for all.
-    std::optional<RegistryValue> SubkeyValue(const char* itemPath, const RegistryPath& key,
-                                             const std::string& name);
+    // The value of an item of a listed key's subkey, from one read for all;
+    // nullptr when there is none. A value not read for all goes into own.
+    const RegistryValue* SubkeyValue(const char* itemPath, const RegistryPath& key,
+                                     const std::string& name, std::optional<RegistryValue>& own);
 
     WriteSet& m_writes;
     SizeAnswer m_sized;
