@@ -258,10 +258,48 @@ void CRegistry::EnumValues(const CString& subKey, CStringArray& names) {
     EnumValueNames(names);
 }
 
+CString CRegistry::SubKeyItemPath(const CString& subKey, const CString& valueName) const {
+    if (m_strKeyPath.empty()) {
+        return subKey.empty() ? JoinPath({&m_strRootKey, &valueName})
+                              : JoinPath({&m_strRootKey, &subKey, &valueName});
+    }
+    return JoinPath({&m_strRootKey, &m_strKeyPath, &subKey, &valueName});
+}
+
+std::optional<CString> CRegistry::ReadText(const CString& itemPath, const CString& valueName) {
+    if (g_hostTable.pfnQueryValue == nullptr) {
+        return std::nullopt;
+    }
+    std::uint32_t type = 0;
+    std::uint32_t size = 0;
+    if (g_hostTable.pfnQueryValue(itemPath.c_str(), &type, nullptr, &size) == 0 ||
+        size > kMaxHostBytes) {
+        return std::nullopt;
+    }
+    if (size == 0) {
+        return CString();
+    }
+    // The wizard reads a number of every connection: short data needs no
+    // allocation.
+    unsigned char small[64] = {};
+    std::vector<unsigned char> large;
+    unsigned char* buffer = small;
+    if (size > sizeof small) {
+        large.assign(size, 0);
+        buffer = large.data();
+    }
+    std::uint32_t read = size;
+    if (g_hostTable.pfnQueryValue(itemPath.c_str(), &type, buffer, &read) == 0) {
+        throw ERegistryException("Failed to get data for '%s'", valueName.c_str());
+    }
+    // The host cannot have written more than the buffer holds.
+    return Utf16LeToUtf8(buffer, read < size ? read : size);
+}
+
 CString CRegistry::GetString(const CString& subKey, const CString& valueName,
                              const CString& defaultText) {
-    ScopedKeyPath scope(m_strKeyPath, MakeSubKeyPath(subKey));
-    return ValueExists(valueName) ? GetStringValue(valueName) : defaultText;
+    auto text = ReadText(SubKeyItemPath(subKey, valueName), valueName);
+    return text ? std::move(*text) : defaultText;
 }
 
 void CRegistry::SetString(const CString& subKey, const CString& valueName, const CString& text) {
@@ -271,11 +309,8 @@ void CRegistry::SetString(const CString& subKey, const CString& valueName, const
 }
 
 int CRegistry::GetInt(const CString& subKey, const CString& valueName, int defaultValue) {
-    ScopedKeyPath scope(m_strKeyPath, MakeSubKeyPath(subKey));
-    if (!ValueExists(valueName)) {
-        return defaultValue;
-    }
-    return StringToInt(GetStringValue(valueName), defaultValue);
+    const auto text = ReadText(SubKeyItemPath(subKey, valueName), valueName);
+    return text ? StringToInt(*text, defaultValue) : defaultValue;
 }
 
 void CRegistry::SetInt(const CString& subKey, const CString& valueName, int value) {

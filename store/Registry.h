@@ -10,6 +10,7 @@
 #include "store/RegistryException.h"
 
 #include <cstdint>
+#include <optional>
 
 // Type codes of this class: 1 text, 2 expandable text, 3 32-bit number, 4 binary.
 inline constexpr DWORD REG_TYPE_SZ = 1;
@@ -64,6 +65,14 @@ public:
     void SetBool(const CString& subKey, const CString& valueName, BOOL value);
 
 private:
+    // The path of a value of a subkey of the current key, as the current key
+    // path joined with the subkey would give it, made in one allocation.
+    CString SubKeyItemPath(const CString& subKey, const CString& valueName) const;
+    // The text of the value at the item path; nullopt when the host has no such
+    // value. One size query and one data query, both with the one path. Throws
+    // ERegistryException when the data cannot be read.
+    std::optional<CString> ReadText(const CString& itemPath, const CString& valueName);
+
     CString m_strKeyPath;
     CString m_strRootKey;
 };
