@@ -21,7 +21,7 @@ public:
 
     void CreateKey(const RegistryPath&) override { ++changes; }
     void DeleteKey(const RegistryPath&) override { ++changes; }
-    void SetValue(const RegistryPath&, RegistryValue value) override {
+    void SetValue(const RegistryPath&, const RegistryValue& value) override {
         benchmark::DoNotOptimize(value.data.data());
         ++changes;
     }

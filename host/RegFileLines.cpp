@@ -9,17 +9,9 @@ namespace qorvel::host {
 
 namespace {
 
-constexpr std::size_t kChunkBytes = 64 * 1024;
-
-// Most lines are ASCII, which needs no decoding to be checked.
-bool IsUtf8Line(std::string_view line) {
-    for (const char c : line) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return IsValidUtf8(line);
-        }
-    }
-    return true;
-}
+// Reads are this large: few calls through the stream for a file of many
+// megabytes, and a buffer that stays small beside the store's own cache.
+constexpr std::size_t kChunkBytes = 1024 * 1024;
 
 } // namespace
 
@@ -39,6 +31,11 @@ bool RegFileLines::Fill() {
         std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
         m_end -= m_begin;
         m_begin = 0;
+    }
+    // A line longer than the buffer: the buffer grows to hold it, up to the
+    // limit of a line and one read beyond it.
+    if (m_end == m_buffer.size()) {
+        m_buffer.resize(m_buffer.size() + kChunkBytes);
     }
     // read() turns a failing read (a folder, an I/O error) into the bad bit; the
     // stream buffer's own iterators would throw it instead.
@@ -111,85 +108,109 @@ std::optional<std::string_view> RegFileLines::Next() {
     if (m_error || (m_encoding == Encoding::Unknown && !DetectEncoding())) {
         return std::nullopt;
     }
-    m_line.clear();
     ++m_number;
-    bool any = false; // a line end or a character read since the last line
-    const auto tooLong = [&] {
-        Fail("the line is longer than " + std::to_string(kMaxLineBytes) + " bytes");
-        return std::nullopt;
-    };
+    return m_encoding == Encoding::Utf8 ? NextUtf8() : NextUtf16();
+}
+
+std::optional<std::string_view> RegFileLines::TooLong() {
+    Fail("the line is longer than " + std::to_string(kMaxLineBytes) + " bytes");
+    return std::nullopt;
+}
+
+// A UTF-8 line is returned where it lies in the buffer: the buffer holds the
+// whole line, and Fill keeps the part already scanned when it reads more.
+std::optional<std::string_view> RegFileLines::NextUtf8() {
+    std::size_t scanned = 0; // bytes of the line from m_begin looked at so far
+    unsigned char high = 0;  // the bits of every byte scanned: ASCII needs no decoding
     while (true) {
-        if (m_encoding == Encoding::Utf8) {
-            while (m_begin < m_end) {
-                if (m_afterCr) {
-                    m_afterCr = false;
-                    if (m_buffer[m_begin] == '\n') {
-                        ++m_begin;
-                        continue;
-                    }
-                }
-                const char* start = m_buffer.data() + m_begin;
-                const char* stop = m_buffer.data() + m_end;
-                const char* end = start;
-                while (end < stop && *end != '\r' && *end != '\n') {
-                    ++end;
-                }
-                const auto length = static_cast<std::size_t>(end - start);
-                if (m_line.size() + length > kMaxLineBytes) {
-                    return tooLong();
-                }
-                any = true;
-                m_line.append(start, length);
-                m_begin += length;
-                if (end < stop) {
-                    ++m_begin;
-                    EndsLine(static_cast<unsigned char>(*end));
-                    if (!IsUtf8Line(m_line)) {
-                        Fail("not valid UTF-8 text");
-                        return std::nullopt;
-                    }
-                    return std::string_view(m_line);
-                }
+        if (m_afterCr && m_begin < m_end) {
+            m_afterCr = false;
+            if (m_buffer[m_begin] == '\n') {
+                ++m_begin;
             }
-        } else {
-            while (m_end - m_begin >= 2) {
-                const auto low = static_cast<unsigned char>(m_buffer[m_begin]);
-                const auto high = static_cast<unsigned char>(m_buffer[m_begin + 1]);
-                m_begin += 2;
-                const auto unit = static_cast<char16_t>(low | (high << 8));
-                if (m_afterCr && unit == u'\n') {
-                    m_afterCr = false;
-                    continue;
-                }
+        }
+        const char* start = m_buffer.data() + m_begin;
+        const char* stop = m_buffer.data() + m_end;
+        const char* end = start + scanned;
+        while (end < stop && *end != '\r' && *end != '\n') {
+            high |= static_cast<unsigned char>(*end);
+            ++end;
+        }
+        scanned = static_cast<std::size_t>(end - start);
+        if (scanned > kMaxLineBytes) {
+            return TooLong();
+        }
+        if (end < stop) {
+            m_begin += scanned + 1;
+            m_afterCr = *end == '\r';
+            return Checked(std::string_view(start, scanned), high);
+        }
+        if (!Fill()) {
+            break;
+        }
+    }
+    if (m_error) {
+        return std::nullopt;
+    }
+    if (scanned == 0) {
+        --m_number;
+        return std::nullopt;
+    }
+    // The last line, without an end.
+    const std::string_view line(m_buffer.data() + m_begin, scanned);
+    m_begin += scanned;
+    return Checked(line, high);
+}
+
+std::optional<std::string_view> RegFileLines::Checked(std::string_view line, unsigned char high) {
+    if ((high & 0x80) != 0 && !IsValidUtf8(line)) {
+        Fail("not valid UTF-8 text");
+        return std::nullopt;
+    }
+    return line;
+}
+
+std::optional<std::string_view> RegFileLines::NextUtf16() {
+    m_line.clear();
+    bool any = false; // a line end or a character read since the last line
+    while (true) {
+        while (m_end - m_begin >= 2) {
+            const auto low = static_cast<unsigned char>(m_buffer[m_begin]);
+            const auto high = static_cast<unsigned char>(m_buffer[m_begin + 1]);
+            m_begin += 2;
+            const auto unit = static_cast<char16_t>(low | (high << 8));
+            if (m_afterCr && unit == u'\n') {
                 m_afterCr = false;
-                any = true;
-                if (m_highSurrogate != 0) {
-                    if (unit < 0xDC00 || unit > 0xDFFF) {
-                        Fail("not valid UTF-16 text");
-                        return std::nullopt;
-                    }
-                    const char32_t codePoint =
-                        0x10000 + ((char32_t(m_highSurrogate) - 0xD800) << 10) + (unit - 0xDC00);
-                    m_highSurrogate = 0;
-                    if (!Append(codePoint)) {
-                        return tooLong();
-                    }
-                    continue;
-                }
-                if (unit >= 0xD800 && unit <= 0xDBFF) {
-                    m_highSurrogate = unit;
-                    continue;
-                }
-                if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                continue;
+            }
+            m_afterCr = false;
+            any = true;
+            if (m_highSurrogate != 0) {
+                if (unit < 0xDC00 || unit > 0xDFFF) {
                     Fail("not valid UTF-16 text");
                     return std::nullopt;
                 }
-                if (EndsLine(unit)) {
-                    return std::string_view(m_line);
+                const char32_t codePoint =
+                    0x10000 + ((char32_t(m_highSurrogate) - 0xD800) << 10) + (unit - 0xDC00);
+                m_highSurrogate = 0;
+                if (!Append(codePoint)) {
+                    return TooLong();
                 }
-                if (!Append(unit)) {
-                    return tooLong();
-                }
+                continue;
+            }
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                m_highSurrogate = unit;
+                continue;
+            }
+            if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                Fail("not valid UTF-16 text");
+                return std::nullopt;
+            }
+            if (EndsLine(unit)) {
+                return std::string_view(m_line);
+            }
+            if (!Append(unit)) {
+                return TooLong();
             }
         }
         if (!Fill()) {
@@ -199,17 +220,13 @@ std::optional<std::string_view> RegFileLines::Next() {
     if (m_error) {
         return std::nullopt;
     }
-    if (m_encoding == Encoding::Utf16 && (m_end - m_begin != 0 || m_highSurrogate != 0)) {
+    if (m_end - m_begin != 0 || m_highSurrogate != 0) {
         Fail(m_highSurrogate != 0 ? "not valid UTF-16 text"
                                   : "the file ends in the middle of a character");
         return std::nullopt;
     }
     if (!any) {
         --m_number;
-        return std::nullopt;
-    }
-    if (!IsUtf8Line(m_line)) {
-        Fail("not valid UTF-8 text");
         return std::nullopt;
     }
     return std::string_view(m_line);

@@ -1,7 +1,8 @@
 // The lines of a .reg file, read as a stream: UTF-16LE after its byte-order
 // mark, else UTF-8 (with or without a mark); a line ends at CR LF, LF or CR
-// alone. Memory stays within one line, and a line has a limit, so that an
-// endless input (a device, a pipe) ends with an error instead of filling memory.
+// alone. Memory stays within one line and a read ahead, and a line has a limit,
+// so that an endless input (a device, a pipe) ends with an error instead of
+// filling memory.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +39,12 @@ private:
 
     bool Fill();
     bool DetectEncoding();
+    std::optional<std::string_view> NextUtf8();
+    std::optional<std::string_view> NextUtf16();
+    // The line, or nullopt and an error when it is not valid UTF-8; high holds
+    // the bits of all its bytes.
+    std::optional<std::string_view> Checked(std::string_view line, unsigned char high);
+    std::optional<std::string_view> TooLong();
     // Ends the line at a CR or LF; false when the unit is part of the line.
     bool EndsLine(char32_t unit);
     bool Append(char32_t codePoint);
@@ -51,7 +58,7 @@ private:
     Encoding m_encoding = Encoding::Unknown;
     bool m_afterCr = false;       // the last line ended with CR: an LF now belongs to it
     char16_t m_highSurrogate = 0; // the first half of a pair, waiting for the second
-    std::string m_line;
+    std::string m_line;           // a UTF-16 line, as UTF-8
     std::size_t m_number = 0;
     std::optional<RegFileError> m_error;
 };

@@ -2,7 +2,6 @@
 
 #include "host/PrintableText.h"
 #include "host/Utf.h"
-#include "host/ValueText.h"
 
 #include <sstream>
 
@@ -80,38 +79,55 @@ bool HasControlCharacter(std::string_view text) {
     return false;
 }
 
-// Reads a quoted string at the start of text, with \\ and \" escapes; rest
-// receives what follows the closing quote.
-std::optional<std::string> ReadQuoted(std::string_view text, std::string_view& rest,
-                                      std::string& error) {
-    std::string value;
+// Reads a quoted string at the start of text, with \\ and \" escapes, into
+// value; rest receives what follows the closing quote.
+bool ReadQuoted(std::string_view text, std::string_view& rest, std::string& value,
+                std::string& error) {
+    value.clear();
     for (std::size_t i = 1;;) {
         // A plain loop: find_first_of searches the set once for every character.
         std::size_t stop = i;
         while (stop < text.size() && text[stop] != '"' && text[stop] != '\\') {
             ++stop;
         }
-        if (stop == text.size()) {
-            stop = std::string_view::npos;
-        }
-        if (stop == std::string_view::npos || (text[stop] == '\\' && stop + 1 == text.size())) {
+        if (stop == text.size() || (text[stop] == '\\' && stop + 1 == text.size())) {
             error = "unterminated string";
-            return std::nullopt;
+            return false;
         }
-        value.append(text.substr(i, stop - i));
+        value.append(text.data() + i, stop - i);
         if (text[stop] == '"') {
             rest = text.substr(stop + 1);
-            return value;
+            return true;
         }
         const char escaped = text[stop + 1];
         if (escaped != '\\' && escaped != '"') {
             error =
                 "bad escape \\" + Printable(std::string_view(&escaped, 1)) + " in a quoted string";
-            return std::nullopt;
+            return false;
         }
         value += escaped;
         i = stop + 2;
     }
+}
+
+// The data of a text value: the UTF-16LE units of the text and a NUL unit, in
+// data's own room. ASCII, the usual text, is its UTF-16 form with zero high
+// bytes; text is valid UTF-8, as every line read is.
+void AssignTextData(std::vector<std::uint8_t>& data, std::string_view text) {
+    data.resize((text.size() + 1) * 2);
+    std::uint8_t* out = data.data();
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80) {
+            data = Utf8ToUtf16Le(text, true).value_or(std::vector<std::uint8_t>{0, 0});
+            return;
+        }
+        out[0] = u;
+        out[1] = 0;
+        out += 2;
+    }
+    out[0] = 0;
+    out[1] = 0;
 }
 
 // The key path of a key line, or why it names no key the registry can hold.
@@ -247,32 +263,34 @@ std::optional<RegFileError> RegFileReader::ReadKeyLine(std::string_view line) {
         if (!path->IsRoot()) {
             m_sink.CreateKey(*path);
         }
-        m_key = *path;
+        m_key = std::move(*path);
         m_afterDeletion = false;
     }
     return std::nullopt;
 }
 
 std::optional<RegFileError> RegFileReader::ReadValueLine(std::string_view line) {
-    std::string name; // empty for the default value, written @ or ""
+    // The value is made in buffers kept from line to line: a file of many values
+    // allocates nothing for most of them.
+    RegistryValue& value = m_value;
+    value.name.clear(); // empty for the default value, written @ or ""
     std::string_view rest;
     if (line.front() == '@') {
         rest = line.substr(1);
     } else {
         std::string problem;
-        auto quoted = ReadQuoted(line, rest, problem);
-        if (!quoted) {
+        if (!ReadQuoted(line, rest, value.name, problem)) {
             return Error(problem);
         }
-        if (HasControlCharacter(*quoted)) {
-            return Error("bad value name " + PrintableExcerpt(*quoted, kExcerptCharacters) +
+        if (HasControlCharacter(value.name)) {
+            return Error("bad value name " + PrintableExcerpt(value.name, kExcerptCharacters) +
                          ": a name holds no control character");
         }
-        if (RegistryPath::Utf16Length(*quoted) > kMaxValueNameLength) {
+        if (value.name.size() > kMaxValueNameLength &&
+            RegistryPath::Utf16Length(value.name) > kMaxValueNameLength) {
             return Error("the value name is longer than " + std::to_string(kMaxValueNameLength) +
                          " characters");
         }
-        name = std::move(*quoted);
     }
     rest = SkipBlanks(rest);
     if (!rest.starts_with('=')) {
@@ -287,22 +305,22 @@ std::optional<RegFileError> RegFileReader::ReadValueLine(std::string_view line) 
             return Error("unexpected text after =-");
         }
         if (m_key) {
-            m_sink.DeleteValue(*m_key, name);
+            m_sink.DeleteValue(*m_key, value.name);
         }
         return std::nullopt;
     }
-    RegistryValue value{std::move(name), kRegText, {}};
+    value.type = kRegText;
+    value.data.clear();
     if (rest.starts_with('"')) {
         std::string problem;
         std::string_view after;
-        auto text = ReadQuoted(rest, after, problem);
-        if (!text) {
+        if (!ReadQuoted(rest, after, m_text, problem)) {
             return Error(problem);
         }
         if (!EndsWithComment(after)) {
             return Error("unexpected text after the closing quote");
         }
-        value = TextValue(std::move(value.name), *text);
+        AssignTextData(value.data, m_text);
     } else if (rest.starts_with("dword:")) {
         std::string_view after;
         const auto number = ReadHexNumber(SkipBlanks(rest.substr(6)), 8, after);
@@ -345,7 +363,7 @@ std::optional<RegFileError> RegFileReader::ReadValueLine(std::string_view line) 
                      " bytes of data");
     }
     if (m_key) {
-        m_sink.SetValue(*m_key, std::move(value));
+        m_sink.SetValue(*m_key, value);
     }
     return std::nullopt;
 }

@@ -45,6 +45,9 @@ private:
     bool m_ansi = false; // REGEDIT4: 8-bit text in hex(1), hex(2) and hex(7) data
     std::optional<RegistryPath> m_key;
     bool m_afterDeletion = false; // values after a [-KEY] line are skipped
+    // The value being read and a quoted text's characters, kept for their room.
+    RegistryValue m_value;
+    std::string m_text;
 };
 
 } // namespace qorvel::host

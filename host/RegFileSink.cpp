@@ -12,8 +12,8 @@ void WriteSetSink::DeleteKey(const RegistryPath& key) {
     m_writes.DeleteKey(key);
 }
 
-void WriteSetSink::SetValue(const RegistryPath& key, RegistryValue value) {
-    m_writes.SetValue(key, std::move(value));
+void WriteSetSink::SetValue(const RegistryPath& key, const RegistryValue& value) {
+    m_writes.SetValue(key, value);
 }
 
 void WriteSetSink::DeleteValue(const RegistryPath& key, std::string_view name) {

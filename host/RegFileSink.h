@@ -21,7 +21,7 @@ public:
     // Deletes the key with its subtree, if it exists; key is never a root.
     virtual void DeleteKey(const RegistryPath& key) = 0;
     // Creates or replaces a value in a key that a CreateKey made or that is a root.
-    virtual void SetValue(const RegistryPath& key, RegistryValue value) = 0;
+    virtual void SetValue(const RegistryPath& key, const RegistryValue& value) = 0;
     // Deletes the value, if it exists.
     virtual void DeleteValue(const RegistryPath& key, std::string_view name) = 0;
 };
@@ -33,7 +33,7 @@ public:
 
     void CreateKey(const RegistryPath& key) override;
     void DeleteKey(const RegistryPath& key) override;
-    void SetValue(const RegistryPath& key, RegistryValue value) override;
+    void SetValue(const RegistryPath& key, const RegistryValue& value) override;
     void DeleteValue(const RegistryPath& key, std::string_view name) override;
 
 private:

@@ -37,7 +37,7 @@ void StoreWriter::Touch(const RegistryPath& path) {
 }
 
 std::optional<StoredKey> StoreWriter::Resolve(const RegistryPath& key) {
-    return ResolveKey(m_backend, key, &m_cache);
+    return ResolveCachedKey(m_backend, key, m_cache);
 }
 
 std::optional<std::string> StoreWriter::FindKey(const RegistryPath& key) {
@@ -70,19 +70,42 @@ bool StoreWriter::CreateKey(const RegistryPath& key) {
     if (key.IsRoot()) {
         return false;
     }
-    if (Resolve(key)) {
+    const std::string& folded = key.FoldedText();
+    if (const auto it = m_cache.find(folded); it != m_cache.end() && it->second) {
         return true;
     }
-    StoredKey current{m_backend.RootId(key.Root()), key.Root()};
-    std::string folded = RegistryPath::Fold(key.Root());
-    for (const auto& name : key.Names()) {
-        folded += '\\';
-        folded += RegistryPath::Fold(name);
-        auto& cached = m_cache[folded];
-        if (!cached) {
-            cached = StoredKey{m_backend.CreateChild(current.id, name), name};
+    // The deepest level known to exist (mostly the parent, made by the key line
+    // before), the levels known to be missing below it, and the rest looked up.
+    FoldedLevelEnds(key, m_levelEnds);
+    const std::size_t levels = key.Names().size();
+    std::size_t depth = levels;
+    std::size_t missingFrom = levels + 1; // levels from here on are known to be missing
+    std::optional<StoredKey> current;
+    while (depth > 0) {
+        const auto it = m_cache.find(std::string_view(folded).substr(0, m_levelEnds[depth]));
+        if (it != m_cache.end()) {
+            if (it->second) {
+                current = it->second;
+                break;
+            }
+            missingFrom = depth;
         }
-        current = *cached;
+        --depth;
+    }
+    if (!current) {
+        current = StoredKey{m_backend.RootId(key.Root()), key.Root()};
+    }
+    for (++depth; depth <= levels; ++depth) {
+        const std::string& name = key.Names()[depth - 1];
+        std::optional<StoredKey> child;
+        if (depth < missingFrom) {
+            child = m_backend.FindChild(current->id, name);
+        }
+        if (!child) {
+            child = StoredKey{m_backend.CreateChild(current->id, name), name};
+        }
+        current = std::move(child);
+        m_cache.insert_or_assign(folded.substr(0, m_levelEnds[depth]), *current);
     }
     Touch(key);
     return true;
@@ -114,6 +137,10 @@ bool StoreWriter::DeleteKey(const RegistryPath& key) {
 }
 
 bool StoreWriter::SetValue(const RegistryPath& key, RegistryValue value) {
+    return SetValueKeepingName(key, value);
+}
+
+bool StoreWriter::SetValueKeepingName(const RegistryPath& key, const RegistryValue& value) {
     // The values of a key mostly come one after another (an import): the key is
     // found and its connection marked once for all of them.
     if (key.FoldedText() != m_lastKey) {

@@ -5,13 +5,14 @@
 // an uncommitted writer rolls everything back.
 #pragma once
 
+#include "host/KeyResolver.h"
 #include "host/RegFileSink.h"
 #include "host/RegistryWriter.h"
 #include "host/StoreBackend.h"
 
 #include <map>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace qorvel::host {
 
@@ -32,6 +33,8 @@ public:
     bool DeleteKey(const RegistryPath& key) override;
     bool SetValue(const RegistryPath& key, RegistryValue value) override;
     bool DeleteValue(const RegistryPath& key, std::string_view name) override;
+    // SetValue without a copy of the value.
+    bool SetValueKeepingName(const RegistryPath& key, const RegistryValue& value);
     // Like SetValue, but a replaced value takes the case of the new name.
     bool SetValueRenamed(const RegistryPath& key, const RegistryValue& value);
 
@@ -49,7 +52,8 @@ private:
 
     StoreBackend& m_backend;
     bool m_done = false;
-    std::unordered_map<std::string, std::optional<StoredKey>> m_cache; // by folded path
+    FoldedKeyCache m_cache;               // by folded path
+    std::vector<std::size_t> m_levelEnds; // CreateKey's, kept for its room
     std::map<std::string, std::string> m_touched;
     // The key SetValue wrote to last (folded path; empty for none), and its id.
     std::string m_lastKey;
@@ -63,8 +67,8 @@ public:
 
     void CreateKey(const RegistryPath& key) override { m_writer.CreateKey(key); }
     void DeleteKey(const RegistryPath& key) override { m_writer.DeleteKey(key); }
-    void SetValue(const RegistryPath& key, RegistryValue value) override {
-        m_writer.SetValue(key, std::move(value));
+    void SetValue(const RegistryPath& key, const RegistryValue& value) override {
+        m_writer.SetValueKeepingName(key, value);
     }
     void DeleteValue(const RegistryPath& key, std::string_view name) override {
         m_writer.DeleteValue(key, name);
