@@ -38,26 +38,23 @@ constexpr auto kQuoting = [] {
     return table;
 }();
 
-// Whether the 4 UTF-16LE units at bytes are ASCII characters that a quoted text
-// holds as they are (no control character, quote or backslash), tested at once:
-// each unit is a 16-bit lane of a word, where a sum below 0x8000 flags the test.
-bool PlainAscii4(const std::uint8_t* bytes) {
+// Eight UTF-16 units as the lanes of one vector register.
+using UnitLanes = std::uint16_t __attribute__((vector_size(16)));
+
+// Whether the 8 UTF-16LE units at bytes are ASCII characters that a quoted text
+// holds as they are (no control character, quote or backslash), tested at once.
+bool PlainAscii8(const std::uint8_t* bytes) {
     if constexpr (std::endian::native != std::endian::little) {
         return false;
     }
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, sizeof word);
-    constexpr std::uint64_t kLanes = 0x0001000100010001;
-    constexpr std::uint64_t kTops = 0x8000 * kLanes;
-    if ((word & (0xFF00 * kLanes)) != 0) {
-        return false; // beyond ASCII's byte
-    }
-    // Each lane is now below 0x100, so no sum carries into the next lane.
-    const bool printable = ((word + (0x8000 - 0x20) * kLanes) & kTops) == kTops &&
-                           ((word + (0x8000 - 0x7F) * kLanes) & kTops) == 0;
-    const bool noQuote = (((word ^ ('"' * kLanes)) + 0x7FFF * kLanes) & kTops) == kTops;
-    const bool noBackslash = (((word ^ ('\\' * kLanes)) + 0x7FFF * kLanes) & kTops) == kTops;
-    return printable && noQuote && noBackslash;
+    UnitLanes units;
+    std::memcpy(&units, bytes, sizeof units);
+    // Below 0x20 wraps around to above 0x5E as well.
+    const auto refused = ((units - 0x20) > 0x5E) | (units == '"') | (units == '\\');
+    std::uint64_t halves[2];
+    static_assert(sizeof refused == sizeof halves);
+    std::memcpy(halves, &refused, sizeof halves);
+    return (halves[0] | halves[1]) == 0;
 }
 
 char* PutAscii(std::string_view text, char* out) {
@@ -130,12 +127,12 @@ char* WriteQuotedRegText(const std::vector<std::uint8_t>& data, char* out) {
     };
     *out++ = '"';
     for (std::size_t i = 0; i < *count; ++i) {
-        while (i + 4 <= *count && PlainAscii4(bytes + 2 * i)) {
-            for (std::size_t k = 0; k < 4; ++k) {
+        while (i + 8 <= *count && PlainAscii8(bytes + 2 * i)) {
+            for (std::size_t k = 0; k < 8; ++k) {
                 out[k] = static_cast<char>(bytes[2 * (i + k)]);
             }
-            out += 4;
-            i += 4;
+            out += 8;
+            i += 8;
         }
         if (i == *count) {
             break;
@@ -174,11 +171,11 @@ char* WriteQuotedRegText16(const std::vector<std::uint8_t>& data, char* out) {
     const std::uint8_t* bytes = data.data();
     out = PutWide('"', out);
     for (std::size_t i = 0; i < *count; ++i) {
-        // Nearly all registry text is such ASCII, copied four units at a time.
-        while (i + 4 <= *count && PlainAscii4(bytes + 2 * i)) {
-            std::memcpy(out, bytes + 2 * i, 8);
-            out += 8;
-            i += 4;
+        // Nearly all registry text is such ASCII, copied eight units at a time.
+        while (i + 8 <= *count && PlainAscii8(bytes + 2 * i)) {
+            std::memcpy(out, bytes + 2 * i, 16);
+            out += 16;
+            i += 8;
         }
         if (i == *count) {
             break;

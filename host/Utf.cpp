@@ -1,5 +1,8 @@
 #include "host/Utf.h"
 
+#include <bit>
+#include <cstring>
+
 namespace qorvel::host {
 
 namespace {
@@ -117,6 +120,56 @@ template <typename Unit> char* EncodeUtf8Units(std::size_t count, Unit unit, cha
     return out;
 }
 
+// Writes the UTF-16LE form of text at out, which has room for 2 bytes a byte of
+// text; nullptr when malformed, else the end. ASCII, nearly all registry text,
+// is widened eight bytes at a time.
+char* WriteUnitsLe(std::string_view text, char* out) {
+    const char* bytes = text.data();
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t kHighBits = 0x8080808080808080;
+            for (std::uint64_t word = 0; pos + 8 <= text.size(); pos += 8, out += 16) {
+                std::memcpy(&word, bytes + pos, 8);
+                if ((word & kHighBits) != 0) {
+                    break;
+                }
+                // Each byte moves to the low half of a 16-bit lane.
+                const auto spread = [](std::uint64_t half) {
+                    half = (half | (half << 16)) & 0x0000FFFF0000FFFF;
+                    return (half | (half << 8)) & 0x00FF00FF00FF00FF;
+                };
+                const std::uint64_t low = spread(word & 0xFFFFFFFF);
+                const std::uint64_t high = spread(word >> 32);
+                std::memcpy(out, &low, 8);
+                std::memcpy(out + 8, &high, 8);
+            }
+            if (pos == text.size()) {
+                break;
+            }
+        }
+        const auto lead = static_cast<unsigned char>(bytes[pos]);
+        char32_t cp = lead;
+        if (lead < 0x80) {
+            ++pos;
+        } else if (const auto decoded = DecodeUtf8(text, pos)) {
+            cp = *decoded;
+        } else {
+            return nullptr;
+        }
+        if (cp >= 0x10000) {
+            const char32_t v = cp - 0x10000;
+            const char32_t high = 0xD800 | (v >> 10);
+            *out++ = static_cast<char>(high & 0xFF);
+            *out++ = static_cast<char>(high >> 8);
+            cp = 0xDC00 | (v & 0x3FF);
+        }
+        *out++ = static_cast<char>(cp & 0xFF);
+        *out++ = static_cast<char>(cp >> 8);
+    }
+    return out;
+}
+
 } // namespace
 
 std::optional<std::u16string> Utf8ToUtf16(std::string_view text) {
@@ -143,13 +196,12 @@ std::optional<std::string> Utf16ToUtf8(std::u16string_view text) {
 
 std::optional<std::vector<std::uint8_t>> Utf8ToUtf16Le(std::string_view text, bool withTerminator) {
     std::vector<std::uint8_t> out((text.size() + 1) * 2);
-    std::size_t n = 0;
-    if (!DecodeUtf8Units(text, [&](char16_t u) {
-            out[n++] = static_cast<std::uint8_t>(u & 0xFF);
-            out[n++] = static_cast<std::uint8_t>(u >> 8);
-        })) {
+    char* const start = reinterpret_cast<char*>(out.data());
+    const char* end = WriteUnitsLe(text, start);
+    if (!end) {
         return std::nullopt;
     }
+    const auto n = static_cast<std::size_t>(end - start);
     out.resize(withTerminator ? n + 2 : n);
     return out;
 }
@@ -157,26 +209,13 @@ std::optional<std::vector<std::uint8_t>> Utf8ToUtf16Le(std::string_view text, bo
 bool AppendUtf16Le(std::string& out, std::string_view text) {
     const std::size_t start = out.size();
     out.resize(start + text.size() * 2);
-    std::size_t n = start;
-    if (!DecodeUtf8Units(text, [&](char16_t u) {
-            out[n++] = static_cast<char>(u & 0xFF);
-            out[n++] = static_cast<char>(u >> 8);
-        })) {
-        out.resize(start);
-        return false;
-    }
-    out.resize(n);
-    return true;
+    const char* end = WriteUnitsLe(text, out.data() + start);
+    out.resize(end ? static_cast<std::size_t>(end - out.data()) : start);
+    return end != nullptr;
 }
 
 char* WriteUtf16Le(std::string_view text, char* out) {
-    if (!DecodeUtf8Units(text, [&](char16_t u) {
-            *out++ = static_cast<char>(u & 0xFF);
-            *out++ = static_cast<char>(u >> 8);
-        })) {
-        return nullptr;
-    }
-    return out;
+    return WriteUnitsLe(text, out);
 }
 
 char* WriteUtf8(char32_t codePoint, char* out) {
