@@ -128,6 +128,29 @@ TEST(SharedLibrary, InstalledWithItsSonameAndAPkgConfigFileForAPlainCHost) {
     EXPECT_EQ(ran, "0\n");
 }
 
+// The platform library carries the process's one C++ runtime: the program,
+// the wizard library and the platform load no libstdc++.so, and the platform
+// exports the runtime's pieces its users need, not the whole runtime.
+TEST(SharedLibrary, TheProgramLoadsTheCxxRuntimeOnlyWithThePlatform) {
+    if (!QORVEL_STATIC_RUNTIME) {
+        GTEST_SKIP() << "built with the shared C++ runtime";
+    }
+    const auto [loaded, status] = RunShell("ldd '" QORVEL_BINARY_DIR "/host/qorvel'");
+    ASSERT_EQ(status, 0) << loaded;
+    EXPECT_NE(loaded.find("libqorvel-platform.so.0"), std::string::npos) << loaded;
+    EXPECT_EQ(loaded.find("libstdc++"), std::string::npos) << loaded;
+
+    const auto [exported, nmStatus] =
+        RunShell("nm -D --defined-only '" QORVEL_BINARY_DIR "/libqorvel-platform.so'");
+    ASSERT_EQ(nmStatus, 0) << exported;
+    // Thrown in one library and caught in another: one throw, one allocator.
+    for (const char* symbol : {" __cxa_throw\n", " _Znwm\n", " _ZdlPvm\n"}) {
+        EXPECT_NE(exported.find(symbol), std::string::npos) << symbol;
+    }
+    // A piece of the runtime that only the platform uses stays inside it.
+    EXPECT_EQ(exported.find(" _ZNSt6locale7classicEv\n"), std::string::npos);
+}
+
 // The graphical back end is a module of its own, installed beside the
 // platform library: nothing a terminal or script run loads needs SDL (or
 // libpq), and QORVEL_UI=gui finds the module where it is installed, or says
