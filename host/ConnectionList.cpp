@@ -4,7 +4,9 @@
 #include "host/PrintableText.h"
 #include "host/ValueText.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 namespace qorvel::host {
@@ -71,30 +73,69 @@ std::vector<ConnectionSummary> ListConnections(RegistryReader& reader) {
     // The settings with the values shown, read for every connection at once.
     enum Shown { kDeviceId, kHostAddress, kPortNumber };
     auto stored = reader.SubkeysWithValues(settings, {"Device ID", "Host Address", "Port Number"});
+    auto registered = reader.SubkeysWithValues(registration, {});
     struct Found {
         std::string name;
         const SubkeyValues* settings = nullptr;
         bool registered = false;
     };
-    std::map<std::string, Found> names; // folded -> the first stored name, settings first
-    for (const auto& connection : stored) {
-        names.try_emplace(RegistryPath::Fold(connection.name),
-                          Found{connection.name, &connection, false});
-    }
-    for (auto& registered : reader.SubkeysWithValues(registration, {})) {
-        std::string folded = RegistryPath::Fold(registered.name);
-        names.try_emplace(std::move(folded), Found{std::move(registered.name), nullptr, false})
-            .first->second.registered = true;
+    // By folded name, the first stored name of each, settings first.
+    std::vector<Found> found;
+    found.reserve(stored.size() + registered.size());
+    // Both listings come in the order of their folded names as a rule: then one
+    // pass over the two makes the list, else a map sorts them.
+    const auto folded = [](auto& rows) {
+        std::vector<std::string> result;
+        result.reserve(rows.size());
+        for (const auto& row : rows) {
+            result.push_back(RegistryPath::Fold(row.name));
+        }
+        return result;
+    };
+    const auto increasing = [](const std::vector<std::string>& names) {
+        return std::adjacent_find(names.begin(), names.end(), std::greater_equal<>()) ==
+               names.end();
+    };
+    const auto storedFolded = folded(stored);
+    const auto registeredFolded = folded(registered);
+    if (increasing(storedFolded) && increasing(registeredFolded)) {
+        std::size_t s = 0;
+        std::size_t r = 0;
+        while (s < stored.size() || r < registered.size()) {
+            const int order = s == stored.size() ? 1
+                              : r == registered.size()
+                                  ? -1
+                                  : storedFolded[s].compare(registeredFolded[r]);
+            if (order <= 0) {
+                found.push_back(Found{std::move(stored[s].name), &stored[s], order == 0});
+                ++s;
+                r += order == 0 ? 1 : 0;
+            } else {
+                found.push_back(Found{std::move(registered[r++].name), nullptr, true});
+            }
+        }
+    } else {
+        std::map<std::string, Found> names;
+        for (std::size_t s = 0; s < stored.size(); ++s) {
+            names.try_emplace(storedFolded[s], Found{stored[s].name, &stored[s], false});
+        }
+        for (std::size_t r = 0; r < registered.size(); ++r) {
+            names.try_emplace(registeredFolded[r], Found{registered[r].name, nullptr, false})
+                .first->second.registered = true;
+        }
+        for (auto& [key, entry] : names) {
+            found.push_back(std::move(entry));
+        }
     }
     const auto text = [](const std::optional<RegistryValue>& value) {
         return value ? ValueText(*value) : std::string();
     };
     std::vector<ConnectionSummary> connections;
-    connections.reserve(names.size());
-    for (auto& [folded, found] : names) {
-        ConnectionSummary summary{std::move(found.name), false, {}, {}, {}, found.registered};
-        if (found.settings) {
-            const auto& values = found.settings->values;
+    connections.reserve(found.size());
+    for (auto& entry : found) {
+        ConnectionSummary summary{std::move(entry.name), false, {}, {}, {}, entry.registered};
+        if (entry.settings) {
+            const auto& values = entry.settings->values;
             const std::string model = text(values[kDeviceId]);
             summary.printer = IsPrinterModel(model);
             summary.session = SessionOfModel(model);

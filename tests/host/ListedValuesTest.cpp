@@ -115,6 +115,35 @@ TEST_P(ListedValuesTest, ReadsOfEveryChildGiveWhatReadsKeyByKeyGive) {
               "zürich|display|zürich.example||TN5250 display|-\n");
 }
 
+// Listings as a store made with another case table gives them: out of the
+// order of the folded names, and with names that now count as one.
+class OldOrderReader : public RegistryReader {
+public:
+    std::optional<std::string> FindKey(const RegistryPath& key) override { return key.Leaf(); }
+    std::vector<std::string> SubkeyNames(const RegistryPath& key) override {
+        return key == SettingsKey() ? std::vector<std::string>{"b", "A", "a"}
+                                    : std::vector<std::string>{"C", "B"};
+    }
+    std::vector<RegistryValue> Values(const RegistryPath&) override { return {}; }
+    std::optional<RegistryValue> FindValue(const RegistryPath& key,
+                                           std::string_view name) override {
+        if (name == "Icon" && key == RegistrationKey().Child("C")) {
+            return TextValue("Icon", "5");
+        }
+        if (name == "Host Address" && key.Parent() == SettingsKey()) {
+            return TextValue("Host Address", key.Leaf() + ".example");
+        }
+        return std::nullopt;
+    }
+};
+
+TEST(ConnectionListTest, ListingsOutOfOrderGiveEachNameOnceInOrderSettingsFirst) {
+    OldOrderReader reader;
+    EXPECT_EQ(ShowList(ListConnections(reader)), "A|display|A.example||TN5250 display|-\n"
+                                                 "b|display|b.example||TN5250 display|registered\n"
+                                                 "C|printer|||(no settings)|registered\n");
+}
+
 TEST(ListedValuesUpgradeTest, AStoreOfTheEarlierFormReadsAlikeAndItsFirstWriteBringsItUpToDate) {
     for (const bool listedIndexes : {false, true}) {
         SCOPED_TRACE(listedIndexes ? "with its listing indexes" : "without its listing indexes");
