@@ -239,7 +239,7 @@ int32_t HostRegistry::SetValue(const char* itemPath, uint32_t type, const void* 
     });
 }
 
-const std::optional<RegistryValue>* HostRegistry::CachedValue(std::string_view itemPath) {
+const HeldSubkeyValue* HostRegistry::CachedValue(std::string_view itemPath) {
     // KEY\\SUBKEY\\NAME, spelt as when the values were read.
     if (m_cache.values.empty()) {
         return nullptr;
@@ -265,7 +265,7 @@ const std::optional<RegistryValue>* HostRegistry::CachedValue(std::string_view i
              at < rows.size() && at <= read.next; ++at) {
             if (rows[at].name == subkey) {
                 read.next = at + 1;
-                return &rows[at].values.front();
+                return &rows[at];
             }
         }
         if (read.bySubkey.empty()) {
@@ -279,7 +279,7 @@ const std::optional<RegistryValue>* HostRegistry::CachedValue(std::string_view i
             return nullptr;
         }
         read.next = it->second + 1;
-        return &rows[it->second].values.front();
+        return &rows[it->second];
     }
     return nullptr;
 }
@@ -298,14 +298,20 @@ const RegistryValue* HostRegistry::SubkeyValue(const char* itemPath, const Regis
                             folded[listed.size()] == '\\' &&
                             folded.find('\\', listed.size() + 1) == std::string::npos;
         if (subkey && cache.namesRead.insert(RegistryPath::Fold(name)).second) {
-            cache.values.push_back(
-                ListedValues{cache.listedPath,
-                             name,
-                             m_writes.SubkeysWithValues(*cache.listedKey, {name}),
-                             0,
-                             {}});
+            ListedValues read{cache.listedPath, name, {}, {}, 0, {}};
+            if (auto held = m_writes.HeldSubkeyValues(*cache.listedKey, name)) {
+                read.rows = std::move(*held);
+            } else {
+                read.owned = m_writes.SubkeysWithValues(*cache.listedKey, {name});
+                read.rows.reserve(read.owned.size());
+                for (const auto& row : read.owned) {
+                    const auto& value = row.values.front();
+                    read.rows.push_back(HeldSubkeyValue{row.name, value ? &*value : nullptr});
+                }
+            }
+            cache.values.push_back(std::move(read));
             if (const auto* hit = CachedValue(itemPath)) {
-                return *hit ? &**hit : nullptr;
+                return hit->value;
             }
         }
     }
@@ -327,7 +333,7 @@ int32_t HostRegistry::QueryValue(const char* itemPath, uint32_t* type, void* buf
         if (sized && answer.path == itemPath) {
             value = answer.value;
         } else if (const auto* hit = self.CachedValue(itemPath)) {
-            value = *hit ? &**hit : nullptr;
+            value = hit->value;
         } else if (const auto item = RegistryPath::ParseItem(itemPath)) {
             value = self.SubkeyValue(itemPath, item->first, item->second, own);
         } else {

@@ -60,9 +60,12 @@ private:
     // of every connection: the last key listed, and values of its subkeys read
     // for all of them at once when the first is asked for.
     struct ListedValues {
-        std::string keyPath;            // the listed key as the call spelt it
-        std::string name;               // the value's name as the call spelt it
-        std::vector<SubkeyValues> rows; // in the order listed
+        std::string keyPath; // the listed key as the call spelt it
+        std::string name;    // the value's name as the call spelt it
+        // In the order listed: held by the reads below, or by owned when those
+        // do not hold them.
+        std::vector<HeldSubkeyValue> rows;
+        std::vector<SubkeyValues> owned;
         // Where the next subkey asked for is looked for first: the wizard asks
         // in the order listed.
         std::size_t next = 0;
@@ -77,9 +80,9 @@ private:
         std::vector<ListedValues> values;
     };
 
-    // A value of an item path that a read for every subkey answered, if one did;
-    // null inside for a subkey without it.
-    const std::optional<RegistryValue>* CachedValue(std::string_view itemPath);
+    // The subkey of an item path whose value a read for every subkey answered,
+    // if one did; its value is null where it has none.
+    const HeldSubkeyValue* CachedValue(std::string_view itemPath);
 
     // The value of an item of a listed key's subkey, from one read for all;
     // nullptr when there is none. A value not read for all goes into own.

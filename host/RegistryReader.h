@@ -17,6 +17,13 @@ struct SubkeyValues {
     std::vector<std::optional<RegistryValue>> values; // one a name, in the order asked
 };
 
+// A subkey's name and its value of one name (null where it has none), both held
+// by the reader that gave them.
+struct HeldSubkeyValue {
+    std::string_view name;
+    const RegistryValue* value = nullptr;
+};
+
 class RegistryReader {
 public:
     virtual ~RegistryReader() = default;
@@ -36,6 +43,16 @@ public:
     // name (and with no names, one listing).
     virtual std::vector<SubkeyValues> SubkeysWithValues(const RegistryPath& key,
                                                         const std::vector<std::string>& names);
+
+    // The same for one name, without copies, from a reader that keeps what it
+    // read for as long as it lives and changes nothing of it; nullopt from any
+    // other.
+    virtual std::optional<std::vector<HeldSubkeyValue>> HeldSubkeyValues(const RegistryPath& key,
+                                                                         const std::string& name) {
+        (void)key;
+        (void)name;
+        return std::nullopt;
+    }
 
     bool KeyExists(const RegistryPath& key) { return FindKey(key).has_value(); }
 };

@@ -1,45 +1,148 @@
 #include "host/StoreSnapshot.h"
 
-#include "host/KeyResolver.h"
+#include <algorithm>
 
 namespace qorvel::host {
 
-std::optional<StoredKey> StoreSnapshot::Resolve(const RegistryPath& key) {
-    return ResolveKey(m_backend, key, &m_keys);
+namespace {
+
+// Of values whose names count as one (a store made with another case table),
+// the one spelt exactly so, else the first.
+const RegistryValue* Match(const std::vector<RegistryValue>& values, std::string_view name,
+                           const std::string& folded) {
+    const RegistryValue* match = nullptr;
+    for (const auto& value : values) {
+        if (value.name == name) {
+            return &value;
+        }
+        if (!match && RegistryPath::Fold(value.name) == folded) {
+            match = &value;
+        }
+    }
+    return match;
 }
 
-std::vector<RegistryValue> StoreSnapshot::KeyValues(std::int64_t id) {
+} // namespace
+
+const StoredKey* StoreSnapshot::Listing::Find(std::string_view foldedName) const {
+    if (ordered) {
+        const auto it = std::lower_bound(folded.begin(), folded.end(), foldedName);
+        return it != folded.end() && *it == foldedName
+                   ? &children[static_cast<std::size_t>(it - folded.begin())]
+                   : nullptr;
+    }
+    const auto it = byFolded.find(foldedName);
+    return it != byFolded.end() ? &children[it->second] : nullptr;
+}
+
+std::optional<StoredKey> StoreSnapshot::Resolve(const RegistryPath& key) {
+    if (const auto it = m_keys.find(key.FoldedText()); it != m_keys.end()) {
+        return it->second;
+    }
+    // One name at a time from the root: each level from the paths resolved
+    // before, else from a listing of its parent, else from the store.
+    std::optional<StoredKey> current = StoredKey{m_backend.RootId(key.Root()), key.Root()};
+    std::string folded = RegistryPath::Fold(key.Root());
+    for (const auto& name : key.Names()) {
+        const std::string foldedName = RegistryPath::Fold(name);
+        folded += '\\';
+        folded += foldedName;
+        if (const auto it = m_keys.find(folded); it != m_keys.end()) {
+            current = it->second;
+            if (!current) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        if (const auto listing = m_listings.find(current->id); listing != m_listings.end()) {
+            if (const auto* child = listing->second.Find(foldedName)) {
+                current = *child;
+                continue;
+            }
+        }
+        current = m_backend.FindChild(current->id, name);
+        m_keys.emplace(folded, current);
+        if (!current) {
+            return std::nullopt;
+        }
+    }
+    return current;
+}
+
+const std::vector<RegistryValue>* StoreSnapshot::HeldValues(std::int64_t id) {
     if (!m_keepValues) {
-        return m_backend.KeyValues(id);
+        return nullptr;
     }
     auto it = m_values.find(id);
     if (it == m_values.end()) {
         it = m_values.emplace(id, m_backend.KeyValues(id)).first;
     }
-    return it->second;
+    return &it->second;
 }
 
-const std::vector<StoredKey>& StoreSnapshot::Children(const StoredKey& parent,
+std::vector<RegistryValue> StoreSnapshot::KeyValues(std::int64_t id) {
+    const auto* held = HeldValues(id);
+    return held ? *held : m_backend.KeyValues(id);
+}
+
+const StoreSnapshot::Listing& StoreSnapshot::Children(const StoredKey& parent,
                                                       const RegistryPath& key) {
-    auto it = m_children.find(parent.id);
-    if (it == m_children.end()) {
-        auto children = m_backend.Children(parent.id);
-        // The children are looked up by name next (the duplicate check and the
-        // Local Port allocation read every connection), so they are kept as found.
-        std::string path = key.FoldedText() + '\\';
-        const std::size_t prefix = path.size();
-        std::vector<bool> own;
-        own.reserve(children.size());
-        for (const auto& child : children) {
-            m_parentOf.emplace(child.id, parent.id);
-            path.resize(prefix);
-            path += RegistryPath::Fold(child.name);
-            own.push_back(m_keys.try_emplace(path, child).second);
-        }
-        m_ownPaths.emplace(parent.id, std::move(own));
-        it = m_children.emplace(parent.id, std::move(children)).first;
+    if (const auto it = m_listings.find(parent.id); it != m_listings.end()) {
+        return it->second;
     }
-    return it->second;
+    // The children are looked up by name next (the duplicate check and the
+    // Local Port allocation read every connection), so they are kept as found.
+    Listing listing;
+    listing.children = m_backend.Children(parent.id);
+    listing.folded.reserve(listing.children.size());
+    for (const auto& child : listing.children) {
+        listing.folded.push_back(RegistryPath::Fold(child.name));
+    }
+    for (std::size_t i = 1; i < listing.folded.size() && listing.ordered; ++i) {
+        listing.ordered = listing.folded[i - 1] <= listing.folded[i];
+    }
+    auto& kept = m_listings.emplace(parent.id, std::move(listing)).first->second;
+    const auto& children = kept.children;
+    if (!kept.ordered) {
+        kept.byFolded.reserve(children.size());
+        for (std::size_t i = 0; i < kept.folded.size(); ++i) {
+            kept.byFolded.try_emplace(kept.folded[i], i);
+        }
+    }
+    // A child's path stands for it unless an earlier child's name counts as the
+    // same or the path was resolved before.
+    kept.own.resize(children.size());
+    m_listedAt.reserve(m_listedAt.size() + children.size());
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        m_listedAt.try_emplace(children[i].id, ListedAt{parent.id, i});
+        kept.own[i] = kept.ordered ? i == 0 || kept.folded[i - 1] != kept.folded[i]
+                                   : kept.byFolded.at(kept.folded[i]) == i;
+    }
+    std::string path = key.FoldedText() + '\\';
+    const std::size_t prefix = path.size();
+    if (kept.ordered && m_keys.size() < children.size()) {
+        // Few paths resolved: those of the key's children found among them.
+        for (const auto& [resolved, found] : m_keys) {
+            if (resolved.size() <= prefix || resolved.compare(0, prefix, path) != 0 ||
+                resolved.find('\\', prefix) != std::string::npos) {
+                continue;
+            }
+            const std::string_view leaf = std::string_view(resolved).substr(prefix);
+            for (auto it = std::lower_bound(kept.folded.begin(), kept.folded.end(), leaf);
+                 it != kept.folded.end() && *it == leaf; ++it) {
+                kept.own[static_cast<std::size_t>(it - kept.folded.begin())] = false;
+            }
+        }
+    } else {
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            path.resize(prefix);
+            path += kept.folded[i];
+            if (m_keys.contains(path)) {
+                kept.own[i] = false;
+            }
+        }
+    }
+    return kept;
 }
 
 void StoreSnapshot::ReadChildValues(std::int64_t parent, const std::vector<std::string>& names,
@@ -55,66 +158,138 @@ void StoreSnapshot::ReadChildValues(std::int64_t parent, const std::vector<std::
     if (missing.empty()) {
         return;
     }
-    const auto listed = m_children.find(parent);
-    auto children = m_backend.ChildValues(parent, missing,
-                                          listed != m_children.end() ? &listed->second : nullptr);
+    const auto listing = m_listings.find(parent);
+    auto children = m_backend.ChildValues(
+        parent, missing, listing != m_listings.end() ? &listing->second.children : nullptr);
+    // Each child's values where the listing has it: the back end answers in the
+    // listing's order, any other order is found by id.
+    const std::size_t size = listing != m_listings.end() ? listing->second.children.size() : 0;
+    std::vector<std::size_t> positions;
+    positions.reserve(children.size());
+    for (std::size_t r = 0; r < children.size(); ++r) {
+        std::size_t at = size;
+        if (r < size && listing->second.children[r].id == children[r].id) {
+            at = r;
+        } else if (const auto it = m_listedAt.find(children[r].id);
+                   it != m_listedAt.end() && it->second.parent == parent) {
+            at = it->second.position;
+        }
+        positions.push_back(at);
+    }
     // Kept only once read whole, so that a failed read is made again.
     for (std::size_t i = 0; i < missing.size(); ++i) {
         auto& values = m_childValues[{parent, missingFolded[i]}];
-        for (auto& child : children) {
-            values.emplace(child.id, std::move(child.values[i]));
+        values.values.resize(size);
+        values.present.resize(size, false);
+        for (std::size_t r = 0; r < children.size(); ++r) {
+            if (const std::size_t at = positions[r]; at < size && !values.present[at]) {
+                values.values[at] = std::move(children[r].values[i]);
+                values.present[at] = true;
+            }
         }
     }
+}
+
+const RegistryValue* StoreSnapshot::HeldValue(std::int64_t id, std::string_view name,
+                                              const std::string& folded, bool& held) {
+    held = true;
+    // A value of a listed key's child is read for every child at once (the Local
+    // Port allocation reads it of every connection).
+    if (!m_values.contains(id)) {
+        if (const auto at = m_listedAt.find(id); at != m_listedAt.end()) {
+            const std::int64_t parent = at->second.parent;
+            const std::size_t position = at->second.position;
+            auto read = m_childValues.find({parent, folded});
+            if (read == m_childValues.end()) {
+                ReadChildValues(parent, {std::string(name)}, {folded});
+                read = m_childValues.find({parent, folded});
+            }
+            if (read->second.present[position]) {
+                const auto& value = read->second.values[position];
+                return value ? &*value : nullptr;
+            }
+        }
+    }
+    const auto* values = HeldValues(id);
+    if (!values) {
+        held = false;
+        return nullptr;
+    }
+    return Match(*values, name, folded);
 }
 
 std::optional<RegistryValue> StoreSnapshot::ValueOf(std::int64_t id, std::string_view name,
                                                     const std::string& folded) {
-    // A value of a listed key's child is read for every child at once (the Local
-    // Port allocation reads it of every connection).
-    if (!m_values.contains(id)) {
-        if (const auto parent = m_parentOf.find(id); parent != m_parentOf.end()) {
-            auto read = m_childValues.find({parent->second, folded});
-            if (read == m_childValues.end()) {
-                ReadChildValues(parent->second, {std::string(name)}, {folded});
-                read = m_childValues.find({parent->second, folded});
-            }
-            if (const auto it = read->second.find(id); it != read->second.end()) {
-                return it->second;
-            }
-        }
+    bool held = false;
+    if (const auto* value = HeldValue(id, name, folded, held); held) {
+        return value ? std::optional(*value) : std::nullopt;
     }
-    const RegistryValue* match = nullptr;
-    const auto values = KeyValues(id);
-    for (const auto& value : values) {
-        // Of names that count as one (a store made with another case table), the
-        // one spelt exactly so.
-        if (value.name == name) {
-            return value;
-        }
-        if (!match && RegistryPath::Fold(value.name) == folded) {
-            match = &value;
-        }
-    }
+    const auto values = m_backend.KeyValues(id);
+    const auto* match = Match(values, name, folded);
     return match ? std::optional(*match) : std::nullopt;
+}
+
+std::vector<const StoredKey*> StoreSnapshot::PathKeys(const Listing& listing,
+                                                      const RegistryPath& key) {
+    std::vector<const StoredKey*> keys;
+    keys.reserve(listing.children.size());
+    std::string path = key.FoldedText() + '\\';
+    const std::size_t prefix = path.size();
+    for (std::size_t c = 0; c < listing.children.size(); ++c) {
+        if (listing.own[c]) {
+            keys.push_back(&listing.children[c]);
+            continue;
+        }
+        // Resolved before the listing, or standing for an earlier child.
+        path.resize(prefix);
+        path += listing.folded[c];
+        if (const auto it = m_keys.find(path); it != m_keys.end()) {
+            keys.push_back(it->second ? &*it->second : nullptr);
+        } else {
+            keys.push_back(listing.Find(listing.folded[c]));
+        }
+    }
+    return keys;
 }
 
 std::optional<std::vector<std::pair<std::string_view, const RegistryValue*>>>
 StoreSnapshot::ChildValuesRead(const RegistryPath& key, std::string_view name) const {
-    const auto stored = m_keys.find(key.FoldedText());
-    if (stored == m_keys.end() || !stored->second) {
+    // The key as this snapshot resolved it, from its paths and its listings.
+    std::optional<std::int64_t> id;
+    if (const auto it = m_keys.find(key.FoldedText()); it != m_keys.end()) {
+        if (!it->second) {
+            return std::nullopt;
+        }
+        id = it->second->id;
+    } else if (!key.IsRoot()) {
+        const RegistryPath parent = key.Parent();
+        const auto up = m_keys.find(parent.FoldedText());
+        if (up == m_keys.end() || !up->second) {
+            return std::nullopt;
+        }
+        const auto listing = m_listings.find(up->second->id);
+        const auto* child = listing != m_listings.end()
+                                ? listing->second.Find(RegistryPath::Fold(key.Leaf()))
+                                : nullptr;
+        if (!child) {
+            return std::nullopt;
+        }
+        id = child->id;
+    } else {
         return std::nullopt;
     }
-    const auto children = m_children.find(stored->second->id);
-    const auto values = m_childValues.find({stored->second->id, RegistryPath::Fold(name)});
-    if (children == m_children.end() || values == m_childValues.end()) {
+    const auto listing = m_listings.find(*id);
+    const auto values = m_childValues.find({*id, RegistryPath::Fold(name)});
+    if (listing == m_listings.end() || values == m_childValues.end()) {
         return std::nullopt;
     }
+    const auto& children = listing->second.children;
     std::vector<std::pair<std::string_view, const RegistryValue*>> result;
-    result.reserve(children->second.size());
-    for (const auto& child : children->second) {
-        const auto value = values->second.find(child.id);
-        result.emplace_back(
-            child.name, value != values->second.end() && value->second ? &*value->second : nullptr);
+    result.reserve(children.size());
+    for (std::size_t c = 0; c < children.size(); ++c) {
+        const auto& value = values->second.values[c];
+        result.emplace_back(children[c].name,
+                            values->second.present[c] && value ? &*value : nullptr);
     }
     return result;
 }
@@ -130,7 +305,9 @@ std::vector<std::string> StoreSnapshot::SubkeyNames(const RegistryPath& key) {
         return {};
     }
     std::vector<std::string> names;
-    for (const auto& child : Children(*stored, key)) {
+    const auto& children = Children(*stored, key).children;
+    names.reserve(children.size());
+    for (const auto& child : children) {
         names.push_back(child.name);
     }
     return names;
@@ -157,36 +334,54 @@ std::vector<SubkeyValues> StoreSnapshot::SubkeysWithValues(const RegistryPath& k
     if (!stored) {
         return result;
     }
-    const auto& children = Children(*stored, key);
+    const auto& listing = Children(*stored, key);
     std::vector<std::string> folded;
     folded.reserve(names.size());
     for (const auto& name : names) {
         folded.push_back(RegistryPath::Fold(name));
     }
     ReadChildValues(stored->id, names, folded);
-    const auto& own = m_ownPaths.at(stored->id);
-    result.reserve(children.size());
-    std::string path = key.FoldedText() + '\\';
-    const std::size_t prefix = path.size();
-    for (std::size_t c = 0; c < children.size(); ++c) {
-        // The key that the child's name stands for, as a read of its path finds
-        // it: the child itself unless its path was resolved before the listing
-        // or another child's name counts as the same.
-        std::int64_t id = children[c].id;
-        bool found = true;
-        if (!own[c]) {
-            path.resize(prefix);
-            path += RegistryPath::Fold(children[c].name);
-            const auto it = m_keys.find(path);
-            found = it != m_keys.end() && it->second;
-            id = found ? it->second->id : 0;
-        }
-        SubkeyValues entry{children[c].name, {}};
+    // The key that each child's name stands for, as a read of its path finds it.
+    const auto keys = PathKeys(listing, key);
+    result.reserve(keys.size());
+    for (std::size_t c = 0; c < keys.size(); ++c) {
+        SubkeyValues entry{listing.children[c].name, {}};
         entry.values.reserve(names.size());
         for (std::size_t i = 0; i < names.size(); ++i) {
-            entry.values.push_back(found ? ValueOf(id, names[i], folded[i]) : std::nullopt);
+            entry.values.push_back(keys[c] ? ValueOf(keys[c]->id, names[i], folded[i])
+                                           : std::nullopt);
         }
         result.push_back(std::move(entry));
+    }
+    return result;
+}
+
+std::optional<std::vector<HeldSubkeyValue>>
+StoreSnapshot::HeldSubkeyValues(const RegistryPath& key, const std::string& name) {
+    if (!m_keepValues) {
+        return std::nullopt;
+    }
+    std::vector<HeldSubkeyValue> result;
+    const auto stored = Resolve(key);
+    if (!stored) {
+        return result;
+    }
+    const auto& listing = Children(*stored, key);
+    const std::string folded = RegistryPath::Fold(name);
+    ReadChildValues(stored->id, {name}, {folded});
+    const auto& read = m_childValues.at({stored->id, folded});
+    const auto keys = PathKeys(listing, key);
+    result.reserve(keys.size());
+    for (std::size_t c = 0; c < keys.size(); ++c) {
+        const RegistryValue* value = nullptr;
+        if (keys[c] == &listing.children[c] && read.present[c] && !m_values.contains(keys[c]->id)) {
+            // The child's own value, as the read for every child found it.
+            value = read.values[c] ? &*read.values[c] : nullptr;
+        } else if (keys[c]) {
+            bool held = false;
+            value = HeldValue(keys[c]->id, name, folded, held);
+        }
+        result.push_back(HeldSubkeyValue{listing.children[c].name, value});
     }
     return result;
 }

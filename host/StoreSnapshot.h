@@ -28,6 +28,8 @@ public:
     std::optional<RegistryValue> FindValue(const RegistryPath& key, std::string_view name) override;
     std::vector<SubkeyValues> SubkeysWithValues(const RegistryPath& key,
                                                 const std::vector<std::string>& names) override;
+    std::optional<std::vector<HeldSubkeyValue>> HeldSubkeyValues(const RegistryPath& key,
+                                                                 const std::string& name) override;
 
     // Every child of key with its value of that name, as this snapshot read them
     // all at once; nullopt when it did not.
@@ -35,32 +37,60 @@ public:
     ChildValuesRead(const RegistryPath& key, std::string_view name) const;
 
 private:
-    // A child's values of one name, by the child's id.
-    using ChildValueMap = std::unordered_map<std::int64_t, std::optional<RegistryValue>>;
+    // The children of a listed key, as first listed. A child's path is not kept
+    // among the resolved paths: the listing answers it.
+    struct Listing {
+        std::vector<StoredKey> children;
+        std::vector<std::string> folded; // each child's folded name
+        // Whether a child's path stands for it: not when the path was resolved
+        // before the listing or an earlier child's name counts as the same.
+        std::vector<bool> own;
+        // The first child of each folded name; searched by halves when the
+        // names come in their folded order, as they do but in a store made
+        // with another case table.
+        bool ordered = true;
+        std::unordered_map<std::string_view, std::size_t> byFolded;
+
+        const StoredKey* Find(std::string_view foldedName) const;
+    };
+    // Where a listed child is: its parent and its place in the listing.
+    struct ListedAt {
+        std::int64_t parent = 0;
+        std::size_t position = 0;
+    };
+    // A value of one name for every child of a listing, in the listing's order,
+    // where the read for all of them found the child.
+    struct ChildValueRead {
+        std::vector<std::optional<RegistryValue>> values;
+        std::vector<bool> present;
+    };
 
     std::optional<StoredKey> Resolve(const RegistryPath& key);
+    const std::vector<RegistryValue>* HeldValues(std::int64_t id);
     std::vector<RegistryValue> KeyValues(std::int64_t id);
-    const std::vector<StoredKey>& Children(const StoredKey& parent, const RegistryPath& key);
-    // The value of a resolved key.
+    const Listing& Children(const StoredKey& parent, const RegistryPath& key);
+    // The value of a resolved key; held says whether a null answer is one:
+    // false when the value exists but is not kept (keepValues false).
+    const RegistryValue* HeldValue(std::int64_t id, std::string_view name,
+                                   const std::string& folded, bool& held);
     std::optional<RegistryValue> ValueOf(std::int64_t id, std::string_view name,
                                          const std::string& folded);
     // Reads the values of these folded names of every child of parent that are
     // not read yet, in one query.
     void ReadChildValues(std::int64_t parent, const std::vector<std::string>& names,
                          const std::vector<std::string>& folded);
+    // The key each child's name stands for as a read of its path finds it, null
+    // for none: the child itself unless its path was resolved otherwise.
+    std::vector<const StoredKey*> PathKeys(const Listing& listing, const RegistryPath& key);
 
     StoreBackend& m_backend;
     bool m_keepValues;
     std::unordered_map<std::string, std::optional<StoredKey>> m_keys; // by folded path
-    std::map<std::int64_t, std::vector<StoredKey>> m_children;
-    // For each listed child: whether its path stands for it (see SubkeysWithValues).
-    std::map<std::int64_t, std::vector<bool>> m_ownPaths;
+    std::map<std::int64_t, Listing> m_listings;                       // by parent id
+    std::unordered_map<std::int64_t, ListedAt> m_listedAt;            // by child id
     std::map<std::int64_t, std::vector<RegistryValue>> m_values;
-    // Keys whose children were listed: the children's ids, and their values of
-    // a name read for all of them at once.
-    std::unordered_map<std::int64_t, std::int64_t> m_parentOf;
     // By parent and folded value name.
-    std::map<std::pair<std::int64_t, std::string>, ChildValueMap> m_childValues;
+    std::map<std::pair<std::int64_t, std::string>, ChildValueRead> m_childValues;
 };
 
 } // namespace qorvel::host

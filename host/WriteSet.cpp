@@ -103,18 +103,30 @@ std::vector<std::string> WriteSet::SubkeyNames(const RegistryPath& key) {
     return result;
 }
 
-std::vector<SubkeyValues> WriteSet::SubkeysWithValues(const RegistryPath& key,
-                                                      const std::vector<std::string>& names) {
-    // Nothing pending at or below the key: the store's answer, read at once.
+bool WriteSet::Untouched(const RegistryPath& key) const {
     const std::string& folded = key.FoldedText();
     const std::string prefix = folded + '\\';
     const auto pending = m_keys.lower_bound(prefix);
     const auto deleted = m_deletedTrees.lower_bound(prefix);
-    if (!IsHidden(folded) && (pending == m_keys.end() || !StartsWith(pending->first, prefix)) &&
-        (deleted == m_deletedTrees.end() || !StartsWith(deleted->first, prefix))) {
+    return !IsHidden(folded) && (pending == m_keys.end() || !StartsWith(pending->first, prefix)) &&
+           (deleted == m_deletedTrees.end() || !StartsWith(deleted->first, prefix));
+}
+
+std::vector<SubkeyValues> WriteSet::SubkeysWithValues(const RegistryPath& key,
+                                                      const std::vector<std::string>& names) {
+    // Nothing pending at or below the key: the store's answer, read at once.
+    if (Untouched(key)) {
         return m_base.SubkeysWithValues(key, names);
     }
     return RegistryReader::SubkeysWithValues(key, names);
+}
+
+std::optional<std::vector<HeldSubkeyValue>> WriteSet::HeldSubkeyValues(const RegistryPath& key,
+                                                                       const std::string& name) {
+    if (Untouched(key)) {
+        return m_base.HeldSubkeyValues(key, name);
+    }
+    return std::nullopt;
 }
 
 bool WriteSet::StoreMayHold(const std::string& folded) const {

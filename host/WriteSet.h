@@ -35,6 +35,10 @@ public:
     std::optional<RegistryValue> FindValue(const RegistryPath& key, std::string_view name) override;
     std::vector<SubkeyValues> SubkeysWithValues(const RegistryPath& key,
                                                 const std::vector<std::string>& names) override;
+    // The store's, held by the reader below, while nothing is pending at or
+    // below the key; the caller keeps them only until the next write.
+    std::optional<std::vector<HeldSubkeyValue>> HeldSubkeyValues(const RegistryPath& key,
+                                                                 const std::string& name) override;
 
     bool CreateKey(const RegistryPath& key) override;
     bool DeleteKey(const RegistryPath& key) override;
@@ -51,6 +55,8 @@ public:
 
 private:
     bool IsHidden(const std::string& folded) const;
+    // Whether nothing is pending at or below the key: reads of it are the store's.
+    bool Untouched(const RegistryPath& key) const;
     // Whether the store may hold values of the key that this set has not replaced.
     bool StoreMayHold(const std::string& folded) const;
     // The pending entry of an existing key, made with entries for the keys above it.

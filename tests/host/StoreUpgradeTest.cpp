@@ -8,6 +8,7 @@
 #include "host/PackedValues.h"
 #include "host/RegistryStore.h"
 #include "host/StoreError.h"
+#include "host/StoreSnapshot.h"
 #include "host/StoreWriter.h"
 #include "host/Subprocess.h"
 #include "host/ValueText.h"
@@ -144,6 +145,51 @@ TEST_F(StoreUpgradeTest, NamesThatNowClashRefuseWritesUntilOneIsDeletedByItsSpel
     EXPECT_EQ(UserVersion(m_store), 3);
     EXPECT_EQ(Host("ZÜRICH"), "host of Zürich");
     EXPECT_EQ(Host("main"), "host of Main");
+}
+
+TEST_F(StoreUpgradeTest, AWizardCallReadsNamesThatNowClashAsTheOneItFoundFirst) {
+    // Two names that now count as one: the call reads both as the one its
+    // first read of either found.
+    MakeOldStore(m_store, {"Zürich", "ZÜRICH", "Main", "_under", "a"});
+    RegistryStore store(m_store, RegistryStore::kDefaultBusyTimeoutMs,
+                        RegistryStore::Access::ReadOnly);
+    const auto show = [](const std::string& name, const std::optional<RegistryValue>& value) {
+        return name + "=" + (value ? ValueText(*value) : "-") + ";";
+    };
+    const std::string others = "a=host of a;Main=host of Main;";
+    const struct {
+        const char* resolvedFirst; // a path the call read before it listed the connections
+        std::string expected;
+    } cases[] = {
+        {nullptr, others + "ZÜRICH=host of ZÜRICH;Zürich=host of ZÜRICH;_under=host of _under;"},
+        {"Zürich", others + "ZÜRICH=host of Zürich;Zürich=host of Zürich;_under=host of _under;"},
+        {"ZÜRICH", others + "ZÜRICH=host of ZÜRICH;Zürich=host of ZÜRICH;_under=host of _under;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.resolvedFirst ? c.resolvedFirst : "nothing resolved first");
+        StoreSnapshot snapshot(store.Backend());
+        if (c.resolvedFirst) {
+            EXPECT_TRUE(snapshot.KeyExists(SettingsKey().Child(c.resolvedFirst)));
+        }
+        std::string listed;
+        for (const auto& row : snapshot.SubkeysWithValues(SettingsKey(), {"Host Address"})) {
+            listed += show(row.name, row.values.front());
+        }
+        EXPECT_EQ(listed, c.expected);
+        std::string byPath;
+        for (const auto& name : snapshot.SubkeyNames(SettingsKey())) {
+            byPath += show(name, snapshot.FindValue(SettingsKey().Child(name), "host address"));
+        }
+        EXPECT_EQ(byPath, c.expected);
+        if (const auto held = snapshot.HeldSubkeyValues(SettingsKey(), "HOST ADDRESS")) {
+            std::string text;
+            for (const auto& row : *held) {
+                text += show(std::string(row.name),
+                             row.value ? std::optional(*row.value) : std::nullopt);
+            }
+            EXPECT_EQ(text, c.expected);
+        }
+    }
 }
 
 TEST_F(StoreUpgradeTest, AStoreOfANewerReleaseIsRefusedAndLeftAsItIs) {
