@@ -100,20 +100,30 @@ char* WriteQuotedRegString(std::string_view text, char* out) {
 
 char* WriteQuotedRegString16(std::string_view text, char* out) {
     out = PutWide('"', out);
-    // Runs without a character to escape are converted whole.
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' || text[i] == '"') {
-            out = WriteUtf16Le(text.substr(start, i - start), out);
-            if (!out) {
-                return nullptr;
+    // ASCII, nearly every name, is widened here byte by byte; a run of other
+    // characters (bytes from 0x80 on, which no ASCII byte is part of) is
+    // converted whole.
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (static_cast<unsigned char>(c) < 0x80) {
+            if (c == '\\' || c == '"') {
+                out = PutWide('\\', out);
             }
-            out = PutWide('\\', out);
-            start = i;
+            out = PutWide(c, out);
+            ++i;
+            continue;
         }
+        std::size_t end = i + 1;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) {
+            ++end;
+        }
+        out = WriteUtf16Le(text.substr(i, end - i), out);
+        if (!out) {
+            return nullptr;
+        }
+        i = end;
     }
-    out = WriteUtf16Le(text.substr(start), out);
-    return out ? PutWide('"', out) : nullptr;
+    return PutWide('"', out);
 }
 
 char* WriteQuotedRegText(const std::vector<std::uint8_t>& data, char* out) {
