@@ -180,8 +180,21 @@ char* WriteQuotedRegText16(const std::vector<std::uint8_t>& data, char* out) {
     }
     const std::uint8_t* bytes = data.data();
     out = PutWide('"', out);
-    for (std::size_t i = 0; i < *count; ++i) {
-        // Nearly all registry text is such ASCII, copied eight units at a time.
+    std::size_t i = 0;
+    // Nearly all registry text is such ASCII, copied eight units at a time; what
+    // is left after such text alone is copied with the units before it again.
+    while (i + 8 <= *count && PlainAscii8(bytes + 2 * i)) {
+        std::memcpy(out, bytes + 2 * i, 16);
+        out += 16;
+        i += 8;
+    }
+    if (i < *count && i + 8 > *count && *count >= 8 && PlainAscii8(bytes + 2 * (*count - 8))) {
+        const std::size_t back = i - (*count - 8);
+        std::memcpy(out - 2 * back, bytes + 2 * (*count - 8), 16);
+        out += 2 * (*count - i);
+        i = *count;
+    }
+    for (; i < *count; ++i) {
         while (i + 8 <= *count && PlainAscii8(bytes + 2 * i)) {
             std::memcpy(out, bytes + 2 * i, 16);
             out += 16;

@@ -120,13 +120,50 @@ template <typename Unit> char* EncodeUtf8Units(std::size_t count, Unit unit, cha
     return out;
 }
 
+using ByteLanes = std::uint8_t __attribute__((vector_size(16)));
+using UnitLanes = std::uint16_t __attribute__((vector_size(16)));
+
+// Widens 16 ASCII bytes at in to their UTF-16LE units at out; false, with
+// nothing written, when one of them is not ASCII.
+bool WidenAscii16(const char* in, char* out) {
+    ByteLanes bytes;
+    std::memcpy(&bytes, in, sizeof bytes);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &bytes, sizeof halves);
+    if (((halves[0] | halves[1]) & 0x8080808080808080) != 0) {
+        return false;
+    }
+    const UnitLanes low = __builtin_convertvector(
+        __builtin_shufflevector(bytes, bytes, 0, 1, 2, 3, 4, 5, 6, 7), UnitLanes);
+    const UnitLanes high = __builtin_convertvector(
+        __builtin_shufflevector(bytes, bytes, 8, 9, 10, 11, 12, 13, 14, 15), UnitLanes);
+    std::memcpy(out, &low, sizeof low);
+    std::memcpy(out + sizeof low, &high, sizeof high);
+    return true;
+}
+
 // Writes the UTF-16LE form of text at out, which has room for 2 bytes a byte of
 // text; nullptr when malformed, else the end. ASCII, nearly all registry text,
-// is widened eight bytes at a time.
+// is widened 16 or 8 bytes at a time.
 char* WriteUnitsLe(std::string_view text, char* out) {
     const char* bytes = text.data();
+    const std::size_t size = text.size();
     std::size_t pos = 0;
-    while (pos < text.size()) {
+    if constexpr (std::endian::native == std::endian::little) {
+        while (pos + 16 <= size && WidenAscii16(bytes + pos, out)) {
+            pos += 16;
+            out += 32;
+        }
+        // Less than 16 bytes left after ASCII only: the last 16 bytes are
+        // widened, again the same units for those already written.
+        if (pos < size && pos + 16 > size && size >= 16) {
+            const std::size_t back = pos - (size - 16);
+            if (WidenAscii16(bytes + size - 16, out - 2 * back)) {
+                return out + 2 * (size - pos);
+            }
+        }
+    }
+    while (pos < size) {
         if constexpr (std::endian::native == std::endian::little) {
             constexpr std::uint64_t kHighBits = 0x8080808080808080;
             for (std::uint64_t word = 0; pos + 8 <= text.size(); pos += 8, out += 16) {

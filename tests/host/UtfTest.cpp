@@ -36,16 +36,20 @@ std::vector<Conversion> Conversions() {
         {"\xC3\x28", std::nullopt}, // no continuation byte
     };
     // The same characters after and before ASCII runs of every length up to
-    // beyond two words, so that each falls on every place of a word.
+    // beyond a 16-byte block, so that each falls on every place of a block.
     const std::size_t count = cases.size();
     for (std::size_t i = 0; i < count; ++i) {
         for (std::size_t run = 1; run <= 17; ++run) {
             // Characters with every bit set somewhere.
             const std::string ascii = std::string("~\x7F\x01 Az0_?@p\x10hH`o!").substr(0, run);
             const std::u16string wide(ascii.begin(), ascii.end());
-            const auto& c = cases[i];
-            cases.push_back({ascii + c.text + ascii,
-                             c.units ? std::optional(wide + *c.units + wide) : std::nullopt});
+            const Conversion c = cases[i]; // a copy: the pushes below move cases
+            const auto units = [&](const std::u16string& before, const std::u16string& after) {
+                return c.units ? std::optional(before + *c.units + after) : std::nullopt;
+            };
+            cases.push_back({ascii + c.text + ascii, units(wide, wide)});
+            cases.push_back({ascii + c.text, units(wide, u"")});
+            cases.push_back({c.text + ascii, units(u"", wide)});
         }
     }
     return cases;
