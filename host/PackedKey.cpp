@@ -4,27 +4,52 @@
 
 namespace qorvel::host {
 
+namespace {
+
+constexpr std::uint64_t kHashStart = 0xCBF29CE484222325ull;
+constexpr std::uint64_t kHashFactor = 0x100000001B3ull;
+
+} // namespace
+
+PackedKey::PackedKey() : m_buffer{PackedValuesReader::kFormat}, m_table(8, 0) {}
+
 PackedKey::PackedKey(std::span<const std::uint8_t> blob) {
     PackedValuesReader reader(blob);
-    m_buffer.assign(blob.begin() + 1, blob.end());
-    const std::uint8_t* base = blob.data() + 1;
-    const std::uint8_t* start = base;
+    m_buffer.assign(blob.begin(), blob.end());
+    const std::uint8_t* base = blob.data();
+    const std::uint8_t* start = base + 1;
     PackedValue value;
     while (reader.Next(value)) {
         const std::uint8_t* end = value.data.data() + value.data.size();
-        Slot slot{static_cast<std::size_t>(start - base), static_cast<std::size_t>(end - start),
-                  static_cast<std::size_t>(
-                      reinterpret_cast<const std::uint8_t*>(value.name.data()) - base),
-                  value.name.size()};
-        m_slots.push_back(slot);
+        const auto* name = reinterpret_cast<const std::uint8_t*>(value.name.data());
+        m_slots.push_back(
+            Slot{static_cast<std::size_t>(start - base), static_cast<std::size_t>(end - start),
+                 static_cast<std::size_t>(name - base), value.name.size(), FoldedHash(value.name)});
         ++m_live;
         start = end;
     }
-    if (m_slots.size() >= kIndexedFrom) {
-        for (std::size_t i = 0; i < m_slots.size(); ++i) {
-            Index(i);
+    Reindex();
+}
+
+std::uint64_t PackedKey::FoldedHash(std::string_view name) {
+    // FNV-1a of the folded name; ASCII, which nearly every name is, is folded
+    // on the way.
+    std::uint64_t hash = kHashStart;
+    for (const char c : name) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            hash = kHashStart;
+            for (const char f : text::FoldUtf8(name)) {
+                hash = (hash ^ static_cast<unsigned char>(f)) * kHashFactor;
+            }
+            return hash;
         }
+        if (byte >= 'a' && byte <= 'z') {
+            byte = static_cast<unsigned char>(byte - 'a' + 'A');
+        }
+        hash = (hash ^ byte) * kHashFactor;
     }
+    return hash;
 }
 
 std::string_view PackedKey::NameOf(const Slot& slot) const {
@@ -40,24 +65,48 @@ PackedValue PackedKey::ValueOf(const Slot& slot) const {
     return value;
 }
 
-std::optional<std::size_t> PackedKey::SlotOf(std::string_view name) const {
-    if (m_slots.size() >= kIndexedFrom) {
-        const auto it = m_byFold.find(text::FoldUtf8(name));
-        return it == m_byFold.end() ? std::nullopt : std::optional(it->second);
-    }
-    for (std::size_t i = 0; i < m_slots.size(); ++i) {
-        if (m_slots[i].size != 0 && text::EqualsNoCaseUtf8(NameOf(m_slots[i]), name)) {
-            return i;
+std::optional<std::size_t> PackedKey::SlotOf(std::string_view name, std::uint64_t hash) const {
+    const std::size_t mask = m_table.size() - 1;
+    for (std::size_t i = hash & mask; m_table[i] != 0; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[m_table[i] - 1];
+        if (slot.size != 0 && slot.hash == hash && text::EqualsNoCaseUtf8(NameOf(slot), name)) {
+            return m_table[i] - 1;
         }
     }
     return std::nullopt;
 }
 
-void PackedKey::Index(std::size_t slot) {
-    if (m_slots[slot].size != 0) {
-        m_byFold[text::FoldUtf8(NameOf(m_slots[slot]))] = slot;
-        // A node with its folded name, about as long as the name, and a bucket.
-        m_indexBytes += 64 + m_slots[slot].nameSize;
+void PackedKey::Index(std::uint32_t slot) {
+    // At most half full, so that a search meets an empty entry soon.
+    if (2 * (m_tableUsed + 1) > m_table.size()) {
+        m_table.assign(2 * m_table.size(), 0);
+        m_tableUsed = 0;
+        for (std::uint32_t i = 0; i < slot; ++i) {
+            if (m_slots[i].size != 0) {
+                Index(i);
+            }
+        }
+    }
+    const std::size_t mask = m_table.size() - 1;
+    std::size_t i = m_slots[slot].hash & mask;
+    while (m_table[i] != 0) {
+        i = (i + 1) & mask;
+    }
+    m_table[i] = slot + 1;
+    ++m_tableUsed;
+}
+
+void PackedKey::Reindex() {
+    std::size_t size = 8;
+    while (size < 2 * m_live + 2) {
+        size *= 2;
+    }
+    m_table.assign(size, 0);
+    m_tableUsed = 0;
+    for (std::uint32_t i = 0; i < m_slots.size(); ++i) {
+        if (m_slots[i].size != 0) {
+            Index(i);
+        }
     }
 }
 
@@ -75,45 +124,37 @@ void PackedKey::Append(Slot& slot, std::string_view name, const RegistryValue& v
 }
 
 void PackedKey::Set(const RegistryValue& value, bool keepName) {
-    if (const auto found = SlotOf(value.name)) {
+    const std::uint64_t hash = FoldedHash(value.name);
+    if (const auto found = SlotOf(value.name, hash)) {
         Slot& slot = m_slots[*found];
         // The stored name is copied out first: packing may move the buffer.
         const std::string name(keepName ? NameOf(slot) : std::string_view(value.name));
         m_garbage += slot.size;
         Append(slot, name, value);
-        Compact();
+        Compact(false);
         return;
     }
-    m_slots.emplace_back();
+    m_slots.push_back(Slot{0, 0, 0, 0, hash});
     Append(m_slots.back(), value.name, value);
     ++m_live;
-    if (m_slots.size() == kIndexedFrom) {
-        for (std::size_t i = 0; i < m_slots.size(); ++i) {
-            Index(i);
-        }
-    } else if (m_slots.size() > kIndexedFrom) {
-        Index(m_slots.size() - 1);
-    }
+    Index(static_cast<std::uint32_t>(m_slots.size() - 1));
 }
 
 bool PackedKey::Delete(std::string_view name) {
-    const auto found = SlotOf(name);
+    const auto found = SlotOf(name, FoldedHash(name));
     if (!found) {
         return false;
     }
     Slot& slot = m_slots[*found];
-    if (m_slots.size() >= kIndexedFrom) {
-        m_byFold.erase(text::FoldUtf8(NameOf(slot)));
-    }
     m_garbage += slot.size;
     slot.size = 0;
     --m_live;
-    Compact();
+    Compact(false);
     return true;
 }
 
 std::optional<RegistryValue> PackedKey::Find(std::string_view name) const {
-    const auto found = SlotOf(name);
+    const auto found = SlotOf(name, FoldedHash(name));
     return found ? std::optional(ValueOf(m_slots[*found]).ToValue()) : std::nullopt;
 }
 
@@ -128,9 +169,19 @@ std::vector<RegistryValue> PackedKey::Values() const {
     return values;
 }
 
+const std::vector<std::uint8_t>& PackedKey::Blob() {
+    // Without replaced or deleted values the buffer holds the live ones in
+    // their order.
+    Compact(true);
+    return m_buffer;
+}
+
 std::vector<std::uint8_t> PackedKey::Pack() const {
+    if (m_garbage == 0) {
+        return m_buffer;
+    }
     std::vector<std::uint8_t> blob;
-    blob.reserve(1 + m_buffer.size() - m_garbage);
+    blob.reserve(m_buffer.size() - m_garbage);
     blob.push_back(PackedValuesReader::kFormat);
     for (const auto& slot : m_slots) {
         if (slot.size != 0) {
@@ -142,17 +193,19 @@ std::vector<std::uint8_t> PackedKey::Pack() const {
 }
 
 std::size_t PackedKey::Bytes() const {
-    return sizeof(*this) + m_buffer.capacity() + m_slots.capacity() * sizeof(Slot) + m_indexBytes;
+    return sizeof(*this) + m_buffer.capacity() + m_slots.capacity() * sizeof(Slot) +
+           m_table.capacity() * sizeof(std::uint32_t);
 }
 
-void PackedKey::Compact() {
+void PackedKey::Compact(bool force) {
     // Replaced and deleted values may take as much room as the live ones before
     // the buffer is packed anew: each byte is then moved a bounded number of times.
-    if (m_garbage < 4096 || m_garbage * 2 < m_buffer.size()) {
+    if (m_garbage == 0 || (!force && (m_garbage < 4096 || m_garbage * 2 < m_buffer.size()))) {
         return;
     }
     std::vector<std::uint8_t> buffer;
     buffer.reserve(m_buffer.size() - m_garbage);
+    buffer.push_back(PackedValuesReader::kFormat);
     std::vector<Slot> slots;
     slots.reserve(m_live);
     for (const auto& slot : m_slots) {
@@ -168,13 +221,7 @@ void PackedKey::Compact() {
     m_buffer = std::move(buffer);
     m_slots = std::move(slots);
     m_garbage = 0;
-    m_byFold.clear();
-    m_indexBytes = 0;
-    if (m_slots.size() >= kIndexedFrom) {
-        for (std::size_t i = 0; i < m_slots.size(); ++i) {
-            Index(i);
-        }
-    }
+    Reindex();
 }
 
 } // namespace qorvel::host

@@ -3,12 +3,17 @@
 #include "host/StoreError.h"
 #include "host/Utf.h"
 
+#include <bit>
+#include <cstring>
 #include <limits>
 #include <optional>
 
 namespace qorvel::host {
 
 namespace {
+
+// The four-units-at-a-time conversions read words of little-endian units.
+static_assert(std::endian::native == std::endian::little);
 
 [[noreturn]] void Damaged(const char* what) {
     throw StoreError(StoreError::Kind::Other, std::string("the store is damaged: ") + what);
@@ -22,34 +27,52 @@ void AppendNumber(std::vector<std::uint8_t>& out, std::uint64_t number) {
     out.push_back(static_cast<std::uint8_t>(number));
 }
 
-// The UTF-8 text of data that is one NUL-terminated UTF-16 text, appended to
-// out; false (out as it was) for any other data.
-bool AppendCompactText(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& data) {
+// Whether data is one NUL-terminated UTF-16 text of ASCII characters only (no
+// NUL inside), which nearly every text is: its UTF-8 form is every other byte.
+bool IsAsciiText(const std::vector<std::uint8_t>& data) {
     const std::size_t size = data.size();
     if (size < 2 || size % 2 != 0 || data[size - 1] != 0 || data[size - 2] != 0) {
         return false;
     }
-    // ASCII, which nearly every text is, needs no conversion.
-    bool ascii = true;
-    for (std::size_t i = 0; i + 2 < size; i += 2) {
-        if (data[i] == 0 || data[i] >= 0x80 || data[i + 1] != 0) {
-            ascii = false;
-            break;
+    // Each unit from 1 to 0x7F, tested four units at a time: no bit of 0xFF80
+    // set in any, and none zero.
+    const std::uint8_t* bytes = data.data();
+    const std::size_t units = size / 2 - 1;
+    std::size_t i = 0;
+    for (; i + 4 <= units; i += 4) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + 2 * i, 8);
+        if ((word & 0xFF80FF80FF80FF80ull) != 0 ||
+            ((word - 0x0001000100010001ull) & ~word & 0x8000800080008000ull) != 0) {
+            return false;
         }
     }
-    if (ascii) {
-        for (std::size_t i = 0; i + 2 < size; i += 2) {
-            out.push_back(data[i]);
+    for (; i < units; ++i) {
+        if (bytes[2 * i] == 0 || bytes[2 * i] >= 0x80 || bytes[2 * i + 1] != 0) {
+            return false;
         }
-        return true;
+    }
+    return true;
+}
+
+// The UTF-8 text of data that is one NUL-terminated UTF-16 text of other
+// characters, or nullopt for any other data.
+std::optional<std::string> OtherText(const std::vector<std::uint8_t>& data) {
+    const std::size_t size = data.size();
+    if (size < 2 || size % 2 != 0 || data[size - 1] != 0 || data[size - 2] != 0) {
+        return std::nullopt;
     }
     auto text = Utf16LeToUtf8(data.data(), size - 2);
     // A NUL unit inside is the only thing that makes a NUL byte in UTF-8.
     if (!text || text->find('\0') != std::string::npos) {
-        return false;
+        return std::nullopt;
     }
-    out.insert(out.end(), text->begin(), text->end());
-    return true;
+    return text;
+}
+
+void AppendData(std::vector<std::uint8_t>& out, bool isText, std::span<const std::uint8_t> data) {
+    AppendNumber(out, (static_cast<std::uint64_t>(data.size()) << 1) | (isText ? 1 : 0));
+    out.insert(out.end(), data.begin(), data.end());
 }
 
 } // namespace
@@ -58,6 +81,26 @@ RegistryValue PackedValue::ToValue() const {
     RegistryValue value{std::string(name), type, {}};
     if (!isText) {
         value.data.assign(data.begin(), data.end());
+        return value;
+    }
+    // ASCII, which nearly every text is, widens byte for byte, eight at a time.
+    const std::size_t size = data.size();
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data.data() + i, 8);
+        if ((word & 0x8080808080808080ull) != 0) {
+            break;
+        }
+    }
+    while (i < size && data[i] < 0x80) {
+        ++i;
+    }
+    if (i == size) {
+        value.data.assign(2 * size + 2, 0);
+        for (std::size_t k = 0; k < size; ++k) {
+            value.data[2 * k] = data[k];
+        }
         return value;
     }
     auto converted = Utf8ToUtf16Le(
@@ -78,25 +121,31 @@ void AppendPackedValue(std::vector<std::uint8_t>& out, std::string_view name, st
     AppendNumber(out, name.size());
     out.insert(out.end(), name.begin(), name.end());
     AppendNumber(out, type);
-    // The length goes before the data, which is known only once converted: room
-    // for the longest length the data can have is kept and the rest moved back.
-    const std::size_t lengthAt = out.size();
-    std::uint8_t room = 1;
-    for (std::uint64_t n = (static_cast<std::uint64_t>(data.size()) << 1) | 1; n >= 0x80; n >>= 7) {
-        ++room;
-    }
-    out.resize(out.size() + room);
-    const bool isText = AppendCompactText(out, data);
-    if (!isText) {
-        out.insert(out.end(), data.begin(), data.end());
-    }
-    const std::size_t length = out.size() - lengthAt - room;
-    std::vector<std::uint8_t> number;
-    AppendNumber(number, (static_cast<std::uint64_t>(length) << 1) | (isText ? 1 : 0));
-    std::copy(number.begin(), number.end(), out.begin() + static_cast<std::ptrdiff_t>(lengthAt));
-    if (number.size() < room) {
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(lengthAt + number.size()),
-                  out.begin() + static_cast<std::ptrdiff_t>(lengthAt + room));
+    if (IsAsciiText(data)) {
+        const std::size_t length = data.size() / 2 - 1;
+        AppendNumber(out, (static_cast<std::uint64_t>(length) << 1) | 1);
+        const std::size_t at = out.size();
+        out.resize(at + length);
+        std::uint8_t* to = out.data() + at;
+        const std::uint8_t* from = data.data();
+        std::size_t i = 0;
+        // The low bytes of four units at a time (the registry's data is little-endian).
+        for (; i + 4 <= length; i += 4) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, from + 2 * i, 8);
+            word = (word & 0x000000FF000000FFull) | ((word >> 8) & 0x0000FF000000FF00ull);
+            const auto packed =
+                static_cast<std::uint32_t>((word & 0xFFFF) | ((word >> 16) & 0xFFFF0000));
+            std::memcpy(to + i, &packed, 4);
+        }
+        for (; i < length; ++i) {
+            to[i] = from[2 * i];
+        }
+    } else if (const auto text = OtherText(data)) {
+        AppendData(out, true,
+                   std::span(reinterpret_cast<const std::uint8_t*>(text->data()), text->size()));
+    } else {
+        AppendData(out, false, data);
     }
 }
 

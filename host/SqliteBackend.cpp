@@ -23,6 +23,8 @@ namespace {
 // What the keys a write transaction keeps decoded may take before they are
 // written out: an import of any size stays within it.
 constexpr std::size_t kCacheLimit = 8 * 1024 * 1024;
+// How many keys without children a write transaction remembers.
+constexpr std::size_t kChildlessLimit = 100000;
 
 void FoldFunction(sqlite3_context* context, int, sqlite3_value** args) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
@@ -172,6 +174,10 @@ void SqliteBackend::OpenSchema(int busyTimeoutMs) {
         m_schema = -1;
     }
     if (m_schema <= 0) {
+        // Pages of 16 KiB hold most keys' values whole, and a large import
+        // writes (twice: to the log, then to the database) a quarter as many
+        // pages; the size counts only while the file is still empty.
+        m_db.Exec("PRAGMA page_size = 16384");
         m_db.Exec("BEGIN IMMEDIATE");
         try {
             m_schema = ReadSchemaVersion();
@@ -284,6 +290,9 @@ std::optional<StoredKey> SqliteBackend::FindChild(std::int64_t parent, std::stri
             return std::nullopt;
         }
         return StoredKey{m_version1->Id(row->first), row->second};
+    }
+    if (m_childless.contains(parent)) {
+        return std::nullopt;
     }
     StatementUse statement(m_statements->findChild);
     statement->Bind(1, parent).Bind(2, text::FoldUtf8(name));
@@ -510,6 +519,7 @@ void SqliteBackend::BeginWrite(bool deletionsOnly) {
     m_cache.clear();
     m_cacheBytes = 0;
     m_cacheLimit = kCacheLimit;
+    m_childless.clear();
     m_keyScan.reset();
     m_db.Exec("BEGIN IMMEDIATE");
     m_writing = true;
@@ -562,11 +572,13 @@ void SqliteBackend::Commit() {
     m_writing = false;
     m_cache.clear();
     m_cacheBytes = 0;
+    m_childless.clear();
 }
 
 void SqliteBackend::Rollback() noexcept {
     m_cache.clear();
     m_cacheBytes = 0;
+    m_childless.clear();
     m_writing = false;
     m_reading = false;
     if (!sqlite3_get_autocommit(m_db.Handle())) {
@@ -596,6 +608,12 @@ std::int64_t SqliteBackend::CreateChild(std::int64_t parent, const std::string& 
     statement->Bind(1, parent).Bind(2, text::FoldUtf8(name)).Bind(3, name);
     statement->Step();
     const std::int64_t id = sqlite3_last_insert_rowid(m_db.Handle());
+    m_childless.erase(parent);
+    // Forgotten when many: they are only a shortcut.
+    if (m_childless.size() >= kChildlessLimit) {
+        m_childless.clear();
+    }
+    m_childless.insert(id);
     // A new key has no values yet: its first value needs no read.
     auto& cached = m_cache[id];
     cached = CachedKey{};
@@ -614,6 +632,7 @@ void SqliteBackend::DeleteTree(std::int64_t key) {
     WriteCache();
     m_cache.clear();
     m_cacheBytes = 0;
+    m_childless.clear();
     {
         StatementUse statement(m_statements->deleteTreeValues);
         statement->Bind(1, key);
@@ -683,7 +702,7 @@ void SqliteBackend::WriteCache() {
                     statement->Step();
                 }
             } else {
-                const std::vector<std::uint8_t> blob = cached.values.Pack();
+                const std::vector<std::uint8_t>& blob = cached.values.Blob();
                 StatementUse statement(m_statements->writeData);
                 statement->Bind(1, key).BindStaticBlob(2, blob);
                 statement->Step();

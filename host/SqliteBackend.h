@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace qorvel::host {
@@ -113,6 +114,10 @@ private:
     std::unordered_map<std::int64_t, CachedKey> m_cache;
     std::size_t m_cacheBytes = 0;
     std::size_t m_cacheLimit = 0;
+    // Keys the open write transaction made that have no children yet: looking
+    // for a child of one needs no query (an import makes keys below keys it
+    // made just before).
+    std::unordered_set<std::int64_t> m_childless;
 };
 
 } // namespace qorvel::host

@@ -12,6 +12,27 @@
 namespace qorvel::host {
 namespace {
 
+// Texts of every length up to two words of four units, plain and with a unit
+// that is not ASCII (or is NUL) at each place, which the store keeps otherwise.
+std::vector<RegistryValue> TextsOfEveryShape() {
+    std::vector<RegistryValue> values;
+    for (std::size_t length = 0; length <= 9; ++length) {
+        const std::string plain(length, 'a');
+        values.push_back({"plain " + std::to_string(length), kRegText, test::Utf16Z(plain)});
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const std::uint8_t high : {std::uint8_t{0x00}, std::uint8_t{0x01}}) {
+                for (const std::uint8_t low : {std::uint8_t{0x00}, std::uint8_t{0x80}}) {
+                    auto data = test::Utf16Z(plain);
+                    data[2 * at] = low;
+                    data[2 * at + 1] = high;
+                    values.push_back({"odd " + std::to_string(values.size()), kRegText, data});
+                }
+            }
+        }
+    }
+    return values;
+}
+
 std::vector<RegistryValue> SampleValues() {
     return {
         {"Host Address", kRegText, test::Utf16Z("host.example")},
@@ -37,6 +58,7 @@ TEST(PackedValuesTest, ValuesComeBackByteForByteInTheirOrder) {
         {"empty key", {}},
         {"one value", {{"v", kRegText, test::Utf16Z("x")}}},
         {"every kind of data", SampleValues()},
+        {"texts of every shape", TextsOfEveryShape()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
