@@ -3,6 +3,7 @@
 #include "host/StoreError.h"
 #include "host/Utf.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <type_traits>
@@ -31,7 +32,22 @@ void Put32(std::uint8_t* buffer, std::size_t offset, std::uint32_t value) {
 // with its terminator, and an empty name after the last (none for no names).
 std::vector<std::uint8_t> NameList(const std::vector<std::string>& names) {
     std::vector<std::uint8_t> list;
+    std::size_t size = 2;
     for (const auto& name : names) {
+        size += (name.size() + 1) * 2;
+    }
+    list.reserve(size);
+    for (const auto& name : names) {
+        // ASCII, as nearly every name is, is its units' low bytes.
+        if (std::all_of(name.begin(), name.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            for (const char c : name) {
+                list.push_back(static_cast<std::uint8_t>(c));
+                list.push_back(0);
+            }
+            list.insert(list.end(), {0, 0});
+            continue;
+        }
         const auto units = Utf8ToUtf16(name);
         if (!units) {
             continue;

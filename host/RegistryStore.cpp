@@ -22,14 +22,32 @@ const char* const kLocalPort = "Local Port";
 
 // A stored Local Port as the wizard reads it: decimal text with leading blanks
 // and a sign, nothing after the digits; 0 when it is no port from 1 to 65535.
-int PortOf(const RegistryValue& value) {
-    const std::string text = ValueText(value);
+int PortOf(const char* text) {
     char* end = nullptr;
-    const long number = std::strtol(text.c_str(), &end, 10);
+    const long number = std::strtol(text, &end, 10);
     if (*end != '\0') {
         return 0;
     }
     return number >= 1 && number <= kHighestPort ? static_cast<int>(number) : 0;
+}
+
+int PortOf(const RegistryValue& value) {
+    // Short ASCII text, as a port is, is read in place; any other as ValueText
+    // reads it.
+    char text[32];
+    std::size_t length = 0;
+    const auto& data = value.data;
+    for (std::size_t at = 0; at + 1 < data.size(); at += 2) {
+        if (data[at + 1] != 0 || data[at] >= 0x80 || length + 1 == sizeof text) {
+            return PortOf(ValueText(value).c_str());
+        }
+        if (data[at] == 0) {
+            break;
+        }
+        text[length++] = static_cast<char>(data[at]);
+    }
+    text[length] = '\0';
+    return PortOf(text);
 }
 
 int PortOf(const std::optional<RegistryValue>& value) {

@@ -106,6 +106,22 @@ std::string Utf16LeToUtf8(const unsigned char* data, std::size_t byteCount, std:
     std::size_t k = 0;
     bool terminated = false;
     while (k < units) {
+        // A run of ASCII units, as nearly every name and number is, in one
+        // append.
+        std::size_t end = k;
+        while (end < units && data[2 * end + 1] == 0 && data[2 * end] != 0 &&
+               data[2 * end] < 0x80) {
+            ++end;
+        }
+        if (end > k) {
+            const std::size_t at = out.size();
+            out.resize(at + (end - k));
+            for (std::size_t j = k; j < end; ++j) {
+                out[at + (j - k)] = static_cast<char>(data[2 * j]);
+            }
+            k = end;
+            continue;
+        }
         const char16_t u = unit(k++);
         if (u == 0) {
             terminated = true;
