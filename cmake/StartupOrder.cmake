@@ -3,9 +3,12 @@
 # from cmake/startup-order.txt (scripts/startup-order.py writes it). The kernel
 # maps each touched page of a file with its neighbours, so start-up code spread
 # over the whole file makes the whole file resident; packed, a start touches a
-# few pages. Needs lld; with another linker the layout is the compiler's own.
+# few pages. The loader's initialisation function and the stubs of calls into
+# other libraries go just before it (cmake/startup-early.ld), not after all
+# the rest. Needs lld; with another linker the layout is the compiler's own.
 include(CheckLinkerFlag)
 set(QORVEL_STARTUP_ORDER_FILE ${CMAKE_SOURCE_DIR}/cmake/startup-order.txt)
+set(QORVEL_STARTUP_SCRIPT ${CMAKE_SOURCE_DIR}/cmake/startup-early.ld)
 check_linker_flag(CXX "-fuse-ld=lld" QORVEL_HAVE_LLD)
 if(QORVEL_HAVE_LLD AND NOT QORVEL_FUZZ)
     add_compile_options(-ffunction-sections)
@@ -16,6 +19,8 @@ function(qorvel_startup_order target)
         return()
     endif()
     target_link_options(${target} PRIVATE -fuse-ld=lld
-        -Wl,--symbol-ordering-file=${QORVEL_STARTUP_ORDER_FILE} -Wl,--no-warn-symbol-ordering)
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${QORVEL_STARTUP_ORDER_FILE})
+        -Wl,--symbol-ordering-file=${QORVEL_STARTUP_ORDER_FILE} -Wl,--no-warn-symbol-ordering
+        ${QORVEL_STARTUP_SCRIPT})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${QORVEL_STARTUP_ORDER_FILE}
+                 ${QORVEL_STARTUP_SCRIPT})
 endfunction()
