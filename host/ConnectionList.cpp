@@ -154,6 +154,11 @@ void PrintConnections(const std::vector<ConnectionSummary>& connections, std::os
     // One write for the whole list: a stream's write per field costs more than
     // the field.
     std::string text;
+    std::size_t size = 0;
+    for (const auto& c : connections) {
+        size += c.name.size() + c.host.size() + c.port.size() + 12;
+    }
+    text.reserve(size);
     for (const auto& c : connections) {
         text += Printable(c.name);
         text += c.printer ? "\tprinter\t" : "\tdisplay\t";

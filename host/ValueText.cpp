@@ -5,23 +5,21 @@
 namespace qorvel::host {
 
 std::string ValueText(const RegistryValue& value) {
-    // ASCII text, as nearly every value is, maps unit for unit.
+    // ASCII text, as nearly every value is, maps unit for unit: its length is
+    // found first and the text made in one piece.
     const std::size_t count = value.data.size() / 2;
-    std::string ascii;
-    ascii.reserve(count);
-    std::size_t at = 0;
-    for (; at < count; ++at) {
-        const auto low = value.data[2 * at];
-        if (value.data[2 * at + 1] != 0 || low >= 0x80) {
-            break;
-        }
-        if (low == 0) {
-            return ascii;
-        }
-        ascii += static_cast<char>(low);
+    const std::uint8_t* data = value.data.data();
+    std::size_t ascii = 0;
+    while (ascii < count && data[2 * ascii + 1] == 0 && data[2 * ascii] != 0 &&
+           data[2 * ascii] < 0x80) {
+        ++ascii;
     }
-    if (at == count) {
-        return ascii;
+    if (ascii == count || (data[2 * ascii] == 0 && data[2 * ascii + 1] == 0)) {
+        std::string text(ascii, '\0');
+        for (std::size_t i = 0; i < ascii; ++i) {
+            text[i] = static_cast<char>(data[2 * i]);
+        }
+        return text;
     }
     std::u16string units = Utf16FromLeBytes(value.data.data(), value.data.size());
     if (const auto end = units.find(u'\0'); end != std::u16string::npos) {
