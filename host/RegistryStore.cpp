@@ -337,19 +337,40 @@ RegistryStore::ApplyResult RegistryStore::Apply(const WriteSet& changes,
             }
             return every;
         };
+        // Whether another connection has the port, as everyPort tells; from what
+        // the call read, only the names of those with the port are folded.
+        const auto taken = [&](const std::string& own, int chosen) {
+            if (!seenPorts) {
+                const auto every = everyPort();
+                return std::any_of(every.begin(), every.end(), [&](const auto& entry) {
+                    return entry.first != own && entry.second == chosen;
+                });
+            }
+            for (const auto& [name, value] : *seenPorts) {
+                if (value && PortOf(*value) == chosen) {
+                    const std::string folded = RegistryPath::Fold(name);
+                    if (!touched.contains(folded) && folded != own) {
+                        return true;
+                    }
+                }
+            }
+            for (const auto& [folded, name] : touched) {
+                const RegistryPath key = settings.Child(name);
+                if (folded != own && writer.KeyExists(key) &&
+                    PortOf(writer.FindValue(key, kLocalPort)) == chosen) {
+                    return true;
+                }
+            }
+            return false;
+        };
         for (const auto& port : ports) {
             const int chosen = PortOf(writer.FindValue(port.key, kLocalPort));
-            if (chosen == 0 || (port.existed && chosen == port.before)) {
+            if (chosen == 0 || (port.existed && chosen == port.before) ||
+                !taken(port.folded, chosen)) {
                 continue;
             }
             const auto every = everyPort();
             const auto other = [&](const auto& entry) { return entry.first != port.folded; };
-            const bool clash = std::any_of(every.begin(), every.end(), [&](const auto& entry) {
-                return other(entry) && entry.second == chosen;
-            });
-            if (!clash) {
-                continue;
-            }
             std::set<int> taken;
             for (const auto& entry : every) {
                 if (other(entry)) {

@@ -105,23 +105,28 @@ void CRegistry::ResetKeyPath() {
 
 namespace {
 
-// The parts joined by backslashes, made in one allocation: the wizard builds a
-// path for every value it reads of every connection.
-CString JoinPath(std::initializer_list<const CString*> parts) {
+// The parts joined by backslashes into out, in one allocation at most: the
+// wizard builds a path for every value it reads of every connection.
+void JoinPathInto(CString& out, std::initializer_list<const CString*> parts) {
     std::size_t size = parts.size();
     for (const CString* part : parts) {
         size += part->size();
     }
-    CString path;
-    path.reserve(size);
+    out.clear();
+    out.reserve(size);
     bool first = true;
     for (const CString* part : parts) {
         if (!first) {
-            path += '\\';
+            out += '\\';
         }
-        path += *part;
+        out += *part;
         first = false;
     }
+}
+
+CString JoinPath(std::initializer_list<const CString*> parts) {
+    CString path;
+    JoinPathInto(path, parts);
     return path;
 }
 
@@ -258,12 +263,17 @@ void CRegistry::EnumValues(const CString& subKey, CStringArray& names) {
     EnumValueNames(names);
 }
 
-CString CRegistry::SubKeyItemPath(const CString& subKey, const CString& valueName) const {
+const CString& CRegistry::SubKeyItemPath(const CString& subKey, const CString& valueName) {
     if (m_strKeyPath.empty()) {
-        return subKey.empty() ? JoinPath({&m_strRootKey, &valueName})
-                              : JoinPath({&m_strRootKey, &subKey, &valueName});
+        if (subKey.empty()) {
+            JoinPathInto(m_strItemPath, {&m_strRootKey, &valueName});
+        } else {
+            JoinPathInto(m_strItemPath, {&m_strRootKey, &subKey, &valueName});
+        }
+    } else {
+        JoinPathInto(m_strItemPath, {&m_strRootKey, &m_strKeyPath, &subKey, &valueName});
     }
-    return JoinPath({&m_strRootKey, &m_strKeyPath, &subKey, &valueName});
+    return m_strItemPath;
 }
 
 std::optional<CString> CRegistry::ReadText(const CString& itemPath, const CString& valueName) {

@@ -66,8 +66,9 @@ public:
 
 private:
     // The path of a value of a subkey of the current key, as the current key
-    // path joined with the subkey would give it, made in one allocation.
-    CString SubKeyItemPath(const CString& subKey, const CString& valueName) const;
+    // path joined with the subkey would give it, made in room kept from one
+    // read to the next (valid until the next call).
+    const CString& SubKeyItemPath(const CString& subKey, const CString& valueName);
     // The text of the value at the item path; nullopt when the host has no such
     // value. One size query and one data query, both with the one path. Throws
     // ERegistryException when the data cannot be read.
@@ -75,4 +76,5 @@ private:
 
     CString m_strKeyPath;
     CString m_strRootKey;
+    CString m_strItemPath;
 };
