@@ -3,19 +3,33 @@
 #include "host/Utf.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace qorvel::host {
 
 namespace {
 
-// Reads are this large: few calls through the stream for a file of many
-// megabytes, and a buffer that stays small beside the store's own cache.
-constexpr std::size_t kChunkBytes = 1024 * 1024;
+// The bits set in any byte of [begin, end), eight bytes at a time.
+unsigned char OrOfBytes(const char* begin, const char* end) {
+    std::uint64_t bits = 0;
+    for (; end - begin >= 8; begin += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, begin, sizeof word);
+        bits |= word;
+    }
+    for (; begin < end; ++begin) {
+        bits |= static_cast<unsigned char>(*begin);
+    }
+    bits |= bits >> 32;
+    bits |= bits >> 16;
+    bits |= bits >> 8;
+    return static_cast<unsigned char>(bits);
+}
 
 } // namespace
 
-RegFileLines::RegFileLines(std::istream& in) : m_in(in), m_buffer(kChunkBytes) {}
+RegFileLines::RegFileLines(std::istream& in) : m_in(in), m_buffer(kReadBytes) {}
 
 bool RegFileLines::Fail(std::string message) {
     m_error = RegFileError{m_number, std::move(message)};
@@ -27,6 +41,7 @@ bool RegFileLines::Fill() {
     if (m_eof) {
         return false;
     }
+    m_nextLf = kUnknown; // the bytes move
     if (m_begin > 0) {
         std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
         m_end -= m_begin;
@@ -35,7 +50,7 @@ bool RegFileLines::Fill() {
     // A line longer than the buffer: the buffer grows to hold it, up to the
     // limit of a line and one read beyond it.
     if (m_end == m_buffer.size()) {
-        m_buffer.resize(m_buffer.size() + kChunkBytes);
+        m_buffer.resize(m_buffer.size() + kReadBytes);
     }
     // read() turns a failing read (a folder, an I/O error) into the bad bit; the
     // stream buffer's own iterators would throw it instead.
@@ -131,11 +146,17 @@ std::optional<std::string_view> RegFileLines::NextUtf8() {
         }
         const char* start = m_buffer.data() + m_begin;
         const char* stop = m_buffer.data() + m_end;
-        const char* end = start + scanned;
-        while (end < stop && *end != '\r' && *end != '\n') {
-            high |= static_cast<unsigned char>(*end);
-            ++end;
+        const char* from = start + scanned;
+        // The next LF is kept once found: in a file of CR line ends it is far.
+        if (m_nextLf == kUnknown || m_nextLf < m_begin + scanned) {
+            const void* lf = std::memchr(from, '\n', static_cast<std::size_t>(stop - from));
+            m_nextLf = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - m_buffer.data())
+                          : m_end;
         }
+        const char* limit = m_buffer.data() + m_nextLf;
+        const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(limit - from));
+        const char* end = cr ? static_cast<const char*>(cr) : limit;
+        high |= OrOfBytes(from, end);
         scanned = static_cast<std::size_t>(end - start);
         if (scanned > kMaxLineBytes) {
             return TooLong();

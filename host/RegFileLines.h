@@ -24,6 +24,9 @@ public:
     // The longest line read, in bytes of its UTF-8 text: room for any value the
     // import takes written on one line.
     static constexpr std::size_t kMaxLineBytes = 2 * 1024 * 1024;
+    // Bytes read from the stream at a time: few calls for a file of many
+    // megabytes, and a buffer that stays small beside the store's own cache.
+    static constexpr std::size_t kReadBytes = 1024 * 1024;
 
     explicit RegFileLines(std::istream& in);
 
@@ -54,6 +57,10 @@ private:
     std::vector<char> m_buffer;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
+    // Where the first LF at or after the line being read is (m_end for none),
+    // when it is not below m_begin; found again after each Fill.
+    static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
+    std::size_t m_nextLf = kUnknown;
     bool m_eof = false;
     Encoding m_encoding = Encoding::Unknown;
     bool m_afterCr = false;       // the last line ended with CR: an LF now belongs to it

@@ -3,6 +3,7 @@
 #include "host/PrintableText.h"
 #include "host/Utf.h"
 
+#include <cstring>
 #include <sstream>
 
 namespace qorvel::host {
@@ -84,12 +85,19 @@ bool HasControlCharacter(std::string_view text) {
 bool ReadQuoted(std::string_view text, std::string_view& rest, std::string& value,
                 std::string& error) {
     value.clear();
+    // The next quote is kept until the text passes it: each quote and each
+    // backslash is searched for once.
+    std::size_t quote = 0;
     for (std::size_t i = 1;;) {
-        // A plain loop: find_first_of searches the set once for every character.
-        std::size_t stop = i;
-        while (stop < text.size() && text[stop] != '"' && text[stop] != '\\') {
-            ++stop;
+        if (quote < i) {
+            quote = text.find('"', i);
+            if (quote == std::string_view::npos) {
+                quote = text.size();
+            }
         }
+        const void* slash = std::memchr(text.data() + i, '\\', quote - i);
+        const std::size_t stop =
+            slash ? static_cast<std::size_t>(static_cast<const char*>(slash) - text.data()) : quote;
         if (stop == text.size() || (text[stop] == '\\' && stop + 1 == text.size())) {
             error = "unterminated string";
             return false;

@@ -14,6 +14,12 @@ constexpr std::array<std::string_view, 3> kRoots = {"HKEY_CLASSES_ROOT", "HKEY_C
                                                     "HKEY_LOCAL_MACHINE"};
 
 std::optional<std::string> CanonicalRoot(std::string_view name) {
+    // Mostly written as the registry spells it: no folding needed.
+    for (const auto root : kRoots) {
+        if (root == name) {
+            return std::string(root);
+        }
+    }
     for (const auto root : kRoots) {
         if (text::EqualsNoCaseUtf8(root, name)) {
             return std::string(root);

@@ -97,12 +97,15 @@ bool StoreWriter::CreateKey(const RegistryPath& key) {
     }
     for (++depth; depth <= levels; ++depth) {
         const std::string& name = key.Names()[depth - 1];
+        // A key this writer made has no child but those it made, each of which
+        // the cache holds: a child missing there is not looked for.
         std::optional<StoredKey> child;
-        if (depth < missingFrom) {
+        if (depth < missingFrom && !m_created.contains(current->id)) {
             child = m_backend.FindChild(current->id, name);
         }
         if (!child) {
             child = StoredKey{m_backend.CreateChild(current->id, name), name};
+            m_created.insert(child->id);
         }
         current = std::move(child);
         m_cache.insert_or_assign(folded.substr(0, m_levelEnds[depth]), *current);
@@ -132,6 +135,7 @@ bool StoreWriter::DeleteKey(const RegistryPath& key) {
     Touch(key);
     m_backend.DeleteTree(stored->id);
     m_cache.clear();
+    m_created.clear();
     m_lastKey.clear();
     return true;
 }

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace qorvel::host {
@@ -54,6 +55,8 @@ private:
     bool m_done = false;
     FoldedKeyCache m_cache;               // by folded path
     std::vector<std::size_t> m_levelEnds; // CreateKey's, kept for its room
+    // The keys CreateKey made, whose children the cache knows while it lasts.
+    std::unordered_set<std::int64_t> m_created;
     std::map<std::string, std::string> m_touched;
     // The key SetValue wrote to last (folded path; empty for none), and its id.
     std::string m_lastKey;

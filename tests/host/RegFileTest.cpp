@@ -6,6 +6,7 @@
 #include "host/RegFileSink.h"
 #include "host/RegFileWriter.h"
 #include "host/RegistryStore.h"
+#include "host/StoreWriter.h"
 #include "host/Utf.h"
 #include "host/WriteSet.h"
 #include "support/TempDirectory.h"
@@ -320,9 +321,9 @@ TEST_P(RegFileRoundTripTest, EveryAcceptedFileExportedAndImportedAgainGivesTheSa
 }
 
 TEST_F(RegFileTest, ALineEndSplitBetweenTwoReadsCountsOnce) {
-    // The file is read 64 KiB at a time: the CR of a CR LF ends one read and
+    // The file is read a block at a time: the CR of a CR LF ends one read and
     // its LF starts the next.
-    constexpr std::size_t kRead = 64 * 1024;
+    constexpr std::size_t kRead = RegFileLines::kReadBytes;
     const std::string head = "REGEDIT4\r\n[HKEY_CURRENT_USER\\K]\r\n";
     for (const bool utf16 : {false, true}) {
         SCOPED_TRACE(utf16 ? "UTF-16" : "UTF-8");
@@ -341,6 +342,92 @@ TEST_F(RegFileTest, ALineEndSplitBetweenTwoReadsCountsOnce) {
         ASSERT_TRUE(error);
         EXPECT_EQ(error->line, 4u) << error->message;
     }
+}
+
+TEST_F(RegFileTest, LinesAcrossReadsAndLongerThanOneReadAreReadWhole) {
+    // Many reads of short lines with a line longer than a read among them, for
+    // each kind of line end: every value arrives, and the line counts hold.
+    const std::string comment = ";" + std::string(RegFileLines::kReadBytes * 3 / 2, 'c');
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(end[0] == '\r' ? (end[1] ? "CR LF" : "CR") : "LF");
+        std::vector<std::string> lines = {"REGEDIT4"};
+        constexpr int kValues = 20000;
+        constexpr int kValuesAKey = 100;
+        const auto key = [&](int i) {
+            return "HKEY_CURRENT_USER\\K\\" + std::to_string(i / kValuesAKey);
+        };
+        for (int i = 0; i < kValues; ++i) {
+            if (i % kValuesAKey == 0) {
+                lines.push_back("[" + key(i) + "]");
+            }
+            lines.push_back("\"v" + std::to_string(i) + "\"=\"" + std::string(i % 80, 'x') + "\"");
+            if (i == kValues / 2) {
+                lines.push_back(comment);
+            }
+        }
+        lines.emplace_back("[HKEY_CURRENT_USER\\K]");
+        lines.emplace_back("\"last\"=\"ü\"");
+        ASSERT_FALSE(Import(Lines(lines, end)));
+        for (const int i : {0, kValues / 2, kValues / 2 + 1, kValues - 1}) {
+            EXPECT_EQ(Value(key(i), "v" + std::to_string(i)),
+                      (RegistryValue{"v" + std::to_string(i), kRegText,
+                                     test::Utf16Z(std::string(i % 80, 'x'))}));
+        }
+        EXPECT_EQ(Value("HKEY_CURRENT_USER\\K", "last"),
+                  (RegistryValue{"last", kRegText, test::Utf16Z("ü")}));
+        lines.emplace_back("oops");
+        const auto error = Import(Lines(lines, end));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->line, lines.size());
+    }
+}
+
+TEST_F(RegFileTest, TheStoreWriterTakesAFileAsAWriteSetDoes) {
+    // An import writes into the store's transaction as it reads: over keys that
+    // exist, keys it made itself, trees it deleted and made again, and names
+    // spelt in another case, the store ends as a write set applied would leave it.
+    const std::string seed = Lines({
+        "REGEDIT4",
+        "[HKEY_CURRENT_USER\\Software\\App\\Old\\Deep]",
+        "\"a\"=\"1\"",
+        "[HKEY_CURRENT_USER\\Software\\App\\Kept]",
+        "\"b\"=\"2\"",
+    });
+    const std::string file = Lines({
+        "REGEDIT4",
+        "[HKEY_CURRENT_USER\\software\\APP\\Kept\\New\\Below]",
+        "\"c\"=\"3\"",
+        "[HKEY_CURRENT_USER\\Software\\App\\Old\\Deep\\Under]",
+        "\"d\"=\"4\"",
+        "[-HKEY_CURRENT_USER\\Software\\App\\Old]",
+        "[HKEY_CURRENT_USER\\Software\\App\\Old\\Deep\\Again]",
+        "\"e\"=\"5\"",
+        "[HKEY_CURRENT_USER\\Software\\App\\kept\\NEW]",
+        "\"f\"=\"6\"",
+        "\"b\"=-",
+        "[HKEY_CURRENT_USER\\Software\\App\\Kept]",
+        "\"b\"=-",
+        "\"B\"=\"7\"",
+        "[-HKEY_CURRENT_USER\\Software\\App\\Kept\\New]",
+        "[HKEY_CURRENT_USER\\Software\\App\\Kept\\New\\Below\\Last]",
+        "[HKEY_CURRENT_USER]",
+        "\"root\"=\"8\"",
+    });
+    RegistryStore bySet(m_dir / "set.sqlite");
+    RegistryStore byWriter(m_dir / "writer.sqlite");
+    for (auto* store : {&bySet, &byWriter}) {
+        ASSERT_FALSE(ImportInto(*store, seed));
+    }
+    ASSERT_FALSE(ImportInto(bySet, file));
+    {
+        auto writer = byWriter.BeginWrite();
+        StoreWriterSink sink(*writer);
+        const auto error = RegFileReader(sink).Read(file);
+        ASSERT_FALSE(error) << error->line << ": " << error->message;
+        writer->Commit();
+    }
+    EXPECT_EQ(test::DumpRegistry(byWriter), test::DumpRegistry(bySet));
+    EXPECT_NE(test::DumpRegistry(byWriter).find("Again"), std::string::npos);
 }
 
 TEST_F(RegFileTest, DeletesKeyTreesAndValues) {
