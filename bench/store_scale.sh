@@ -5,8 +5,9 @@
 # command on a store of one connection. Also two shapes that must stay linear:
 # keys 512 levels deep and 100,000 values in one key. Each command runs several
 # times (RUNS, 7 unless set; a third of that for the large ones), each time on
-# the same state of its store; the figure is the median wall time in
-# milliseconds (the shell's microsecond clock around the run) and the largest
+# the same state of its store; the figures are the median wall time in
+# milliseconds (the shell's microsecond clock around the run), the median CPU
+# time (user and system, which a busy machine disturbs less) and the largest
 # peak memory from /usr/bin/time -v. fdatasync calls come from strace when it
 # is installed.
 #
@@ -44,8 +45,21 @@ copy_store() { # FROM TO
     sync "$2"
 }
 
+# The CPU time of this shell's finished children so far, in milliseconds, from
+# the shell's times builtin (to the millisecond) written to FILE: times in a
+# command substitution would count the substitution's children only.
+children_cpu() { # FILE
+    awk 'NR == 2 { s = 0
+                   for (i = 1; i <= 2; ++i) { split($i, p, "m"); s += p[1] * 60 + p[2] }
+                   printf "%.3f", s * 1000 }' "$1"
+}
+
+ratio_free_difference() { # A B: B - A
+    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'
+}
+
 # Runs qorvel N times under /usr/bin/time -v, each after the command PREPARE
-# (untimed; ":" for nothing); prints "median-ms peak-MiB".
+# (untimed; ":" for nothing); prints "median-ms median-cpu-ms peak-MiB".
 measure_runs() { # N PREPARE STORE ARGS...
     local n=$1 prepare=$2 store=$3
     shift 3
@@ -53,16 +67,22 @@ measure_runs() { # N PREPARE STORE ARGS...
     : > "$work/runs"
     for ((i = 0; i < n; ++i)); do
         eval "$prepare"
+        times > "$work/cpu0"
         start=$EPOCHREALTIME
         /usr/bin/time -v -o "$work/time" "$qorvel" --registry "$store" "$@" > "$work/out" \
             2> "$work/err" || { echo "qorvel $* failed:" >&2; cat "$work/err" >&2; exit 1; }
         end=$EPOCHREALTIME
+        times > "$work/cpu1"
         awk -v ms="$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", (b - a) * 1000 }')" \
-            '/Maximum resident set size/ { print ms, $NF }' "$work/time" >> "$work/runs"
+            -v cpu="$(ratio_free_difference "$(children_cpu "$work/cpu0")" "$(children_cpu "$work/cpu1")")" \
+            '/Maximum resident set size/ { print ms, cpu, $NF }' "$work/time" >> "$work/runs"
     done
-    sort -n "$work/runs" | awk '{ ms[NR] = $1; if ($2 > kb) kb = $2 }
-        END { m = NR % 2 ? ms[(NR + 1) / 2] : (ms[NR / 2] + ms[NR / 2 + 1]) / 2
-              printf "%.1f %.1f", m, kb / 1024 }'
+    awk '{ ms[NR] = $1; cpu[NR] = $2; if ($3 > kb) kb = $3 }
+         function median(a, n,    i, j, t) {
+             for (i = 2; i <= n; ++i)
+                 for (j = i; j > 1 && a[j - 1] > a[j]; --j) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+             return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2 }
+         END { printf "%.1f %.1f %.1f", median(ms, NR), median(cpu, NR), kb / 1024 }' "$work/runs"
 }
 measure() { # STORE ARGS...: a command that leaves its store as it was
     measure_runs "$runs" : "$@"
@@ -113,16 +133,19 @@ on_copy() { # PATTERN ARGS...
     measure_runs "$runs" "copy_store '$work/$pattern.sqlite' '$work/copy.sqlite'" \
         "$work/copy.sqlite" "$@"
 }
-row() { # WHAT SMALL BIG: each "ms MiB"; then the ratio of the times
+row() { # WHAT SMALL BIG: each "ms cpu-ms MiB"; then the ratios of the wall and CPU times
     local what=$1 small=($2) big=($3)
-    printf '%-34s %9s ms %6s MiB   %9s ms %6s MiB   x %s\n' "$what" "${small[0]}" "${small[1]}" \
-        "${big[0]}" "${big[1]}" "$(awk -v a="${small[0]}" -v b="${big[0]}" \
-                                   'BEGIN { if (a > 0) printf "%.1f", b / a; else printf "-" }')"
+    printf '%-34s %8s ms %7s cpu %5s MiB  %8s ms %7s cpu %5s MiB  x %s / %s\n' "$what" \
+        "${small[0]}" "${small[1]}" "${small[2]}" "${big[0]}" "${big[1]}" "${big[2]}" \
+        "$(ratio "${small[0]}" "${big[0]}")" "$(ratio "${small[1]}" "${big[1]}")"
+}
+ratio() { # SMALL BIG
+    awk -v a="$1" -v b="$2" 'BEGIN { if (a > 0) printf "%.1f", b / a; else printf "-" }'
 }
 
 echo "$count connections of $values values each ($(du -h "$work/many.reg" | cut -f1) .reg file)"
 echo "median of $runs runs ($few for the large ones); load average $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-34s %24s   %24s\n' "" "one connection" "$count connections"
+printf '%-34s %32s  %32s  %s\n' "" "one connection" "$count connections" "wall / cpu"
 row "import" "$(fresh "$runs" "$work/one.sqlite" import "$work/one.reg")" \
     "$(fresh "$few" "$work/many.sqlite" import "$work/many.reg")"
 for store in one many; do
@@ -130,7 +153,7 @@ for store in one many; do
 done
 one_size=$(stat -c %s "$work/one.sqlite")
 many_size=$(stat -c %s "$work/many.sqlite")
-printf '%-34s %18d B     %18d B   (%d B a connection)\n' "store size" "$one_size" "$many_size" \
+printf '%-34s %28d B  %28d B  (%d B a connection)\n' "store size" "$one_size" "$many_size" \
     $((many_size / count))
 row "list" "$(measure "$work/one.sqlite" list)" "$(measure "$work/many.sqlite" list)"
 row "export of the whole store" "$(measure "$work/one.sqlite" export -o "$work/e1.reg")" \
@@ -147,7 +170,7 @@ for store in one many; do
 done
 new_connection Newer > "$work/newer.events"
 export QORVEL_UI=script:$work/newer.events
-printf '%-34s %18s       %18s\n' "fdatasync calls in one Finish" "$(syncs "$work/one.sqlite" new)" \
+printf '%-34s %30s  %30s\n' "fdatasync calls in one Finish" "$(syncs "$work/one.sqlite" new)" \
     "$(syncs "$work/many.sqlite" new)"
 export QORVEL_UI=
 row "delete of one" "$(on_copy one delete C00000)" "$(on_copy many delete C00000)"
@@ -166,7 +189,7 @@ deep 51 "$work/deep1.reg"
 deep 512 "$work/deep2.reg"
 wide 10000 "$work/wide1.reg"
 wide 100000 "$work/wide2.reg"
-printf '%-34s %24s   %24s\n' "" "a tenth" "the whole"
+printf '%-34s %32s  %32s\n' "" "a tenth" "the whole"
 row "import of keys 512 levels deep" "$(fresh "$runs" "$work/d1.sqlite" import "$work/deep1.reg")" \
     "$(fresh "$few" "$work/d2.sqlite" import "$work/deep2.reg")"
 row "import of 100,000 values in a key" "$(fresh "$runs" "$work/w1.sqlite" import "$work/wide1.reg")" \
