@@ -1,6 +1,9 @@
 # Writes a C++ source holding the built-in texts of resources/ as byte arrays.
-# Called at build time: cmake -DOUTPUT=file.cpp -DINPUTS=a;b;c -P EmbedTexts.cmake
+# Called at build time: cmake -DOUTPUT=file.cpp -DINPUTS=a;b;c -DAT_START=x -P EmbedTexts.cmake
 # The resource name is the file name in upper case with every "." made "_".
+# The texts that every start reads (AT_START, file names) stay among the other
+# read-only data; the rest, read only when a page needs them, are kept in a
+# section of their own, away from the data a start touches.
 set(body "// Generated from the texts of resources/. Do not edit.\n#include \"resources/EmbeddedTexts.h\"\n\nnamespace {\n")
 set(table "")
 set(index 0)
@@ -12,7 +15,12 @@ foreach(input IN LISTS INPUTS)
     string(LENGTH "${hex}" hexlen)
     math(EXPR size "${hexlen} / 2")
     string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-    string(APPEND body "const unsigned char kText${index}[] = {${bytes}0x00};\n")
+    set(placement "")
+    list(FIND AT_START "${fname}" at_start)
+    if(at_start EQUAL -1)
+        set(placement "__attribute__((section(\"qorvel_texts\"))) ")
+    endif()
+    string(APPEND body "${placement}const unsigned char kText${index}[] = {${bytes}0x00};\n")
     string(APPEND table "    {\"${rname}\", kText${index}, ${size}},\n")
     math(EXPR index "${index} + 1")
 endforeach()
