@@ -2,6 +2,7 @@
 
 #include "host/PackedValues.h"
 #include "host/SqliteLazyStatement.h"
+#include "host/SqliteListedValues.h"
 #include "host/SqliteSchema.h"
 #include "host/SqliteStatement.h"
 #include "host/SqliteVersion1.h"
@@ -60,6 +61,17 @@ struct SqliteBackend::Statements {
           // In the order of keys_by_name, as children lists them.
           allKeys(db, "SELECT id, parent, name FROM keys WHERE parent <> 0 ORDER BY parent, fold"),
           keyData(db, "SELECT data FROM vals WHERE key = ?1"),
+          parentAndData(db, "SELECT k.parent, v.data FROM keys AS k "
+                            "LEFT JOIN vals AS v ON v.key = k.id WHERE k.id = ?1"),
+          listedData(db, "SELECT key, data FROM listed WHERE parent = ?1"),
+          writeListed(db, "INSERT INTO listed(parent, key, data) VALUES(?1, ?2, ?3) "
+                          "ON CONFLICT(parent, key) DO UPDATE SET data = excluded.data"),
+          deleteListed(db, "DELETE FROM listed WHERE parent = ?1 AND key = ?2"),
+          deleteTopListed(db, "DELETE FROM listed WHERE key = ?1 AND "
+                              "parent = (SELECT parent FROM keys WHERE id = ?1)"),
+          deleteTreeListed(db, "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL "
+                               "SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) "
+                               "DELETE FROM listed WHERE parent IN tree"),
           childData(db, "SELECT k.id, v.data FROM keys AS k JOIN vals AS v ON v.key = k.id "
                         "WHERE k.parent = ?1"),
           writeData(db, "INSERT INTO vals(key, data) VALUES(?1, ?2) "
@@ -84,6 +96,12 @@ struct SqliteBackend::Statements {
     SqliteLazyStatement children;
     SqliteLazyStatement allKeys;
     SqliteLazyStatement keyData;
+    SqliteLazyStatement parentAndData;
+    SqliteLazyStatement listedData;
+    SqliteLazyStatement writeListed;
+    SqliteLazyStatement deleteListed;
+    SqliteLazyStatement deleteTopListed;
+    SqliteLazyStatement deleteTreeListed;
     SqliteLazyStatement childData;
     SqliteLazyStatement writeData;
     SqliteLazyStatement deleteData;
@@ -188,6 +206,7 @@ void SqliteBackend::OpenSchema(int busyTimeoutMs) {
                 }
                 tables.Reset();
                 m_db.Exec(kSchemaVersion3);
+                RebuildListedValues(m_db);
                 SqliteStatement meta(m_db.Handle(), "INSERT INTO meta(name, value) VALUES(?1, ?2)");
                 meta.Bind(1, "unicode").Bind(2, text::UnicodeVersion()).Run();
                 meta.Bind(1, "changes").Bind(2, std::int64_t{0}).Run();
@@ -232,6 +251,7 @@ void SqliteBackend::UseWriteAheadLog(int busyTimeoutMs) {
 }
 
 void SqliteBackend::PrepareStatements() {
+    m_hasListed = false;
     m_statements.reset();
     m_version1.reset();
     m_version2.reset();
@@ -240,6 +260,7 @@ void SqliteBackend::PrepareStatements() {
         return;
     }
     m_statements = std::make_unique<Statements>(m_db.Handle());
+    m_hasListed = m_schema == kSchemaVersion && HasListedTable(m_db.Handle());
     if (m_schema == SqliteVersion2Values::kSchema) {
         m_version2 = std::make_unique<SqliteVersion2Values>(m_db.Handle());
     }
@@ -266,6 +287,8 @@ void SqliteBackend::BeginRead() {
         if (schema != m_schema) {
             m_schema = schema;
             PrepareStatements();
+        } else if (m_schema == kSchemaVersion && !m_hasListed) {
+            m_hasListed = HasListedTable(m_db.Handle());
         }
     } catch (...) {
         EndRead();
@@ -391,15 +414,13 @@ std::vector<ChildWithValues> SqliteBackend::ReadChildValues(std::int64_t parent,
                                                             const std::vector<std::string>& names,
                                                             const std::vector<StoredKey>* listed) {
     std::vector<ChildWithValues> result;
-    std::unordered_map<std::int64_t, std::size_t> positions;
     std::vector<StoredKey> children;
     if (!listed) {
         children = Children(parent);
         listed = &children;
     }
-    positions.reserve(listed->size());
+    result.reserve(listed->size());
     for (const auto& child : *listed) {
-        positions.emplace(child.id, result.size());
         result.push_back(ChildWithValues{child.id, child.name,
                                          std::vector<std::optional<RegistryValue>>(names.size())});
     }
@@ -415,16 +436,31 @@ std::vector<ChildWithValues> SqliteBackend::ReadChildValues(std::int64_t parent,
         return result;
     }
     if (m_version2) {
+        std::unordered_map<std::int64_t, std::size_t> positions;
+        for (std::size_t i = 0; i < result.size(); ++i) {
+            positions.emplace(result[i].id, i);
+        }
         m_version2->ChildValues(parent, names, result, positions);
         return result;
     }
-    // Every child's values in one statement, each child's blob searched for the
-    // names asked.
-    StatementUse statement(m_statements->childData);
+    // The children by id, to find each row's child.
+    std::vector<std::pair<std::int64_t, std::size_t>> byId;
+    byId.reserve(result.size());
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        byId.emplace_back(result[i].id, i);
+    }
+    std::sort(byId.begin(), byId.end());
+    const bool allListed =
+        m_hasListed && std::all_of(names.begin(), names.end(),
+                                   [](const std::string& name) { return IsListedName(name); });
+    // Names that listings read: every child's from its row of listed, which holds
+    // them alone; any others: every child's blob searched for them.
+    StatementUse statement(allListed ? m_statements->listedData : m_statements->childData);
     statement->Bind(1, parent);
     while (statement->Step()) {
-        const auto it = positions.find(statement->Int(0));
-        if (it == positions.end()) {
+        const std::int64_t id = statement->Int(0);
+        const auto it = std::lower_bound(byId.begin(), byId.end(), std::pair{id, std::size_t{0}});
+        if (it == byId.end() || it->first != id) {
             continue;
         }
         auto& values = result[it->second].values;
@@ -557,6 +593,11 @@ void SqliteBackend::BeginWrite(bool deletionsOnly) {
                 m_legacyWrite = true;
             }
         }
+        if (m_schema == kSchemaVersion && !m_legacyWrite && !m_hasListed) {
+            // A store of the first version 3 form.
+            RebuildListedValues(m_db);
+            m_hasListed = true;
+        }
     } catch (...) {
         Rollback();
         throw;
@@ -590,6 +631,8 @@ void SqliteBackend::Rollback() noexcept {
         if (schema != m_schema) {
             m_schema = schema;
             PrepareStatements();
+        } else if (m_hasListed) {
+            m_hasListed = HasListedTable(m_db.Handle());
         }
     } catch (...) {
     }
@@ -617,6 +660,7 @@ std::int64_t SqliteBackend::CreateChild(std::int64_t parent, const std::string& 
     // A new key has no values yet: its first value needs no read.
     auto& cached = m_cache[id];
     cached = CachedKey{};
+    cached.parent = parent;
     cached.bytes = cached.values.Bytes();
     m_cacheBytes += cached.bytes;
     return id;
@@ -633,6 +677,13 @@ void SqliteBackend::DeleteTree(std::int64_t key) {
     m_cache.clear();
     m_cacheBytes = 0;
     m_childless.clear();
+    if (m_hasListed) {
+        for (auto* listed : {&m_statements->deleteTopListed, &m_statements->deleteTreeListed}) {
+            StatementUse statement(*listed);
+            statement->Bind(1, key);
+            statement->Step();
+        }
+    }
     {
         StatementUse statement(m_statements->deleteTreeValues);
         statement->Bind(1, key);
@@ -649,11 +700,16 @@ SqliteBackend::CachedKey& SqliteBackend::Cached(std::int64_t key) {
     }
     CachedKey cached;
     {
-        StatementUse statement(m_statements->keyData);
+        StatementUse statement(m_statements->parentAndData);
         statement->Bind(1, key);
         if (statement->Step()) {
-            cached.values = PackedKey(statement->BlobView(0));
-            cached.stored = true;
+            cached.parent = statement->Int(0);
+            if (!statement->IsNull(1)) {
+                const auto blob = statement->BlobView(1);
+                cached.values = PackedKey(blob);
+                cached.stored = true;
+                cached.listed = m_hasListed && !ListedValuesOf(blob).empty();
+            }
         }
     }
     cached.bytes = cached.values.Bytes();
@@ -708,6 +764,9 @@ void SqliteBackend::WriteCache() {
                 statement->Step();
             }
             cached.stored = !cached.values.Empty();
+            if (m_hasListed) {
+                WriteListed(key, cached);
+            }
             cached.changed = false;
         }
     } catch (...) {
@@ -716,6 +775,21 @@ void SqliteBackend::WriteCache() {
         m_cacheBytes = 0;
         throw;
     }
+}
+
+void SqliteBackend::WriteListed(std::int64_t key, CachedKey& cached) {
+    const auto listed =
+        cached.stored ? ListedValuesOf(cached.values.Blob()) : std::vector<std::uint8_t>();
+    if (!listed.empty()) {
+        StatementUse statement(m_statements->writeListed);
+        statement->Bind(1, cached.parent).Bind(2, key).BindStaticBlob(3, listed);
+        statement->Step();
+    } else if (cached.listed) {
+        StatementUse statement(m_statements->deleteListed);
+        statement->Bind(1, cached.parent).Bind(2, key);
+        statement->Step();
+    }
+    cached.listed = !listed.empty();
 }
 
 void SqliteBackend::SetValue(std::int64_t key, const RegistryValue& value, bool keepName) {
@@ -800,6 +874,8 @@ void SqliteBackend::RefoldNames() {
             }
         }
     }
+    // Which names are listed ones may have changed with the case table.
+    RebuildListedValues(m_db);
     PrepareStatements();
     WriteMeta("unicode", std::string(text::UnicodeVersion()));
 }

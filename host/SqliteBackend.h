@@ -70,7 +70,9 @@ private:
     // A key whose values the open write transaction reads or changes.
     struct CachedKey {
         PackedKey values;
+        std::int64_t parent = 0;
         bool stored = false; // it has a row in vals
+        bool listed = false; // and one in listed
         bool changed = false;
         std::size_t bytes = 0; // what values took when last counted
     };
@@ -98,6 +100,8 @@ private:
     // Writes every changed key of the cache; before any statement that reads
     // the values table.
     void WriteCache();
+    // Writes the row of listed values of a key just written to vals.
+    void WriteListed(std::int64_t key, CachedKey& cached);
 
     SqliteDatabase m_db;
     int m_schema = 0;
@@ -106,6 +110,7 @@ private:
     bool m_reading = false;
     bool m_writing = false;
     bool m_legacyWrite = false;
+    bool m_hasListed = false; // a version 3 store with its table of listed values
     int m_commits = 0;
     std::unique_ptr<Statements> m_statements;         // schema 2 and 3
     std::unique_ptr<SqliteVersion1Store> m_version1;  // schema 1

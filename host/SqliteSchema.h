@@ -3,6 +3,7 @@
 //
 // Schema version 3: keys(id, parent, fold, name) with the roots as ids 1 to 3,
 // vals(key, data) with every value of a key packed in one blob (PackedValues.h),
+// listed(parent, key, data) with the values listings read (SqliteListedValues.h),
 // versions(fold, version) per connection name, and meta(name, value) with the
 // Unicode version of the folded names and the change count. Version 2 stores
 // (one row a value) and version 1 stores (keys and values by their whole folded
@@ -23,7 +24,8 @@ inline constexpr int kStoreSchemaVersion = 3;
 inline constexpr std::array<std::string_view, 3> kStoreRoots = {
     "HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE"};
 
-// The tables and indexes of version 3, with the roots; meta is left empty.
+// The tables and indexes of version 3 but listed, with the roots; meta is left
+// empty.
 extern const char* const kSchemaVersion3;
 
 // Two stored names that the current case table counts as one.

@@ -2,6 +2,7 @@
 
 #include "host/PackedValues.h"
 #include "host/SqliteDatabase.h"
+#include "host/SqliteListedValues.h"
 #include "host/SqliteSchema.h"
 #include "host/StoreError.h"
 #include "host/Utf.h"
@@ -143,6 +144,7 @@ void UpgradeVersion2(SqliteDatabase& database) {
         }
         write();
     }
+    RebuildListedValues(database);
     database.Exec("DROP TABLE vals_v2; DELETE FROM meta WHERE name = 'next_value';"
                   "PRAGMA user_version = " +
                   std::to_string(kStoreSchemaVersion));

@@ -13,6 +13,7 @@
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace qorvel::host {
 namespace {
@@ -142,6 +143,90 @@ TEST(ConnectionListTest, ListingsOutOfOrderGiveEachNameOnceInOrderSettingsFirst)
     EXPECT_EQ(ShowList(ListConnections(reader)), "A|display|A.example||TN5250 display|-\n"
                                                  "b|display|b.example||TN5250 display|registered\n"
                                                  "C|printer|||(no settings)|registered\n");
+}
+
+TEST_P(ListedValuesTest, ChangedListedValuesAreReadAtOnceAsKeyByKey) {
+    qorvel::test::TempDirectory dir;
+    std::string whyNot;
+    auto made = test::MakeTestStore(GetParam(), dir, whyNot);
+    QORVEL_NEED_STORE(made, whyNot);
+    RegistryStore& store = *made->store;
+    Fill(store);
+    const RegistryPath settings = SettingsKey();
+    const RegistryPath registration = RegistrationKey();
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (const auto& key : {settings, registration}) {
+            EXPECT_EQ(Show(store.SubkeysWithValues(key, kNames)), Show(OneByOne(store, key)));
+            const std::vector<std::string> listed = {"LOCAL PORT", "icon"};
+            EXPECT_EQ(Show(store.SubkeysWithValues(key, listed)),
+                      Show(store.RegistryReader::SubkeysWithValues(key, listed)));
+        }
+    };
+    check("filled");
+    {
+        auto writer = store.BeginWrite();
+        writer->SetValue(settings.Child("Main"), TextValue("HOST ADDRESS", "other.example"));
+        writer->SetValueRenamed(settings.Child("Main"), TextValue("local port", "35700"));
+        writer->DeleteValue(settings.Child("zürich"), "Local Port");
+        writer->DeleteValue(settings.Child("zürich"), "Host Address");
+        writer->SetValue(settings.Child("Bare"), TextValue("Icon", "2"));
+        writer->DeleteKey(registration.Child("Printer only"));
+        writer->CreateKey(settings.Child("New"));
+        writer->SetValue(settings.Child("New"), TextValue("Local Port", "35702"));
+        writer->Commit();
+    }
+    check("changed");
+    {
+        auto writer = store.BeginWrite();
+        writer->DeleteKey(settings.Child("Main"));
+        writer->CreateKey(settings.Child("Main"));
+        writer->SetValue(settings.Child("Main"), TextValue("Port Number", "992"));
+        writer->Commit();
+    }
+    check("deleted and made again");
+}
+
+// Stores of the first form of version 3 have no table of listed values: they
+// are read alike without it and get it from their first write.
+TEST(ListedValuesUpgradeTest, AStoreWithoutItsListedValuesReadsAlikeAndGetsThemFromItsFirstWrite) {
+    qorvel::test::TempDirectory dir;
+    const std::string path = dir / "registry.sqlite";
+    std::string expected;
+    {
+        RegistryStore store(path);
+        Fill(store);
+        expected =
+            Show(store.SubkeysWithValues(SettingsKey(), kNames)) + ShowList(ListConnections(store));
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE listed", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    {
+        RegistryStore store(path, RegistryStore::kDefaultBusyTimeoutMs,
+                            RegistryStore::Access::ReadOnly);
+        EXPECT_EQ(Show(store.SubkeysWithValues(SettingsKey(), kNames)) +
+                      ShowList(ListConnections(store)),
+                  expected);
+    }
+    {
+        RegistryStore store(path);
+        auto writer = store.BeginWrite();
+        writer->SetValue(SettingsKey().Child("Bare"), TextValue("Full Screen", "1"));
+        writer->Commit();
+    }
+    RegistryStore store(path);
+    EXPECT_EQ(Show(store.SubkeysWithValues(SettingsKey(), kNames)) +
+                  ShowList(ListConnections(store)),
+              expected);
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* count = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM listed", -1, &count, nullptr);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), 7) << "every key with a listed value has its row";
+    sqlite3_finalize(count);
+    sqlite3_close(db);
 }
 
 TEST(ListedValuesUpgradeTest, AStoreOfTheEarlierFormReadsAlikeAndItsFirstWriteBringsItUpToDate) {

@@ -1,0 +1,80 @@
+#include "host/SqliteListedValues.h"
+
+#include "host/PackedValues.h"
+#include "host/SqliteDatabase.h"
+#include "host/SqliteStatement.h"
+#include "text/CaseFold.h"
+
+#include <array>
+
+namespace qorvel::host {
+
+namespace {
+
+constexpr std::array<std::string_view, 5> kListedNames = {"Device ID", "Host Address", "Icon",
+                                                          "Local Port", "Port Number"};
+
+} // namespace
+
+bool IsListedName(std::string_view name) {
+    // An ASCII name of another length cannot be one: ASCII folds to itself in
+    // length. Nearly every value is rejected so, without folding anything.
+    bool ascii = true;
+    for (const char c : name) {
+        ascii &= static_cast<unsigned char>(c) < 0x80;
+    }
+    if (ascii && name.size() != 4 && (name.size() < 9 || name.size() > 12)) {
+        return false;
+    }
+    for (const auto listed : kListedNames) {
+        if (text::EqualsNoCaseUtf8(name, listed)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::uint8_t> ListedValuesOf(std::span<const std::uint8_t> blob) {
+    std::vector<std::uint8_t> listed;
+    PackedValuesReader reader(blob);
+    PackedValue value;
+    while (reader.Next(value)) {
+        if (IsListedName(value.name)) {
+            if (listed.empty()) {
+                listed.push_back(PackedValuesReader::kFormat);
+            }
+            AppendPackedValue(listed, value);
+        }
+    }
+    return listed;
+}
+
+bool HasListedTable(sqlite3* db) {
+    SqliteStatement table(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' "
+                              "AND name = 'listed'");
+    return table.Step() && table.Int(0) == 1;
+}
+
+void RebuildListedValues(SqliteDatabase& database) {
+    sqlite3* db = database.Handle();
+    database.Exec(R"sql(
+CREATE TABLE IF NOT EXISTS listed(
+    parent INTEGER NOT NULL,
+    key    INTEGER NOT NULL,
+    data   BLOB NOT NULL,
+    PRIMARY KEY(parent, key)
+) WITHOUT ROWID;
+DELETE FROM listed;
+)sql");
+    SqliteStatement all(db, "SELECT k.parent, v.key, v.data FROM vals AS v "
+                            "JOIN keys AS k ON k.id = v.key");
+    SqliteStatement insert(db, "INSERT INTO listed(parent, key, data) VALUES(?1, ?2, ?3)");
+    while (all.Step()) {
+        const auto listed = ListedValuesOf(all.BlobView(2));
+        if (!listed.empty()) {
+            insert.Bind(1, all.Int(0)).Bind(2, all.Int(1)).BindStaticBlob(3, listed).Run();
+        }
+    }
+}
+
+} // namespace qorvel::host
