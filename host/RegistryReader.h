@@ -54,6 +54,13 @@ public:
         return std::nullopt;
     }
 
+    // SubkeyNames, from a reader that knows them to come each once in the order
+    // of their folded names; nullopt from any other.
+    virtual std::optional<std::vector<std::string>> SubkeyNamesInOrder(const RegistryPath& key) {
+        (void)key;
+        return std::nullopt;
+    }
+
     bool KeyExists(const RegistryPath& key) { return FindKey(key).has_value(); }
 };
 

@@ -117,6 +117,7 @@ const StoreSnapshot::Listing& StoreSnapshot::Children(const StoredKey& parent,
         m_listedAt.try_emplace(children[i].id, ListedAt{parent.id, i});
         kept.own[i] = kept.ordered ? i == 0 || kept.folded[i - 1] != kept.folded[i]
                                    : kept.byFolded.at(kept.folded[i]) == i;
+        kept.distinct = kept.distinct && kept.own[i];
     }
     std::string path = key.FoldedText() + '\\';
     const std::size_t prefix = path.size();
@@ -308,6 +309,23 @@ std::vector<std::string> StoreSnapshot::SubkeyNames(const RegistryPath& key) {
     const auto& children = Children(*stored, key).children;
     names.reserve(children.size());
     for (const auto& child : children) {
+        names.push_back(child.name);
+    }
+    return names;
+}
+
+std::optional<std::vector<std::string>> StoreSnapshot::SubkeyNamesInOrder(const RegistryPath& key) {
+    const auto stored = Resolve(key);
+    if (!stored) {
+        return std::vector<std::string>();
+    }
+    const auto& listing = Children(*stored, key);
+    if (!listing.ordered || !listing.distinct) {
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    names.reserve(listing.children.size());
+    for (const auto& child : listing.children) {
         names.push_back(child.name);
     }
     return names;

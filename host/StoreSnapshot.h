@@ -30,6 +30,7 @@ public:
                                                 const std::vector<std::string>& names) override;
     std::optional<std::vector<HeldSubkeyValue>> HeldSubkeyValues(const RegistryPath& key,
                                                                  const std::string& name) override;
+    std::optional<std::vector<std::string>> SubkeyNamesInOrder(const RegistryPath& key) override;
 
     // Every child of key with its value of that name, as this snapshot read them
     // all at once; nullopt when it did not.
@@ -49,6 +50,7 @@ private:
         // names come in their folded order, as they do but in a store made
         // with another case table.
         bool ordered = true;
+        bool distinct = true; // no two names count as one
         std::unordered_map<std::string_view, std::size_t> byFolded;
 
         const StoredKey* Find(std::string_view foldedName) const;
