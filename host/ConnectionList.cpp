@@ -159,12 +159,23 @@ void PrintConnections(const std::vector<ConnectionSummary>& connections, std::os
         size += c.name.size() + c.host.size() + c.port.size() + 12;
     }
     text.reserve(size);
+    // Plain text, as nearly every field is, goes in as it is.
+    const auto append = [&text](const std::string& field) {
+        if (std::all_of(field.begin(), field.end(), [](char c) {
+                const auto u = static_cast<unsigned char>(c);
+                return u >= 0x20 && u < 0x7F;
+            })) {
+            text += field;
+        } else {
+            text += Printable(field);
+        }
+    };
     for (const auto& c : connections) {
-        text += Printable(c.name);
+        append(c.name);
         text += c.printer ? "\tprinter\t" : "\tdisplay\t";
-        text += Printable(c.host);
+        append(c.host);
         text += '\t';
-        text += Printable(c.port);
+        append(c.port);
         text += '\n';
     }
     out << text;
