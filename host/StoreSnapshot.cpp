@@ -112,9 +112,10 @@ const StoreSnapshot::Listing& StoreSnapshot::Children(const StoredKey& parent,
     // A child's path stands for it unless an earlier child's name counts as the
     // same or the path was resolved before.
     kept.own.resize(children.size());
-    m_listedAt.reserve(m_listedAt.size() + children.size());
+    if (m_listedAtMade) {
+        AddListedAt(parent.id, kept);
+    }
     for (std::size_t i = 0; i < children.size(); ++i) {
-        m_listedAt.try_emplace(children[i].id, ListedAt{parent.id, i});
         kept.own[i] = kept.ordered ? i == 0 || kept.folded[i - 1] != kept.folded[i]
                                    : kept.byFolded.at(kept.folded[i]) == i;
         kept.distinct = kept.distinct && kept.own[i];
@@ -146,6 +147,23 @@ const StoreSnapshot::Listing& StoreSnapshot::Children(const StoredKey& parent,
     return kept;
 }
 
+void StoreSnapshot::AddListedAt(std::int64_t parent, const Listing& listing) {
+    m_listedAt.reserve(m_listedAt.size() + listing.children.size());
+    for (std::size_t i = 0; i < listing.children.size(); ++i) {
+        m_listedAt.try_emplace(listing.children[i].id, ListedAt{parent, i});
+    }
+}
+
+const std::unordered_map<std::int64_t, StoreSnapshot::ListedAt>& StoreSnapshot::ListedAtById() {
+    if (!m_listedAtMade) {
+        m_listedAtMade = true;
+        for (const auto& [parent, listing] : m_listings) {
+            AddListedAt(parent, listing);
+        }
+    }
+    return m_listedAt;
+}
+
 void StoreSnapshot::ReadChildValues(std::int64_t parent, const std::vector<std::string>& names,
                                     const std::vector<std::string>& folded) {
     std::vector<std::string> missing;
@@ -171,7 +189,7 @@ void StoreSnapshot::ReadChildValues(std::int64_t parent, const std::vector<std::
         std::size_t at = size;
         if (r < size && listing->second.children[r].id == children[r].id) {
             at = r;
-        } else if (const auto it = m_listedAt.find(children[r].id);
+        } else if (const auto it = ListedAtById().find(children[r].id);
                    it != m_listedAt.end() && it->second.parent == parent) {
             at = it->second.position;
         }
@@ -197,7 +215,7 @@ const RegistryValue* StoreSnapshot::HeldValue(std::int64_t id, std::string_view 
     // A value of a listed key's child is read for every child at once (the Local
     // Port allocation reads it of every connection).
     if (!m_values.contains(id)) {
-        if (const auto at = m_listedAt.find(id); at != m_listedAt.end()) {
+        if (const auto at = ListedAtById().find(id); at != m_listedAt.end()) {
             const std::int64_t parent = at->second.parent;
             const std::size_t position = at->second.position;
             auto read = m_childValues.find({parent, folded});

@@ -71,6 +71,8 @@ private:
     const std::vector<RegistryValue>* HeldValues(std::int64_t id);
     std::vector<RegistryValue> KeyValues(std::int64_t id);
     const Listing& Children(const StoredKey& parent, const RegistryPath& key);
+    void AddListedAt(std::int64_t parent, const Listing& listing);
+    const std::unordered_map<std::int64_t, ListedAt>& ListedAtById();
     // The value of a resolved key; held says whether a null answer is one:
     // false when the value exists but is not kept (keepValues false).
     const RegistryValue* HeldValue(std::int64_t id, std::string_view name,
@@ -89,7 +91,10 @@ private:
     bool m_keepValues;
     std::unordered_map<std::string, std::optional<StoredKey>> m_keys; // by folded path
     std::map<std::int64_t, Listing> m_listings;                       // by parent id
-    std::unordered_map<std::int64_t, ListedAt> m_listedAt;            // by child id
+    // By child id; made when first needed (a read of a listed child's value by
+    // its path), which a wizard call that only lists may never do.
+    std::unordered_map<std::int64_t, ListedAt> m_listedAt;
+    bool m_listedAtMade = false;
     std::map<std::int64_t, std::vector<RegistryValue>> m_values;
     // By parent and folded value name.
     std::map<std::pair<std::int64_t, std::string>, ChildValueRead> m_childValues;
