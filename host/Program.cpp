@@ -8,8 +8,8 @@
 #include "host/OutcomeMessage.h"
 #include "host/PgBackend.h"
 #include "host/PgConnectionString.h"
+#include "host/PipedRegFileReader.h"
 #include "host/PrintableText.h"
-#include "host/RegFileReader.h"
 #include "host/RegFileSink.h"
 #include "host/RegFileWriter.h"
 #include "host/StoreError.h"
@@ -335,10 +335,11 @@ private:
         std::istream& file = fromInput ? *m_environment.input : named;
         const std::string shown = fromInput ? std::string("standard input") : m_args.file;
         try {
-            // One transaction that the file's changes go into as they are read.
+            // One transaction that the file's changes go into as they are read,
+            // the reading on a thread of its own.
             const auto writes = m_store->BeginWrite();
             StoreWriterSink sink(*writes);
-            const auto error = RegFileReader(sink).Read(file);
+            const auto error = PipedRegFileReader(sink).Read(file);
             if (error && error->line == 0) {
                 m_err << "qorvel: cannot read " << shown << ": " << error->message
                       << "; nothing was imported\n";

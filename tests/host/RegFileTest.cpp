@@ -2,10 +2,12 @@
 // read, deletions, refusal of what they refuse with the line at fault, and
 // every accepted file surviving an export and a new import.
 #include "host/HostTestUtil.h"
+#include "host/PipedRegFileReader.h"
 #include "host/RegFileReader.h"
 #include "host/RegFileSink.h"
 #include "host/RegFileWriter.h"
 #include "host/RegistryStore.h"
+#include "host/StoreError.h"
 #include "host/StoreWriter.h"
 #include "host/Utf.h"
 #include "host/WriteSet.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace qorvel::host {
@@ -535,6 +538,94 @@ TEST_F(RegFileTest, RefusesMalformedFilesNamingTheLine) {
     }
     EXPECT_EQ(test::DumpRegistry(m_store),
               "[HKEY_CLASSES_ROOT]\n[HKEY_CURRENT_USER]\n[HKEY_LOCAL_MACHINE]\n");
+}
+
+// Every change a reader gives, written down in order.
+class RecordingSink final : public RegFileSink {
+public:
+    std::string log;
+    std::size_t throwAt = 0; // the change that throws, counted from 1; 0 for none
+
+    void CreateKey(const RegistryPath& key) override { Add("create " + key.Text()); }
+    void DeleteKey(const RegistryPath& key) override { Add("delete " + key.Text()); }
+    void SetValue(const RegistryPath& key, const RegistryValue& value) override {
+        Add("set " + key.Text() + " " + value.name + " " + std::to_string(value.type) + " " +
+            std::string(value.data.begin(), value.data.end()));
+    }
+    void DeleteValue(const RegistryPath& key, std::string_view name) override {
+        Add("delete " + key.Text() + " " + std::string(name));
+    }
+
+private:
+    void Add(std::string change) {
+        if (++m_count == throwAt) {
+            throw StoreError(StoreError::Kind::Full, "the store is full");
+        }
+        log += change + '\n';
+    }
+    std::size_t m_count = 0;
+};
+
+// A file of many batches: keys made, deleted and made again in another case,
+// values set and deleted, long data.
+std::string ManyBatches() {
+    std::string file = "REGEDIT4\n";
+    for (int k = 0; k < 3000; ++k) {
+        const std::string key = "HKEY_CURRENT_USER\\Many\\K" + std::to_string(k % 700);
+        file += (k % 5 == 4 ? "[-" : "[") + key + "]\n";
+        file += "[" + key + "\\Sub]\n[" +
+                (k % 2 ? key : "hkey_current_user\\many\\k" + std::to_string(k % 700)) + "]\n";
+        for (int v = 0; v < 10; ++v) {
+            file += "\"v" + std::to_string(v) + "\"=\"" + std::string(v * 30, 'x') + "\"\n";
+        }
+        file += "\"v3\"=-\n\"d\"=dword:" + std::to_string(k) + "\n\"h\"=hex:01,02,\\\n  03\n";
+    }
+    return file;
+}
+
+TEST_F(RegFileTest, ThePipedReaderGivesTheSinkWhatTheReaderGivesIt) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& c : AcceptedFiles()) {
+        files.emplace_back(c.name, c.file);
+    }
+    files.emplace_back("many batches", ManyBatches());
+    files.emplace_back("an error after many batches", ManyBatches() + "\"a\"=hex:zz\n");
+    files.emplace_back("an error in the first line", "REGEDIT5\n");
+    files.emplace_back("a bad character", ManyBatches() + "\"a\"=\"\xC3\"\n");
+    for (const auto& [name, file] : files) {
+        SCOPED_TRACE(name);
+        RecordingSink plain;
+        std::istringstream plainIn(file);
+        const auto plainError = RegFileReader(plain).Read(plainIn);
+        RecordingSink piped;
+        std::istringstream pipedIn(file);
+        const auto pipedError = PipedRegFileReader(piped).Read(pipedIn);
+        EXPECT_EQ(piped.log, plain.log);
+        ASSERT_EQ(pipedError.has_value(), plainError.has_value());
+        if (plainError) {
+            EXPECT_EQ(pipedError->line, plainError->line);
+            EXPECT_EQ(pipedError->message, plainError->message);
+        }
+    }
+}
+
+TEST_F(RegFileTest, ASinkThatThrowsStopsThePipedReaderAndItsErrorPassesThrough) {
+    // Early, while the reading thread waits for room, and at the last change.
+    const std::string file = ManyBatches();
+    const auto changes = [](const RecordingSink& sink) {
+        return static_cast<int>(std::count(sink.log.begin(), sink.log.end(), '\n'));
+    };
+    RecordingSink all;
+    std::istringstream allIn(file);
+    ASSERT_FALSE(RegFileReader(all).Read(allIn));
+    for (const int at : {1, 5000, changes(all)}) {
+        SCOPED_TRACE("throwing at change " + std::to_string(at));
+        RecordingSink sink;
+        sink.throwAt = static_cast<std::size_t>(at);
+        std::istringstream in(file);
+        EXPECT_THROW(PipedRegFileReader(sink).Read(in), StoreError);
+        EXPECT_EQ(changes(sink), at - 1);
+    }
 }
 
 } // namespace
