@@ -359,6 +359,20 @@ std::vector<RegistryValue> SqliteBackend::KeyValues(std::int64_t key) {
     return UnpackValues(statement->BlobView(0));
 }
 
+void SqliteBackend::KeyBlob(std::int64_t key, std::vector<std::uint8_t>& blob) {
+    if (m_version1 || m_version2 || m_cache.contains(key)) {
+        StoreBackend::KeyBlob(key, blob);
+        return;
+    }
+    StatementUse statement(m_statements->keyData);
+    statement->Bind(1, key);
+    blob.clear();
+    if (statement->Step()) {
+        const auto stored = statement->BlobView(0);
+        blob.assign(stored.begin(), stored.end());
+    }
+}
+
 std::optional<RegistryValue> SqliteBackend::KeyValue(std::int64_t key, std::string_view name) {
     if (m_version1) {
         const auto values = m_version1->Values(key);

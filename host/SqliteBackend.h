@@ -43,6 +43,7 @@ public:
     std::optional<StoredKey> FindChild(std::int64_t parent, std::string_view name) override;
     std::vector<StoredKey> Children(std::int64_t parent) override;
     std::vector<RegistryValue> KeyValues(std::int64_t key) override;
+    void KeyBlob(std::int64_t key, std::vector<std::uint8_t>& blob) override;
     std::optional<RegistryValue> KeyValue(std::int64_t key, std::string_view name) override;
     std::vector<ChildWithValues> ChildValues(std::int64_t parent,
                                              const std::vector<std::string>& names,

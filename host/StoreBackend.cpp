@@ -1,8 +1,15 @@
 #include "host/StoreBackend.h"
 
+#include "host/PackedValues.h"
+
 #include <utility>
 
 namespace qorvel::host {
+
+void StoreBackend::KeyBlob(std::int64_t key, std::vector<std::uint8_t>& blob) {
+    const auto values = KeyValues(key);
+    blob = values.empty() ? std::vector<std::uint8_t>{} : PackValues(values);
+}
 
 std::vector<SubtreeKey> StoreBackend::Subtree(std::int64_t top) {
     std::vector<SubtreeKey> keys;

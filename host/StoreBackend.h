@@ -52,6 +52,11 @@ public:
     // In the order first written.
     virtual std::vector<RegistryValue> KeyValues(std::int64_t key) = 0;
     virtual std::optional<RegistryValue> KeyValue(std::int64_t key, std::string_view name) = 0;
+    // The same values packed as PackedValues.h has them (the format byte first;
+    // nothing for a key without values), into blob, whose room is kept from call
+    // to call: for reads of every key (export). This one packs KeyValues; a back
+    // end that keeps them packed hands its own bytes on.
+    virtual void KeyBlob(std::int64_t key, std::vector<std::uint8_t>& blob);
     // Every child of parent with its values of these names, in the order of
     // Children, all from one state of the store. listed: the children as a
     // Children call gave them before, which are then not listed again.
