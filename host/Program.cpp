@@ -303,10 +303,10 @@ private:
         RegFileWriter writer(out, m_args.utf8 ? RegFileWriter::Encoding::Utf8
                                               : RegFileWriter::Encoding::Utf16);
         for (const auto& tree : trees) {
-            m_store->ForEachKey(
-                tree, [&](const RegistryPath& key, const std::vector<RegistryValue>& values) {
-                    writer.WriteKey(key, values);
-                });
+            m_store->ForEachKey(tree,
+                                [&](const RegistryPath& key, std::span<const std::uint8_t> blob) {
+                                    writer.WritePackedKey(key, blob);
+                                });
         }
         writer.Flush();
         out.flush();

@@ -1,6 +1,8 @@
 #include "host/RegFileWriter.h"
 
+#include "host/PackedValues.h"
 #include "host/RegFormat.h"
+#include "host/StoreError.h"
 #include "host/TreeWalk.h"
 #include "host/Utf.h"
 
@@ -51,21 +53,105 @@ void RegFileWriter::WriteKey(const RegistryPath& key, const std::vector<Registry
     if (key.IsRoot() && values.empty()) {
         return;
     }
+    WriteSection([&] {
+        if (!PutKeyLine(key.Text())) {
+            return false;
+        }
+        for (const auto& value : values) {
+            if (!PutValue(value.name, value.type, value.data)) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+void RegFileWriter::WritePackedKey(const RegistryPath& key, std::span<const std::uint8_t> blob) {
+    PackedValue value;
+    if (key.IsRoot() && (blob.empty() || !PackedValuesReader(blob).Next(value))) {
+        return;
+    }
+    WriteSection([&] {
+        if (!PutKeyLine(key.Text())) {
+            return false;
+        }
+        if (blob.empty()) {
+            return true;
+        }
+        PackedValuesReader reader(blob);
+        while (reader.Next(value)) {
+            const bool put =
+                value.isText ? PutTextValue(value.name, value.type,
+                                            std::string_view(
+                                                reinterpret_cast<const char*>(value.data.data()),
+                                                value.data.size()))
+                             : PutValue(value.name, value.type, value.data);
+            if (!put) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+bool RegFileWriter::PutValue(std::string_view name, std::uint32_t type,
+                             std::span<const std::uint8_t> data) {
+    char* start = PutName(name, MaxRegDataBytes(data.size()));
+    if (!start) {
+        return false;
+    }
+    char* end = nullptr;
+    if (type == kRegText) {
+        end = Wide() ? WriteQuotedRegText16(data, start) : WriteQuotedRegText(data, start);
+    }
+    Commit(end ? end : PutBinary(type, data, name, start));
+    PutAscii("\r\n");
+    return true;
+}
+
+bool RegFileWriter::PutTextValue(std::string_view name, std::uint32_t type, std::string_view text) {
+    // As UTF-16 the text takes at most 2 bytes a byte, and its terminator.
+    char* start = PutName(name, MaxRegDataBytes(2 * text.size() + 2));
+    if (!start) {
+        return false;
+    }
+    char* end = nullptr;
+    if (type == kRegText && IsQuotableRegText(text)) {
+        end = Wide() ? WriteQuotedRegString16(text, start)
+                     : (IsValidUtf8(text) ? WriteQuotedRegString(text, start) : nullptr);
+    } else if (const auto units = Utf8ToUtf16Le(text, true)) {
+        end = PutBinary(type, *units, name, start);
+    }
+    if (!end) {
+        throw StoreError(StoreError::Kind::Other,
+                         "the store is damaged: the text of a value is no UTF-8");
+    }
+    Commit(end);
+    PutAscii("\r\n");
+    return true;
+}
+
+template <typename Put> void RegFileWriter::WriteSection(Put put) {
     // A section is written whole or not at all; the block is only handed on
     // between sections.
     const std::size_t start = m_used;
-    if (!PutSection(key, values)) {
+    try {
+        if (put()) {
+            PutAscii("\r\n");
+        } else {
+            m_used = start;
+        }
+    } catch (...) {
         m_used = start;
+        throw;
     }
     if (m_used >= kBlockBytes) {
         Flush();
     }
 }
 
-bool RegFileWriter::PutSection(const RegistryPath& key, const std::vector<RegistryValue>& values) {
-    const bool wide = m_encoding == Encoding::Utf16;
-    const std::string& path = key.Text();
-    if (wide) {
+bool RegFileWriter::PutKeyLine(std::string_view path) {
+    if (Wide()) {
         PutAscii("[");
         char* end = WriteUtf16Le(path, Room(2 * path.size()));
         if (!end) {
@@ -78,43 +164,37 @@ bool RegFileWriter::PutSection(const RegistryPath& key, const std::vector<Regist
         Commit(std::copy(path.begin(), path.end(), out + 1));
     }
     PutAscii("]\r\n");
-    for (const auto& value : values) {
-        const std::string& name = value.name;
-        // The name with its quotes, escapes and =, then the data.
-        const std::size_t room = 2 * name.size() + 3 + MaxRegDataBytes(value.data.size());
-        char* out = Room(wide ? 2 * room : room);
-        if (name.empty()) {
-            *out++ = '@';
-            if (wide) {
-                *out++ = '\0';
-            }
-        } else {
-            out = wide ? WriteQuotedRegString16(name, out) : WriteQuotedRegString(name, out);
-            if (!out) {
-                return false;
-            }
-        }
-        *out++ = '=';
+    return true;
+}
+
+char* RegFileWriter::PutName(std::string_view name, std::size_t dataBytes) {
+    // The name with its quotes, escapes and =, then the data.
+    const std::size_t room = 2 * name.size() + 3 + dataBytes;
+    const bool wide = Wide();
+    char* out = Room(wide ? 2 * room : room);
+    if (name.empty()) {
+        *out++ = '@';
         if (wide) {
             *out++ = '\0';
         }
-        char* data = out;
-        if (value.type == kRegText) {
-            out = wide ? WriteQuotedRegText16(value.data, data)
-                       : WriteQuotedRegText(value.data, data);
+    } else {
+        out = wide ? WriteQuotedRegString16(name, out) : WriteQuotedRegString(name, out);
+        if (!out) {
+            return nullptr;
         }
-        if (value.type != kRegText || !out) {
-            // The column counts the line so far in UTF-8 bytes, in either encoding.
-            out = WriteRegBinaryData(value, RegDataColumn(name), data);
-            if (wide) {
-                out = WidenAscii(data, out);
-            }
-        }
-        Commit(out);
-        PutAscii("\r\n");
     }
-    PutAscii("\r\n");
-    return true;
+    *out++ = '=';
+    if (wide) {
+        *out++ = '\0';
+    }
+    return out;
+}
+
+char* RegFileWriter::PutBinary(std::uint32_t type, std::span<const std::uint8_t> data,
+                               std::string_view name, char* out) {
+    // The column counts the line so far in UTF-8 bytes, in either encoding.
+    char* end = WriteRegBinaryData(type, data, RegDataColumn(name), out);
+    return Wide() ? WidenAscii(out, end) : end;
 }
 
 char* RegFileWriter::Room(std::size_t bytes) {

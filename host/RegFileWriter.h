@@ -5,7 +5,9 @@
 #include "host/RegistryReader.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +29,10 @@ public:
     void WriteTree(RegistryReader& reader, const RegistryPath& key);
     // The section of one key, as WriteTree writes it; for a walk of the caller's.
     void WriteKey(const RegistryPath& key, const std::vector<RegistryValue>& values);
+    // The same for values packed as the store keeps them (PackedValues.h),
+    // written byte for byte as their RegistryValues are; throws StoreError for a
+    // damaged blob.
+    void WritePackedKey(const RegistryPath& key, std::span<const std::uint8_t> blob);
     // Hands what is held to the stream.
     void Flush();
 
@@ -35,9 +41,23 @@ private:
     // written there up to end.
     char* Room(std::size_t bytes);
     void Commit(const char* end);
+    bool Wide() const { return m_encoding == Encoding::Utf16; }
     void PutAscii(std::string_view text);
-    // false when a name is no UTF-8, which a UTF-16 file cannot hold.
-    bool PutSection(const RegistryPath& key, const std::vector<RegistryValue>& values);
+    // A section of what put writes, kept when put returns true: false when a
+    // name is no UTF-8, which a UTF-16 file cannot hold.
+    template <typename Put> void WriteSection(Put put);
+    bool PutKeyLine(std::string_view path);
+    // "name"= with room for dataBytes of data after it (as UTF-8; twice that as
+    // UTF-16), which the caller commits; nullptr for a name that is no UTF-8.
+    char* PutName(std::string_view name, std::size_t dataBytes);
+    // A value's line; false for a name that is no UTF-8. PutTextValue takes the
+    // UTF-8 text of data that is one NUL-terminated UTF-16 text, as the store
+    // keeps it, and throws StoreError when it is no UTF-8.
+    bool PutValue(std::string_view name, std::uint32_t type, std::span<const std::uint8_t> data);
+    bool PutTextValue(std::string_view name, std::uint32_t type, std::string_view text);
+    // The dword: or hex form at out; the end.
+    char* PutBinary(std::uint32_t type, std::span<const std::uint8_t> data, std::string_view name,
+                    char* out);
 
     std::ostream& m_out;
     Encoding m_encoding;

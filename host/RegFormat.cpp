@@ -38,6 +38,40 @@ constexpr auto kQuoting = [] {
     return table;
 }();
 
+// Sixteen bytes of UTF-8 text as the lanes of one vector register.
+using ByteLanes = std::uint8_t __attribute__((vector_size(16)));
+
+ByteLanes LoadBytes(const char* at) {
+    ByteLanes bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return bytes;
+}
+
+// Whether a lane of the result of a comparison is set.
+template <typename Lanes> bool AnyLane(Lanes mask) {
+    std::uint64_t halves[2];
+    static_assert(sizeof mask == sizeof halves);
+    std::memcpy(halves, &mask, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+// The place of the first quote or backslash of text from start on, or its size.
+std::size_t FindEscape(std::string_view text, std::size_t start) {
+    std::size_t pos = start;
+    for (; pos + 16 <= text.size(); pos += 16) {
+        const ByteLanes bytes = LoadBytes(text.data() + pos);
+        if (AnyLane((bytes == '"') | (bytes == '\\'))) {
+            break;
+        }
+    }
+    for (; pos < text.size(); ++pos) {
+        if (text[pos] == '"' || text[pos] == '\\') {
+            return pos;
+        }
+    }
+    return text.size();
+}
+
 // Eight UTF-16 units as the lanes of one vector register.
 using UnitLanes = std::uint16_t __attribute__((vector_size(16)));
 
@@ -50,11 +84,7 @@ bool PlainAscii8(const std::uint8_t* bytes) {
     UnitLanes units;
     std::memcpy(&units, bytes, sizeof units);
     // Below 0x20 wraps around to above 0x5E as well.
-    const auto refused = ((units - 0x20) > 0x5E) | (units == '"') | (units == '\\');
-    std::uint64_t halves[2];
-    static_assert(sizeof refused == sizeof halves);
-    std::memcpy(halves, &refused, sizeof halves);
-    return (halves[0] | halves[1]) == 0;
+    return !AnyLane(((units - 0x20) > 0x5E) | (units == '"') | (units == '\\'));
 }
 
 char* PutAscii(std::string_view text, char* out) {
@@ -70,7 +100,7 @@ char* PutWide(char c, char* out) {
 
 // The count of units of a text value before its terminator; nullopt when the
 // data is no whole number of units ended by a NUL one.
-std::optional<std::size_t> TextUnits(const std::vector<std::uint8_t>& data) {
+std::optional<std::size_t> TextUnits(std::span<const std::uint8_t> data) {
     if (data.size() < 2 || data.size() % 2 != 0 || data[data.size() - 2] != 0 ||
         data[data.size() - 1] != 0) {
         return std::nullopt;
@@ -100,9 +130,25 @@ char* WriteQuotedRegString(std::string_view text, char* out) {
 
 char* WriteQuotedRegString16(std::string_view text, char* out) {
     out = PutWide('"', out);
-    // ASCII, nearly every name, is widened here byte by byte; a run of other
-    // characters (bytes from 0x80 on, which no ASCII byte is part of) is
-    // converted whole.
+    if (text.size() >= 16) {
+        // Long text: the runs between quotes and backslashes are converted whole.
+        for (std::size_t start = 0;;) {
+            const std::size_t end = FindEscape(text, start);
+            out = WriteUtf16Le(text.substr(start, end - start), out);
+            if (!out) {
+                return nullptr;
+            }
+            if (end == text.size()) {
+                return PutWide('"', out);
+            }
+            out = PutWide('\\', out);
+            out = PutWide(text[end], out);
+            start = end + 1;
+        }
+    }
+    // Short text, as nearly every name is: ASCII is widened here byte by byte; a
+    // run of other characters (bytes from 0x80 on, which no ASCII byte is part
+    // of) is converted whole.
     for (std::size_t i = 0; i < text.size();) {
         const char c = text[i];
         if (static_cast<unsigned char>(c) < 0x80) {
@@ -126,7 +172,7 @@ char* WriteQuotedRegString16(std::string_view text, char* out) {
     return PutWide('"', out);
 }
 
-char* WriteQuotedRegText(const std::vector<std::uint8_t>& data, char* out) {
+char* WriteQuotedRegText(std::span<const std::uint8_t> data, char* out) {
     const auto count = TextUnits(data);
     if (!count) {
         return nullptr;
@@ -173,7 +219,7 @@ char* WriteQuotedRegText(const std::vector<std::uint8_t>& data, char* out) {
     return out;
 }
 
-char* WriteQuotedRegText16(const std::vector<std::uint8_t>& data, char* out) {
+char* WriteQuotedRegText16(std::span<const std::uint8_t> data, char* out) {
     const auto count = TextUnits(data);
     if (!count) {
         return nullptr;
@@ -228,9 +274,28 @@ char* WriteQuotedRegText16(const std::vector<std::uint8_t>& data, char* out) {
     return PutWide('"', out);
 }
 
-char* WriteRegBinaryData(const RegistryValue& value, std::optional<std::size_t> column, char* out) {
-    const std::vector<std::uint8_t>& data = value.data;
-    if (value.type == kRegNumber && data.size() == 4) {
+bool IsQuotableRegText(std::string_view text) {
+    // A control character is the same one byte in UTF-8, which no other
+    // character's bytes can be mistaken for.
+    std::size_t pos = 0;
+    for (; pos + 16 <= text.size(); pos += 16) {
+        const ByteLanes bytes = LoadBytes(text.data() + pos);
+        if (AnyLane(((bytes < 0x20) & (bytes != '\t')) | (bytes == 0x7F))) {
+            return false;
+        }
+    }
+    for (const char c : text.substr(pos)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x80 && kQuoting[u] == Quoting::Refused) {
+            return false;
+        }
+    }
+    return true;
+}
+
+char* WriteRegBinaryData(std::uint32_t type, std::span<const std::uint8_t> data,
+                         std::optional<std::size_t> column, char* out) {
+    if (type == kRegNumber && data.size() == 4) {
         std::uint32_t number = 0;
         std::memcpy(&number, data.data(), 4);
         out = PutAscii("dword:", out);
@@ -240,16 +305,16 @@ char* WriteRegBinaryData(const RegistryValue& value, std::optional<std::size_t> 
         return out;
     }
     const char* const start = out;
-    if (value.type == kRegBinary) {
+    if (type == kRegBinary) {
         out = PutAscii("hex:", out);
     } else {
         out = PutAscii("hex(", out);
         int shift = 28;
-        while (shift > 0 && (value.type >> shift) == 0) {
+        while (shift > 0 && (type >> shift) == 0) {
             shift -= 4;
         }
         for (; shift >= 0; shift -= 4) {
-            *out++ = kDigits[(value.type >> shift) & 0xF];
+            *out++ = kDigits[(type >> shift) & 0xF];
         }
         out = PutAscii("):", out);
     }
@@ -306,7 +371,7 @@ void AppendRegData(std::string& out, const RegistryValue& value,
     char* end =
         value.type == kRegText ? WriteQuotedRegText(value.data, out.data() + start) : nullptr;
     if (!end) {
-        end = WriteRegBinaryData(value, column, out.data() + start);
+        end = WriteRegBinaryData(value.type, value.data, column, out.data() + start);
     }
     out.resize(static_cast<std::size_t>(end - out.data()));
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,10 +38,14 @@ char* WriteQuotedRegString16(std::string_view text, char* out);
 // The data quoted when it is one NUL-terminated UTF-16 text without line breaks
 // or other control characters but tab (which reads back to the same bytes), else
 // nullptr and nothing written.
-char* WriteQuotedRegText(const std::vector<std::uint8_t>& data, char* out);
-char* WriteQuotedRegText16(const std::vector<std::uint8_t>& data, char* out);
+char* WriteQuotedRegText(std::span<const std::uint8_t> data, char* out);
+char* WriteQuotedRegText16(std::span<const std::uint8_t> data, char* out);
+// Whether a value's text, given as UTF-8, can be quoted so: it has no control
+// character but tab.
+bool IsQuotableRegText(std::string_view text);
 // The dword: form of a number of 4 bytes, else the hex forms, as ASCII.
-char* WriteRegBinaryData(const RegistryValue& value, std::optional<std::size_t> column, char* out);
+char* WriteRegBinaryData(std::uint32_t type, std::span<const std::uint8_t> data,
+                         std::optional<std::size_t> column, char* out);
 // The column after "=" of a value of this name, as FormatRegData counts it.
 std::size_t RegDataColumn(std::string_view name);
 

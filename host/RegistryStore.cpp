@@ -195,14 +195,16 @@ std::vector<SubkeyValues> RegistryStore::SubkeysWithValues(const RegistryPath& k
 
 void RegistryStore::ForEachKey(
     const RegistryPath& top,
-    const std::function<void(const RegistryPath& key, const std::vector<RegistryValue>& values)>&
-        visit) {
+    const std::function<void(const RegistryPath& key, std::span<const std::uint8_t> blob)>& visit) {
     ReadOnce(*m_backend, m_reading != nullptr, [&] {
         const auto stored = Resolve(top);
         if (!stored) {
             return 0;
         }
-        visit(top, m_backend->KeyValues(stored->id));
+        // One buffer for every key's values.
+        std::vector<std::uint8_t> blob;
+        m_backend->KeyBlob(stored->id, blob);
+        visit(top, blob);
         RegistryPath path = top;
         std::size_t depth = 0;
         for (auto& key : m_backend->Subtree(stored->id)) {
@@ -211,7 +213,8 @@ void RegistryStore::ForEachKey(
             }
             path.Push(std::move(key.name));
             depth = key.depth;
-            visit(path, m_backend->KeyValues(key.id));
+            m_backend->KeyBlob(key.id, blob);
+            visit(path, blob);
         }
         return 0;
     });

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,12 +63,14 @@ public:
     };
 
     // Calls visit with top (in its given spelling) and every key below it (as
-    // stored), parents first and subkeys in name order, each with its values: the
-    // keys read at once rather than one listing a key, for commands that walk
-    // whole trees (export). Nothing is called when top does not exist.
+    // stored), parents first and subkeys in name order, each with its values
+    // packed as PackedValues.h has them (nothing for a key without values), valid
+    // until visit returns: the keys read at once rather than one listing a key,
+    // and their values never made one by one, for commands that walk whole trees
+    // (export). Nothing is called when top does not exist.
     void ForEachKey(const RegistryPath& top,
                     const std::function<void(const RegistryPath& key,
-                                             const std::vector<RegistryValue>& values)>& visit);
+                                             std::span<const std::uint8_t> blob)>& visit);
 
     // The store's count of changes to connections: a call that starts at count N
     // conflicts with every connection whose version is above N.

@@ -46,10 +46,10 @@ std::string Export(RegistryStore& store, Encoding encoding) {
     {
         RegFileWriter writer(out, encoding);
         for (const char* root : kRoots) {
-            store.ForEachKey(
-                Path(root), [&](const RegistryPath& key, const std::vector<RegistryValue>& values) {
-                    writer.WriteKey(key, values);
-                });
+            store.ForEachKey(Path(root),
+                             [&](const RegistryPath& key, std::span<const std::uint8_t> blob) {
+                                 writer.WritePackedKey(key, blob);
+                             });
         }
     }
     return out.str();

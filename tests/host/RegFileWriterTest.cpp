@@ -3,6 +3,8 @@
 // the wrapping of long hex data at the registry editor's width.
 #include "host/RegFileWriter.h"
 #include "host/HostTestUtil.h"
+#include "host/PackedValues.h"
+#include "host/StoreError.h"
 #include "host/Utf.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +19,33 @@ using Encoding = RegFileWriter::Encoding;
 
 constexpr const char* kHeader = "Windows Registry Editor Version 5.00\r\n\r\n";
 
-std::string Write(Encoding encoding, const std::string& key,
+// How the values reach the writer: as they are, or packed as the store keeps
+// them (texts as UTF-8).
+enum class Form { Values, Packed };
+
+void Write(RegFileWriter& writer, Form form, const std::string& key,
+           const std::vector<RegistryValue>& values) {
+    const auto path = RegistryPath::Parse(key).value();
+    if (form == Form::Values) {
+        writer.WriteKey(path, values);
+    } else {
+        writer.WritePackedKey(path, PackValues(values));
+    }
+}
+
+std::string Write(Encoding encoding, Form form, const std::string& key,
                   const std::vector<RegistryValue>& values) {
     std::ostringstream out;
     {
         RegFileWriter writer(out, encoding);
-        writer.WriteKey(RegistryPath::Parse(key).value(), values);
+        Write(writer, form, key, values);
     }
     return out.str();
+}
+
+std::string Utf16File(const std::string& utf8) {
+    const auto utf16 = Utf16LeBytes(Utf8ToUtf16(utf8).value(), false);
+    return "\xFF\xFE" + std::string(utf16.begin(), utf16.end());
 }
 
 std::vector<std::uint8_t> Bytes(std::size_t count) {
@@ -99,6 +120,26 @@ std::vector<WrittenValue> WrittenValues() {
         {"long text with a control character at its end",
          {"l", kRegText, Units(u"012345678\x01")},
          "\"l\"=hex(1):30,00,31,00,32,00,33,00,34,00,35,00,36,00,37,00,38,00,01,00,00,00"},
+        // Stored texts of 16 bytes and more are checked and widened 16 bytes at a time.
+        {"long text with escapes",
+         {"l", kRegText, test::Utf16Z("C:\\dir\\\"quoted\" and more\\")},
+         R"("l"="C:\\dir\\\"quoted\" and more\\")"},
+        {"long path",
+         {"p", kRegText, test::Utf16Z("C:\\Program Files\\Qorvel\\bin")},
+         R"("p"="C:\\Program Files\\Qorvel\\bin")"},
+        {"long text beyond ASCII",
+         {"l", kRegText, test::Utf16Z("Zürich € \xF0\x9F\x98\x80 and more text")},
+         "\"l\"=\"Zürich € \xF0\x9F\x98\x80 and more text\""},
+        {"long text with a delete character in its first 16",
+         {"l", kRegText,
+          Units(u"ab\x7f"
+                u"defghijklmnopq")},
+         "\"l\"=hex(1):61,00,62,00,7f,00,64,00,65,00,66,00,67,00,68,00,69,00,6a,00,6b,00,\\\r\n"
+         "  6c,00,6d,00,6e,00,6f,00,70,00,71,00,00,00"},
+        {"long text with a control character after its first 16",
+         {"l", kRegText, Units(u"abcdefghijklmnopq\x1f")},
+         "\"l\"=hex(1):61,00,62,00,63,00,64,00,65,00,66,00,67,00,68,00,69,00,6a,00,6b,00,\\\r\n"
+         "  6c,00,6d,00,6e,00,6f,00,70,00,71,00,1f,00,00,00"},
         {"control character", {"c", kRegText, Units(u"a\x01")}, "\"c\"=hex(1):61,00,01,00,00,00"},
         {"delete character", {"c", kRegText, Units(u"\x7f")}, "\"c\"=hex(1):7f,00,00,00"},
         {"line break", {"c", kRegText, Units(u"a\rb")}, "\"c\"=hex(1):61,00,0d,00,62,00,00,00"},
@@ -155,13 +196,14 @@ std::vector<WrittenValue> WrittenValues() {
 
 TEST(RegFileWriterTest, WritesEachValueAsTheRegistryEditorDoesInBothEncodings) {
     for (const auto& c : WrittenValues()) {
-        SCOPED_TRACE(c.name);
-        const std::string expected =
-            std::string(kHeader) + "[HKEY_CURRENT_USER\\K]\r\n" + c.line + "\r\n\r\n";
-        EXPECT_EQ(Write(Encoding::Utf8, "HKEY_CURRENT_USER\\K", {c.value}), expected);
-        const auto utf16 = Utf16LeBytes(Utf8ToUtf16(expected).value(), false);
-        EXPECT_EQ(Write(Encoding::Utf16, "HKEY_CURRENT_USER\\K", {c.value}),
-                  "\xFF\xFE" + std::string(utf16.begin(), utf16.end()));
+        for (const auto form : {Form::Values, Form::Packed}) {
+            SCOPED_TRACE(std::string(c.name) + (form == Form::Packed ? ", packed" : ""));
+            const std::string expected =
+                std::string(kHeader) + "[HKEY_CURRENT_USER\\K]\r\n" + c.line + "\r\n\r\n";
+            EXPECT_EQ(Write(Encoding::Utf8, form, "HKEY_CURRENT_USER\\K", {c.value}), expected);
+            EXPECT_EQ(Write(Encoding::Utf16, form, "HKEY_CURRENT_USER\\K", {c.value}),
+                      Utf16File(expected));
+        }
     }
 }
 
@@ -171,27 +213,41 @@ TEST(RegFileWriterTest, WritesSectionsOfKeysAndTheirValuesInOrder) {
                 "[HKEY_CURRENT_USER\\Zürich \"HQ\" [1]\\\xF0\x9F\x98\x80]\r\n\r\n"
                 "[HKEY_LOCAL_MACHINE\\K]\r\n\"b\"=dword:00000001\r\n@=\"\"\r\n\"a\"=\"x\"\r\n\r\n";
     for (const auto encoding : {Encoding::Utf8, Encoding::Utf16}) {
+        for (const auto form : {Form::Values, Form::Packed}) {
+            std::ostringstream out;
+            {
+                RegFileWriter writer(out, encoding);
+                // A root without values has no section.
+                Write(writer, form, "HKEY_CLASSES_ROOT", {});
+                writer.WritePackedKey(RegistryPath::Parse("HKEY_CLASSES_ROOT").value(), {});
+                Write(writer, form, "HKEY_CURRENT_USER",
+                      {{"on root", kRegText, test::Utf16Z("r")}});
+                Write(writer, form, "HKEY_CURRENT_USER\\Zürich \"HQ\" [1]\\\xF0\x9F\x98\x80", {});
+                Write(writer, form, "HKEY_LOCAL_MACHINE\\K",
+                      {{"b", kRegNumber, {1, 0, 0, 0}},
+                       {"", kRegText, test::Utf16Z("")},
+                       {"a", kRegText, test::Utf16Z("x")}});
+            }
+            EXPECT_EQ(out.str(), encoding == Encoding::Utf8 ? expected : Utf16File(expected));
+        }
+    }
+}
+
+TEST(RegFileWriterTest, APackedTextThatIsNoUtf8IsADamagedStoreAndLeavesItsSectionOut) {
+    // Format, then the value: name "a", type 1, 2 bytes of text (length doubled,
+    // plus one for text), and bytes that are no UTF-8.
+    const std::vector<std::uint8_t> blob = {1, 1, 'a', 1, 5, 0xC3, 0x28};
+    for (const auto encoding : {Encoding::Utf8, Encoding::Utf16}) {
         std::ostringstream out;
         {
             RegFileWriter writer(out, encoding);
-            writer.WriteKey(RegistryPath::Parse("HKEY_CLASSES_ROOT").value(), {});
-            writer.WriteKey(RegistryPath::Parse("HKEY_CURRENT_USER").value(),
-                            {{"on root", kRegText, test::Utf16Z("r")}});
-            writer.WriteKey(
-                RegistryPath::Parse("HKEY_CURRENT_USER\\Zürich \"HQ\" [1]\\\xF0\x9F\x98\x80")
-                    .value(),
-                {});
-            writer.WriteKey(RegistryPath::Parse("HKEY_LOCAL_MACHINE\\K").value(),
-                            {{"b", kRegNumber, {1, 0, 0, 0}},
-                             {"", kRegText, test::Utf16Z("")},
-                             {"a", kRegText, test::Utf16Z("x")}});
+            Write(writer, Form::Values, "HKEY_CURRENT_USER\\A", {});
+            EXPECT_THROW(
+                writer.WritePackedKey(RegistryPath::Parse("HKEY_CURRENT_USER\\K").value(), blob),
+                StoreError);
         }
-        if (encoding == Encoding::Utf8) {
-            EXPECT_EQ(out.str(), expected);
-        } else {
-            const auto utf16 = Utf16LeBytes(Utf8ToUtf16(expected).value(), false);
-            EXPECT_EQ(out.str(), "\xFF\xFE" + std::string(utf16.begin(), utf16.end()));
-        }
+        const std::string expected = std::string(kHeader) + "[HKEY_CURRENT_USER\\A]\r\n\r\n";
+        EXPECT_EQ(out.str(), encoding == Encoding::Utf8 ? expected : Utf16File(expected));
     }
 }
 
