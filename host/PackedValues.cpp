@@ -97,10 +97,25 @@ RegistryValue PackedValue::ToValue() const {
         ++i;
     }
     if (i == size) {
-        value.data.assign(2 * size + 2, 0);
-        for (std::size_t k = 0; k < size; ++k) {
-            value.data[2 * k] = data[k];
+        value.data.resize(2 * size + 2);
+        std::uint8_t* to = value.data.data();
+        const std::uint8_t* from = data.data();
+        std::size_t k = 0;
+        // Four bytes become four units: each byte moved to the low half of its unit.
+        for (; k + 4 <= size; k += 4) {
+            std::uint32_t bytes = 0;
+            std::memcpy(&bytes, from + k, 4);
+            std::uint64_t units = bytes;
+            units = (units | (units << 16)) & 0x0000FFFF0000FFFFull;
+            units = (units | (units << 8)) & 0x00FF00FF00FF00FFull;
+            std::memcpy(to + 2 * k, &units, 8);
         }
+        for (; k < size; ++k) {
+            to[2 * k] = from[k];
+            to[2 * k + 1] = 0;
+        }
+        to[2 * size] = 0;
+        to[2 * size + 1] = 0;
         return value;
     }
     auto converted = Utf8ToUtf16Le(
@@ -225,10 +240,15 @@ std::vector<std::uint8_t> PackValues(const std::vector<RegistryValue>& values) {
 }
 
 std::vector<RegistryValue> UnpackValues(std::span<const std::uint8_t> blob) {
-    std::vector<RegistryValue> values;
-    PackedValuesReader reader(blob);
+    // Counted first, so that the values are made in place once.
+    std::size_t count = 0;
     PackedValue value;
-    while (reader.Next(value)) {
+    for (PackedValuesReader reader(blob); reader.Next(value);) {
+        ++count;
+    }
+    std::vector<RegistryValue> values;
+    values.reserve(count);
+    for (PackedValuesReader reader(blob); reader.Next(value);) {
         values.push_back(value.ToValue());
     }
     return values;

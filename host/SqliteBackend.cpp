@@ -23,9 +23,32 @@ namespace {
 
 // What the keys a write transaction keeps decoded may take before they are
 // written out: an import of any size stays within it.
-constexpr std::size_t kCacheLimit = 8 * 1024 * 1024;
+constexpr std::size_t kCacheLimit = 4 * 1024 * 1024;
 // How many keys without children a write transaction remembers.
 constexpr std::size_t kChildlessLimit = 100000;
+// How many rows one statement writes: a statement's own work (its start, its
+// end, its search from the root of each table) is shared by them all.
+constexpr std::size_t kRowBatch = 32;
+
+// INSERT INTO head VALUES(...), ... of count rows of columns parameters each, then tail.
+std::string RowsSql(std::string_view head, std::size_t columns, std::size_t count,
+                    std::string_view tail) {
+    std::string sql = "INSERT INTO " + std::string(head) + " VALUES";
+    for (std::size_t row = 0; row < count; ++row) {
+        sql += row == 0 ? "(" : ",(";
+        for (std::size_t column = 0; column < columns; ++column) {
+            sql += column == 0 ? "?" : ",?";
+        }
+        sql += ')';
+    }
+    sql += ' ';
+    sql += tail;
+    return sql;
+}
+
+constexpr std::string_view kUpsertData = "ON CONFLICT(key) DO UPDATE SET data = excluded.data";
+constexpr std::string_view kUpsertListed =
+    "ON CONFLICT(parent, key) DO UPDATE SET data = excluded.data";
 
 void FoldFunction(sqlite3_context* context, int, sqlite3_value** args) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
@@ -64,8 +87,8 @@ struct SqliteBackend::Statements {
           parentAndData(db, "SELECT k.parent, v.data FROM keys AS k "
                             "LEFT JOIN vals AS v ON v.key = k.id WHERE k.id = ?1"),
           listedData(db, "SELECT key, data FROM listed WHERE parent = ?1"),
-          writeListed(db, "INSERT INTO listed(parent, key, data) VALUES(?1, ?2, ?3) "
-                          "ON CONFLICT(parent, key) DO UPDATE SET data = excluded.data"),
+          writeListed(db, RowsSql("listed(parent, key, data)", 3, 1, kUpsertListed)),
+          writeListedBatch(db, RowsSql("listed(parent, key, data)", 3, kRowBatch, kUpsertListed)),
           deleteListed(db, "DELETE FROM listed WHERE parent = ?1 AND key = ?2"),
           deleteTopListed(db, "DELETE FROM listed WHERE key = ?1 AND "
                               "parent = (SELECT parent FROM keys WHERE id = ?1)"),
@@ -74,10 +97,12 @@ struct SqliteBackend::Statements {
                                "DELETE FROM listed WHERE parent IN tree"),
           childData(db, "SELECT k.id, v.data FROM keys AS k JOIN vals AS v ON v.key = k.id "
                         "WHERE k.parent = ?1"),
-          writeData(db, "INSERT INTO vals(key, data) VALUES(?1, ?2) "
-                        "ON CONFLICT(key) DO UPDATE SET data = excluded.data"),
+          writeData(db, RowsSql("vals(key, data)", 2, 1, kUpsertData)),
+          writeDataBatch(db, RowsSql("vals(key, data)", 2, kRowBatch, kUpsertData)),
           deleteData(db, "DELETE FROM vals WHERE key = ?1"),
-          insertKey(db, "INSERT INTO keys(parent, fold, name) VALUES(?1, ?2, ?3)"),
+          insertKey(db, RowsSql("keys(id, parent, fold, name)", 4, 1, "")),
+          insertKeyBatch(db, RowsSql("keys(id, parent, fold, name)", 4, kRowBatch, "")),
+          lastKey(db, "SELECT max(id) FROM keys"),
           // The values of schema 2 and 3 alike, by key id.
           deleteTreeValues(db, "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL "
                                "SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) "
@@ -99,13 +124,17 @@ struct SqliteBackend::Statements {
     SqliteLazyStatement parentAndData;
     SqliteLazyStatement listedData;
     SqliteLazyStatement writeListed;
+    SqliteLazyStatement writeListedBatch;
     SqliteLazyStatement deleteListed;
     SqliteLazyStatement deleteTopListed;
     SqliteLazyStatement deleteTreeListed;
     SqliteLazyStatement childData;
     SqliteLazyStatement writeData;
+    SqliteLazyStatement writeDataBatch;
     SqliteLazyStatement deleteData;
     SqliteLazyStatement insertKey;
+    SqliteLazyStatement insertKeyBatch;
+    SqliteLazyStatement lastKey;
     SqliteLazyStatement deleteTreeValues;
     SqliteLazyStatement deleteTreeKeys;
     SqliteLazyStatement version;
@@ -138,6 +167,9 @@ SqliteBackend::SqliteBackend(const std::string& path, int busyTimeoutMs, bool re
         // Full synchronous commits; the write-ahead log is checkpointed by the
         // commits that fill it, not by closing, so leaving adds no wait for the disk.
         m_db.Exec("PRAGMA synchronous = FULL");
+        // Pages enough for the indexes of a large import: fewer of them are
+        // written to the log and read back before the commit.
+        m_db.Exec("PRAGMA cache_size = -16384");
         sqlite3_db_config(m_db.Handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     }
     PrepareStatements();
@@ -317,8 +349,14 @@ std::optional<StoredKey> SqliteBackend::FindChild(std::int64_t parent, std::stri
     if (m_childless.contains(parent)) {
         return std::nullopt;
     }
+    const std::string folded = text::FoldUtf8(name);
+    for (const auto& key : m_pendingKeys) {
+        if (key.parent == parent && key.fold == folded) {
+            return StoredKey{key.id, key.name};
+        }
+    }
     StatementUse statement(m_statements->findChild);
-    statement->Bind(1, parent).Bind(2, text::FoldUtf8(name));
+    statement->Bind(1, parent).Bind(2, folded);
     if (!statement->Step()) {
         return std::nullopt;
     }
@@ -333,6 +371,7 @@ std::vector<StoredKey> SqliteBackend::Children(std::int64_t parent) {
         }
         return result;
     }
+    WriteKeys();
     StatementUse statement(m_statements->children);
     statement->Bind(1, parent);
     while (statement->Step()) {
@@ -502,6 +541,7 @@ std::vector<SubtreeKey> SqliteBackend::Subtree(std::int64_t top) {
     if (m_version1 || top < 1 || top > static_cast<std::int64_t>(kStoreRoots.size())) {
         return StoreBackend::Subtree(top);
     }
+    WriteKeys();
     // Below a root, one scan of every key costs less than a query for each; the
     // scan serves every root of one read (an export of the whole store).
     std::unique_ptr<KeyScan> scan = std::move(m_keyScan);
@@ -570,6 +610,8 @@ void SqliteBackend::BeginWrite(bool deletionsOnly) {
     m_cacheBytes = 0;
     m_cacheLimit = kCacheLimit;
     m_childless.clear();
+    m_pendingKeys.clear();
+    m_nextKeyId = 0;
     m_keyScan.reset();
     m_db.Exec("BEGIN IMMEDIATE");
     m_writing = true;
@@ -628,12 +670,15 @@ void SqliteBackend::Commit() {
     m_cache.clear();
     m_cacheBytes = 0;
     m_childless.clear();
+    m_nextKeyId = 0;
 }
 
 void SqliteBackend::Rollback() noexcept {
     m_cache.clear();
     m_cacheBytes = 0;
     m_childless.clear();
+    m_pendingKeys.clear();
+    m_nextKeyId = 0;
     m_writing = false;
     m_reading = false;
     if (!sqlite3_get_autocommit(m_db.Handle())) {
@@ -661,10 +706,16 @@ void SqliteBackend::CheckWritable() const {
 
 std::int64_t SqliteBackend::CreateChild(std::int64_t parent, const std::string& name) {
     CheckWritable();
-    StatementUse statement(m_statements->insertKey);
-    statement->Bind(1, parent).Bind(2, text::FoldUtf8(name)).Bind(3, name);
-    statement->Step();
-    const std::int64_t id = sqlite3_last_insert_rowid(m_db.Handle());
+    if (m_nextKeyId == 0) {
+        StatementUse statement(m_statements->lastKey);
+        m_nextKeyId = (statement->Step() ? statement->Int(0) : 0) + 1;
+    }
+    // The key's row waits for others, to be written with them.
+    const std::int64_t id = m_nextKeyId++;
+    m_pendingKeys.push_back(PendingKey{id, parent, text::FoldUtf8(name), name});
+    if (m_pendingKeys.size() == kRowBatch) {
+        WriteKeys();
+    }
     m_childless.erase(parent);
     // Forgotten when many: they are only a shortcut.
     if (m_childless.size() >= kChildlessLimit) {
@@ -750,7 +801,36 @@ void SqliteBackend::Changed(std::int64_t key, CachedKey& cached) {
     m_cacheLimit = std::max(kCacheLimit, 2 * cached.bytes);
 }
 
+void SqliteBackend::WriteKeys() {
+    if (m_pendingKeys.empty()) {
+        return;
+    }
+    // Taken out first: after a failure nothing of them is left to write.
+    std::vector<PendingKey> keys;
+    keys.swap(m_pendingKeys);
+    const auto bind = [](SqliteStatement& statement, int first, const PendingKey& key) {
+        statement.Bind(first + 1, key.id)
+            .Bind(first + 2, key.parent)
+            .BindStatic(first + 3, key.fold)
+            .BindStatic(first + 4, key.name);
+    };
+    std::size_t next = 0;
+    for (; next + kRowBatch <= keys.size(); next += kRowBatch) {
+        StatementUse statement(m_statements->insertKeyBatch);
+        for (std::size_t i = 0; i < kRowBatch; ++i) {
+            bind(*statement, static_cast<int>(4 * i), keys[next + i]);
+        }
+        statement->Step();
+    }
+    for (; next < keys.size(); ++next) {
+        StatementUse statement(m_statements->insertKey);
+        bind(*statement, 0, keys[next]);
+        statement->Step();
+    }
+}
+
 void SqliteBackend::WriteCache() {
+    WriteKeys();
     std::vector<std::int64_t> changed;
     for (const auto& [key, cached] : m_cache) {
         if (cached.changed) {
@@ -763,8 +843,17 @@ void SqliteBackend::WriteCache() {
     // In the table's own order, so that each row goes next to the one before it.
     std::sort(changed.begin(), changed.end());
     try {
+        // Rows of vals and of listed to write: (parent,) key and blob.
+        std::vector<std::pair<std::int64_t, const std::vector<std::uint8_t>*>> data;
+        struct ListedRow {
+            std::int64_t parent;
+            std::int64_t key;
+            std::vector<std::uint8_t> blob;
+        };
+        std::vector<ListedRow> listed;
         for (const std::int64_t key : changed) {
             CachedKey& cached = m_cache.at(key);
+            std::vector<std::uint8_t> listedBlob;
             if (cached.values.Empty()) {
                 if (cached.stored) {
                     StatementUse statement(m_statements->deleteData);
@@ -772,16 +861,55 @@ void SqliteBackend::WriteCache() {
                     statement->Step();
                 }
             } else {
-                const std::vector<std::uint8_t>& blob = cached.values.Blob();
-                StatementUse statement(m_statements->writeData);
-                statement->Bind(1, key).BindStaticBlob(2, blob);
+                data.emplace_back(key, &cached.values.Blob());
+                if (m_hasListed) {
+                    listedBlob = ListedValuesOf(cached.values.Blob());
+                }
+            }
+            if (!listedBlob.empty()) {
+                listed.push_back(ListedRow{cached.parent, key, std::move(listedBlob)});
+            } else if (cached.listed) {
+                StatementUse statement(m_statements->deleteListed);
+                statement->Bind(1, cached.parent).Bind(2, key);
                 statement->Step();
             }
             cached.stored = !cached.values.Empty();
-            if (m_hasListed) {
-                WriteListed(key, cached);
-            }
+            cached.listed = !listed.empty() && listed.back().key == key;
             cached.changed = false;
+        }
+        std::size_t next = 0;
+        for (; next + kRowBatch <= data.size(); next += kRowBatch) {
+            StatementUse statement(m_statements->writeDataBatch);
+            for (std::size_t i = 0; i < kRowBatch; ++i) {
+                const int first = static_cast<int>(2 * i);
+                statement->Bind(first + 1, data[next + i].first)
+                    .BindStaticBlob(first + 2, *data[next + i].second);
+            }
+            statement->Step();
+        }
+        for (; next < data.size(); ++next) {
+            StatementUse statement(m_statements->writeData);
+            statement->Bind(1, data[next].first).BindStaticBlob(2, *data[next].second);
+            statement->Step();
+        }
+        next = 0;
+        for (; next + kRowBatch <= listed.size(); next += kRowBatch) {
+            StatementUse statement(m_statements->writeListedBatch);
+            for (std::size_t i = 0; i < kRowBatch; ++i) {
+                const int first = static_cast<int>(3 * i);
+                const ListedRow& row = listed[next + i];
+                statement->Bind(first + 1, row.parent)
+                    .Bind(first + 2, row.key)
+                    .BindStaticBlob(first + 3, row.blob);
+            }
+            statement->Step();
+        }
+        for (; next < listed.size(); ++next) {
+            StatementUse statement(m_statements->writeListed);
+            statement->Bind(1, listed[next].parent)
+                .Bind(2, listed[next].key)
+                .BindStaticBlob(3, listed[next].blob);
+            statement->Step();
         }
     } catch (...) {
         // After a failure nothing of them is left to write.
@@ -789,21 +917,6 @@ void SqliteBackend::WriteCache() {
         m_cacheBytes = 0;
         throw;
     }
-}
-
-void SqliteBackend::WriteListed(std::int64_t key, CachedKey& cached) {
-    const auto listed =
-        cached.stored ? ListedValuesOf(cached.values.Blob()) : std::vector<std::uint8_t>();
-    if (!listed.empty()) {
-        StatementUse statement(m_statements->writeListed);
-        statement->Bind(1, cached.parent).Bind(2, key).BindStaticBlob(3, listed);
-        statement->Step();
-    } else if (cached.listed) {
-        StatementUse statement(m_statements->deleteListed);
-        statement->Bind(1, cached.parent).Bind(2, key);
-        statement->Step();
-    }
-    cached.listed = !listed.empty();
 }
 
 void SqliteBackend::SetValue(std::int64_t key, const RegistryValue& value, bool keepName) {

@@ -101,8 +101,9 @@ private:
     // Writes every changed key of the cache; before any statement that reads
     // the values table.
     void WriteCache();
-    // Writes the row of listed values of a key just written to vals.
-    void WriteListed(std::int64_t key, CachedKey& cached);
+    // Writes the rows of the keys CreateChild made; before any statement that
+    // reads keys.
+    void WriteKeys();
 
     SqliteDatabase m_db;
     int m_schema = 0;
@@ -124,6 +125,15 @@ private:
     // for a child of one needs no query (an import makes keys below keys it
     // made just before).
     std::unordered_set<std::int64_t> m_childless;
+    // Keys made and not yet written, and the id of the next one (0: not read yet).
+    struct PendingKey {
+        std::int64_t id;
+        std::int64_t parent;
+        std::string fold;
+        std::string name;
+    };
+    std::vector<PendingKey> m_pendingKeys;
+    std::int64_t m_nextKeyId = 0;
 };
 
 } // namespace qorvel::host

@@ -211,5 +211,38 @@ TEST(RegistryStoreTest, AWriteThatFailsLeavesNothingOfItsTransactionBehind) {
     EXPECT_EQ(store.CommitCount(), 1);
 }
 
+// Keys made in one transaction wait to be written some at a time; until then
+// the transaction finds them, lists them and deletes them as written ones.
+TEST(RegistryStoreTest, KeysMadeInOneTransactionAreSeenBeforeTheyAreWritten) {
+    qorvel::test::TempDirectory dir;
+    RegistryStore store(dir / "r.sqlite");
+    const auto many = Path("HKEY_CURRENT_USER\\Software\\Many");
+    {
+        auto writer = store.BeginWrite();
+        for (int i = 0; i < 100; ++i) {
+            const auto key = many.Child("Key " + std::to_string(i)).Child("Below");
+            ASSERT_TRUE(writer->CreateKey(key));
+            ASSERT_TRUE(writer->SetValue(key, TextValue("v", std::to_string(i))));
+            EXPECT_EQ(writer->FindKey(many.Child("KEY " + std::to_string(i))),
+                      "Key " + std::to_string(i));
+        }
+        EXPECT_EQ(writer->SubkeyNames(many).size(), 100u);
+        ASSERT_TRUE(writer->DeleteKey(many.Child("key 10")));
+        EXPECT_FALSE(writer->FindKey(many.Child("Key 10").Child("Below")));
+        ASSERT_TRUE(writer->CreateKey(many.Child("Key 10").Child("Below")));
+        ASSERT_TRUE(writer->SetValue(many.Child("Key 10").Child("Below"), TextValue("v", "again")));
+        ASSERT_TRUE(writer->CreateKey(many.Child("Key 100")));
+        writer->Commit();
+    }
+    RegistryStore reopened(dir / "r.sqlite");
+    EXPECT_EQ(reopened.SubkeyNames(many).size(), 101u);
+    for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
+             {"Key 0", "0"}, {"Key 10", "again"}, {"Key 31", "31"}, {"Key 99", "99"}}) {
+        const auto value = reopened.FindValue(many.Child(name).Child("below"), "V");
+        ASSERT_TRUE(value) << name;
+        EXPECT_EQ(ValueText(*value), text) << name;
+    }
+}
+
 } // namespace
 } // namespace qorvel::host
