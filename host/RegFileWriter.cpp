@@ -104,8 +104,7 @@ bool RegFileWriter::PutValue(std::string_view name, std::uint32_t type,
     if (type == kRegText) {
         end = Wide() ? WriteQuotedRegText16(data, start) : WriteQuotedRegText(data, start);
     }
-    Commit(end ? end : PutBinary(type, data, name, start));
-    PutAscii("\r\n");
+    Commit(PutLineEnd(end ? end : PutBinary(type, data, name, start)));
     return true;
 }
 
@@ -126,8 +125,7 @@ bool RegFileWriter::PutTextValue(std::string_view name, std::uint32_t type, std:
         throw StoreError(StoreError::Kind::Other,
                          "the store is damaged: the text of a value is no UTF-8");
     }
-    Commit(end);
-    PutAscii("\r\n");
+    Commit(PutLineEnd(end));
     return true;
 }
 
@@ -168,8 +166,8 @@ bool RegFileWriter::PutKeyLine(std::string_view path) {
 }
 
 char* RegFileWriter::PutName(std::string_view name, std::size_t dataBytes) {
-    // The name with its quotes, escapes and =, then the data.
-    const std::size_t room = 2 * name.size() + 3 + dataBytes;
+    // The name with its quotes, escapes and =, the data, and CR LF.
+    const std::size_t room = 2 * name.size() + 3 + dataBytes + 2;
     const bool wide = Wide();
     char* out = Room(wide ? 2 * room : room);
     if (name.empty()) {
@@ -186,6 +184,16 @@ char* RegFileWriter::PutName(std::string_view name, std::size_t dataBytes) {
     *out++ = '=';
     if (wide) {
         *out++ = '\0';
+    }
+    return out;
+}
+
+char* RegFileWriter::PutLineEnd(char* out) const {
+    for (const char c : {'\r', '\n'}) {
+        *out++ = c;
+        if (Wide()) {
+            *out++ = '\0';
+        }
     }
     return out;
 }

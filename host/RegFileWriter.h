@@ -47,14 +47,17 @@ private:
     // name is no UTF-8, which a UTF-16 file cannot hold.
     template <typename Put> void WriteSection(Put put);
     bool PutKeyLine(std::string_view path);
-    // "name"= with room for dataBytes of data after it (as UTF-8; twice that as
-    // UTF-16), which the caller commits; nullptr for a name that is no UTF-8.
+    // "name"= with room for dataBytes of data and CR LF after it (as UTF-8;
+    // twice that as UTF-16), which the caller commits; nullptr for a name that
+    // is no UTF-8.
     char* PutName(std::string_view name, std::size_t dataBytes);
     // A value's line; false for a name that is no UTF-8. PutTextValue takes the
     // UTF-8 text of data that is one NUL-terminated UTF-16 text, as the store
     // keeps it, and throws StoreError when it is no UTF-8.
     bool PutValue(std::string_view name, std::uint32_t type, std::span<const std::uint8_t> data);
     bool PutTextValue(std::string_view name, std::uint32_t type, std::string_view text);
+    // CR LF at out, in the room PutName made; the end.
+    char* PutLineEnd(char* out) const;
     // The dword: or hex form at out; the end.
     char* PutBinary(std::uint32_t type, std::span<const std::uint8_t> data, std::string_view name,
                     char* out);
