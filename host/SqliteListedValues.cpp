@@ -17,8 +17,14 @@ constexpr std::array<std::string_view, 5> kListedNames = {"Device ID", "Host Add
 } // namespace
 
 bool IsListedName(std::string_view name) {
-    // An ASCII name of another length cannot be one: ASCII folds to itself in
-    // length. Nearly every value is rejected so, without folding anything.
+    // No code point takes more than four bytes, and the listed names have 4 to
+    // 12: most names (a connection's tables of codes have names of two digits)
+    // are rejected by their length alone.
+    if (name.size() < 4 || name.size() > 48) {
+        return false;
+    }
+    // An ASCII name of another length cannot be one either: ASCII folds to
+    // itself in length.
     bool ascii = true;
     for (const char c : name) {
         ascii &= static_cast<unsigned char>(c) < 0x80;
