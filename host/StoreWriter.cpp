@@ -15,25 +15,54 @@ StoreWriter::~StoreWriter() {
     }
 }
 
-std::optional<std::pair<std::string, std::string>>
-StoreWriter::ConnectionOf(const RegistryPath& path) {
+namespace {
+
+// The number of names in the path of the connection key a path lies in, or 0.
+std::size_t ConnectionDepth(const RegistryPath& path) {
     static const RegistryPath parents[] = {SettingsKey(), RegistrationKey()};
     const std::string& folded = path.FoldedText();
     for (const auto& parent : parents) {
         const std::string& prefix = parent.FoldedText();
         if (path.Names().size() > parent.Names().size() && folded.size() > prefix.size() &&
             folded[prefix.size()] == '\\' && folded.compare(0, prefix.size(), prefix) == 0) {
-            const std::string& name = path.Names()[parent.Names().size()];
-            return std::pair{RegistryPath::Fold(name), name};
+            return parent.Names().size() + 1;
         }
     }
-    return std::nullopt;
+    return 0;
+}
+
+} // namespace
+
+std::optional<std::pair<std::string, std::string>>
+StoreWriter::ConnectionOf(const RegistryPath& path) {
+    const std::size_t depth = ConnectionDepth(path);
+    if (depth == 0) {
+        return std::nullopt;
+    }
+    const std::string& name = path.Names()[depth - 1];
+    return std::pair{RegistryPath::Fold(name), name};
 }
 
 void StoreWriter::Touch(const RegistryPath& path) {
-    if (auto connection = ConnectionOf(path)) {
-        m_touched.insert(std::move(*connection));
+    // An import writes a connection's keys one after another: a path within the
+    // connection marked last needs no look-up.
+    const std::string& folded = path.FoldedText();
+    if (!m_lastTouched.empty() && folded.starts_with(m_lastTouched) &&
+        (folded.size() == m_lastTouched.size() || folded[m_lastTouched.size()] == '\\')) {
+        return;
     }
+    const std::size_t depth = ConnectionDepth(path);
+    if (depth == 0) {
+        return;
+    }
+    const std::string& name = path.Names()[depth - 1];
+    m_touched.try_emplace(RegistryPath::Fold(name), name);
+    // The connection key's folded path: the folded text to the end of its level.
+    std::size_t end = folded.find('\\');
+    for (std::size_t level = 0; level < depth && end != std::string::npos; ++level) {
+        end = folded.find('\\', end + 1);
+    }
+    m_lastTouched.assign(folded, 0, end == std::string::npos ? folded.size() : end);
 }
 
 std::optional<StoredKey> StoreWriter::Resolve(const RegistryPath& key) {

@@ -58,6 +58,7 @@ private:
     // The keys CreateKey made, whose children the cache knows while it lasts.
     std::unordered_set<std::int64_t> m_created;
     std::map<std::string, std::string> m_touched;
+    std::string m_lastTouched; // the folded path of the connection key Touch marked last
     // The key SetValue wrote to last (folded path; empty for none), and its id.
     std::string m_lastKey;
     std::int64_t m_lastId = 0;

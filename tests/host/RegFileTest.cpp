@@ -431,6 +431,33 @@ TEST_F(RegFileTest, TheStoreWriterTakesAFileAsAWriteSetDoes) {
     }
     EXPECT_EQ(test::DumpRegistry(byWriter), test::DumpRegistry(bySet));
     EXPECT_NE(test::DumpRegistry(byWriter).find("Again"), std::string::npos);
+
+    // Every connection the file writes is marked for a new version, however its
+    // keys and those of others follow one another.
+    const std::string settings = "HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane\\";
+    const std::string registration =
+        "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\WBT\\Clients\\Registration\\TAVEK\\Connections\\";
+    const std::string connections = Lines({
+        "REGEDIT4",
+        "[" + registration + "One]",
+        "[" + settings + "One]",
+        "\"a\"=\"1\"",
+        "[" + settings + "One\\Sub]",
+        "[" + settings + "Onex]",
+        "[" + settings + "Two\\Sub]",
+        "[" + settings + "one\\Sub\\Deeper]",
+        "[" + registration + "Three]",
+        "[" + settings + "Two]",
+        "\"b\"=\"2\"",
+    });
+    auto writer = byWriter.BeginWrite();
+    StoreWriterSink sink(*writer);
+    ASSERT_FALSE(RegFileReader(sink).Read(connections));
+    std::string touched;
+    for (const auto& [folded, name] : writer->Touched()) {
+        touched += folded + "=" + name + " ";
+    }
+    EXPECT_EQ(touched, "ONE=One ONEX=Onex THREE=Three TWO=Two ");
 }
 
 TEST_F(RegFileTest, DeletesKeyTreesAndValues) {
