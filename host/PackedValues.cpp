@@ -187,6 +187,12 @@ PackedValuesReader PackedValuesReader::Entries(std::span<const std::uint8_t> ent
 }
 
 std::uint64_t PackedValuesReader::Number() {
+    // Nearly every length and type is below 128: one byte.
+    if (!m_rest.empty() && m_rest[0] < 0x80) {
+        const std::uint64_t number = m_rest[0];
+        m_rest = m_rest.subspan(1);
+        return number;
+    }
     std::uint64_t number = 0;
     for (int shift = 0; shift < 64; shift += 7) {
         if (m_rest.empty()) {

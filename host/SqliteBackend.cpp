@@ -496,13 +496,32 @@ std::vector<ChildWithValues> SqliteBackend::ReadChildValues(std::int64_t parent,
         m_version2->ChildValues(parent, names, result, positions);
         return result;
     }
-    // The children by id, to find each row's child.
+    // The rows come by child id. Children made in the order of their names (an
+    // import, connections added one by one) are listed by id already: each row's
+    // child is then found by walking the listing along; in any other order, by
+    // halves in the children sorted by id.
+    const bool byIdAlready = std::is_sorted(
+        result.begin(), result.end(),
+        [](const ChildWithValues& a, const ChildWithValues& b) { return a.id < b.id; });
     std::vector<std::pair<std::int64_t, std::size_t>> byId;
-    byId.reserve(result.size());
-    for (std::size_t i = 0; i < result.size(); ++i) {
-        byId.emplace_back(result[i].id, i);
+    if (!byIdAlready) {
+        byId.reserve(result.size());
+        for (std::size_t i = 0; i < result.size(); ++i) {
+            byId.emplace_back(result[i].id, i);
+        }
+        std::sort(byId.begin(), byId.end());
     }
-    std::sort(byId.begin(), byId.end());
+    std::size_t walk = 0;
+    const auto childOf = [&](std::int64_t id) -> ChildWithValues* {
+        if (byIdAlready) {
+            while (walk < result.size() && result[walk].id < id) {
+                ++walk;
+            }
+            return walk < result.size() && result[walk].id == id ? &result[walk] : nullptr;
+        }
+        const auto it = std::lower_bound(byId.begin(), byId.end(), std::pair{id, std::size_t{0}});
+        return it != byId.end() && it->first == id ? &result[it->second] : nullptr;
+    };
     const bool allListed =
         m_hasListed && std::all_of(names.begin(), names.end(),
                                    [](const std::string& name) { return IsListedName(name); });
@@ -511,18 +530,19 @@ std::vector<ChildWithValues> SqliteBackend::ReadChildValues(std::int64_t parent,
     StatementUse statement(allListed ? m_statements->listedData : m_statements->childData);
     statement->Bind(1, parent);
     while (statement->Step()) {
-        const std::int64_t id = statement->Int(0);
-        const auto it = std::lower_bound(byId.begin(), byId.end(), std::pair{id, std::size_t{0}});
-        if (it == byId.end() || it->first != id) {
+        auto* child = childOf(statement->Int(0));
+        if (!child) {
             continue;
         }
-        auto& values = result[it->second].values;
+        auto& values = child->values;
         std::size_t found = 0;
         PackedValuesReader reader(statement->BlobView(1));
         PackedValue value;
         while (found < names.size() && reader.Next(value)) {
             for (std::size_t i = 0; i < names.size(); ++i) {
-                if (!values[i] && text::EqualsNoCaseUtf8(value.name, names[i])) {
+                // The name as asked, as it nearly always is stored, needs no folding.
+                if (!values[i] &&
+                    (value.name == names[i] || text::EqualsNoCaseUtf8(value.name, names[i]))) {
                     values[i] = value.ToValue();
                     ++found;
                 }
