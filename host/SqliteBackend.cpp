@@ -228,6 +228,16 @@ void SqliteBackend::OpenSchema(int busyTimeoutMs) {
         // writes (twice: to the log, then to the database) a quarter as many
         // pages; the size counts only while the file is still empty.
         m_db.Exec("PRAGMA page_size = 16384");
+        // An empty file is made in the write-ahead log's mode from the start:
+        // its first transaction then syncs the log once instead of a rollback
+        // journal and the file several times. A file with pages is left in its
+        // mode until it is known to be a store.
+        SqliteStatement pages(m_db.Handle(), "PRAGMA page_count");
+        if (pages.Step() && pages.Int(0) == 0) {
+            pages.Reset();
+            UseWriteAheadLog(busyTimeoutMs);
+        }
+        pages.Reset();
         m_db.Exec("BEGIN IMMEDIATE");
         try {
             m_schema = ReadSchemaVersion();
