@@ -65,7 +65,17 @@ void StoreWriter::Touch(const RegistryPath& path) {
     m_lastTouched.assign(folded, 0, end == std::string::npos ? folded.size() : end);
 }
 
+void StoreWriter::BoundCache() {
+    // The keys of a large import are met once each, in the order of the file:
+    // the cache is dropped when full rather than holding every key of it.
+    if (m_cache.size() >= kCachedKeys) {
+        m_cache.clear();
+        m_created.clear();
+    }
+}
+
 std::optional<StoredKey> StoreWriter::Resolve(const RegistryPath& key) {
+    BoundCache();
     return ResolveCachedKey(m_backend, key, m_cache);
 }
 
@@ -99,6 +109,7 @@ bool StoreWriter::CreateKey(const RegistryPath& key) {
     if (key.IsRoot()) {
         return false;
     }
+    BoundCache();
     const std::string& folded = key.FoldedText();
     if (const auto it = m_cache.find(folded); it != m_cache.end() && it->second) {
         return true;

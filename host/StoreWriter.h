@@ -49,6 +49,9 @@ public:
 
 private:
     std::optional<StoredKey> Resolve(const RegistryPath& key);
+    void BoundCache();
+
+    static constexpr std::size_t kCachedKeys = 16384;
     void Touch(const RegistryPath& path);
 
     StoreBackend& m_backend;

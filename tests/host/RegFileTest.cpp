@@ -416,21 +416,39 @@ TEST_F(RegFileTest, TheStoreWriterTakesAFileAsAWriteSetDoes) {
         "[HKEY_CURRENT_USER]",
         "\"root\"=\"8\"",
     });
-    RegistryStore bySet(m_dir / "set.sqlite");
-    RegistryStore byWriter(m_dir / "writer.sqlite");
-    for (auto* store : {&bySet, &byWriter}) {
-        ASSERT_FALSE(ImportInto(*store, seed));
+    // More keys than the writer keeps found at once, and then the first of them
+    // written again.
+    std::vector<std::string> many = {"REGEDIT4"};
+    for (int i = 0; i < 20000; ++i) {
+        many.push_back("[HKEY_CURRENT_USER\\Many\\G" + std::to_string(i / 100) + "\\K" +
+                       std::to_string(i) + "]");
+        many.emplace_back("\"v\"=\"1\"");
     }
-    ASSERT_FALSE(ImportInto(bySet, file));
-    {
-        auto writer = byWriter.BeginWrite();
-        StoreWriterSink sink(*writer);
-        const auto error = RegFileReader(sink).Read(file);
-        ASSERT_FALSE(error) << error->line << ": " << error->message;
-        writer->Commit();
+    many.emplace_back("[HKEY_CURRENT_USER\\many\\g0\\k1\\Below]");
+    many.emplace_back("[HKEY_CURRENT_USER\\Many\\G0\\K2]");
+    many.emplace_back("\"w\"=\"2\"");
+    const std::string manyKeys = Lines(many);
+    for (const auto& [name, text] :
+         {std::pair<const char*, const std::string&>{"changes", file}, {"many keys", manyKeys}}) {
+        SCOPED_TRACE(name);
+        const std::string prefix = m_dir / name;
+        RegistryStore bySet(prefix + "set.sqlite");
+        RegistryStore byWriter(prefix + "writer.sqlite");
+        for (auto* store : {&bySet, &byWriter}) {
+            ASSERT_FALSE(ImportInto(*store, seed));
+        }
+        ASSERT_FALSE(ImportInto(bySet, text));
+        {
+            auto writer = byWriter.BeginWrite();
+            StoreWriterSink sink(*writer);
+            const auto error = RegFileReader(sink).Read(text);
+            ASSERT_FALSE(error) << error->line << ": " << error->message;
+            writer->Commit();
+        }
+        const std::string dump = test::DumpRegistry(byWriter);
+        EXPECT_EQ(dump, test::DumpRegistry(bySet));
+        EXPECT_NE(dump.find(&text == &file ? "Again" : "Below"), std::string::npos);
     }
-    EXPECT_EQ(test::DumpRegistry(byWriter), test::DumpRegistry(bySet));
-    EXPECT_NE(test::DumpRegistry(byWriter).find("Again"), std::string::npos);
 
     // Every connection the file writes is marked for a new version, however its
     // keys and those of others follow one another.
@@ -450,7 +468,8 @@ TEST_F(RegFileTest, TheStoreWriterTakesAFileAsAWriteSetDoes) {
         "[" + settings + "Two]",
         "\"b\"=\"2\"",
     });
-    auto writer = byWriter.BeginWrite();
+    RegistryStore marked(m_dir / "marked.sqlite");
+    auto writer = marked.BeginWrite();
     StoreWriterSink sink(*writer);
     ASSERT_FALSE(RegFileReader(sink).Read(connections));
     std::string touched;
