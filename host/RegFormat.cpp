@@ -118,11 +118,16 @@ std::size_t MaxRegDataBytes(std::size_t size) {
 
 char* WriteQuotedRegString(std::string_view text, char* out) {
     *out++ = '"';
-    for (const char c : text) {
-        if (c == '\\' || c == '"') {
-            *out++ = '\\';
+    // Runs without a character to escape are copied whole.
+    for (std::size_t start = 0;;) {
+        const std::size_t end = FindEscape(text, start);
+        out = PutAscii(text.substr(start, end - start), out);
+        if (end == text.size()) {
+            break;
         }
-        *out++ = c;
+        *out++ = '\\';
+        *out++ = text[end];
+        start = end + 1;
     }
     *out++ = '"';
     return out;

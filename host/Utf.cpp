@@ -287,6 +287,16 @@ std::optional<std::string> Utf16LeToUtf8(const std::uint8_t* bytes, std::size_t 
 bool IsValidUtf8(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
+        // ASCII, nearly all registry text, is passed 8 bytes at a time.
+        for (std::uint64_t word = 0; pos + 8 <= text.size(); pos += 8) {
+            std::memcpy(&word, text.data() + pos, 8);
+            if ((word & 0x8080808080808080) != 0) {
+                break;
+            }
+        }
+        if (pos == text.size()) {
+            break;
+        }
         if (static_cast<unsigned char>(text[pos]) < 0x80) {
             ++pos;
         } else if (!DecodeUtf8(text, pos)) {
