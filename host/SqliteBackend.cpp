@@ -562,6 +562,84 @@ std::vector<ChildWithValues> SqliteBackend::ReadChildValues(std::int64_t parent,
     return result;
 }
 
+bool SqliteBackend::ListedChildValue(std::int64_t parent, const std::string& name,
+                                     const std::vector<StoredKey>& listed,
+                                     std::vector<std::optional<RegistryValue>>& values) {
+    if (m_version1 || m_version2) {
+        return false;
+    }
+    WriteCache();
+    const bool own = !m_reading && !m_writing;
+    if (own) {
+        BeginRead();
+    }
+    try {
+        ReadListedChildValue(parent, name, listed, values);
+    } catch (...) {
+        if (own) {
+            EndRead();
+        }
+        throw;
+    }
+    if (own) {
+        EndRead();
+    }
+    return true;
+}
+
+void SqliteBackend::ReadListedChildValue(std::int64_t parent, const std::string& name,
+                                         const std::vector<StoredKey>& listed,
+                                         std::vector<std::optional<RegistryValue>>& values) {
+    values.assign(listed.size(), std::nullopt);
+    if (listed.empty()) {
+        return;
+    }
+    // As ReadChildValues finds each row's child: along the listing when it is
+    // in the order of the ids, else by halves in the children sorted by id.
+    const bool byIdAlready =
+        std::is_sorted(listed.begin(), listed.end(),
+                       [](const StoredKey& a, const StoredKey& b) { return a.id < b.id; });
+    std::vector<std::pair<std::int64_t, std::size_t>> byId;
+    if (!byIdAlready) {
+        byId.reserve(listed.size());
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            byId.emplace_back(listed[i].id, i);
+        }
+        std::sort(byId.begin(), byId.end());
+    }
+    std::size_t walk = 0;
+    StatementUse statement(m_hasListed && IsListedName(name) ? m_statements->listedData
+                                                             : m_statements->childData);
+    statement->Bind(1, parent);
+    while (statement->Step()) {
+        const std::int64_t id = statement->Int(0);
+        std::size_t at = listed.size();
+        if (byIdAlready) {
+            while (walk < listed.size() && listed[walk].id < id) {
+                ++walk;
+            }
+            if (walk < listed.size() && listed[walk].id == id) {
+                at = walk;
+            }
+        } else if (const auto it =
+                       std::lower_bound(byId.begin(), byId.end(), std::pair{id, std::size_t{0}});
+                   it != byId.end() && it->first == id) {
+            at = it->second;
+        }
+        if (at == listed.size()) {
+            continue;
+        }
+        PackedValuesReader reader(statement->BlobView(1));
+        PackedValue value;
+        while (reader.Next(value)) {
+            if (value.name == name || text::EqualsNoCaseUtf8(value.name, name)) {
+                values[at] = value.ToValue();
+                break;
+            }
+        }
+    }
+}
+
 struct SqliteBackend::KeyScan {
     std::vector<StoredKey> rows; // every key but the roots, by parent and folded name
     std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>> children; // [begin, end)

@@ -48,6 +48,9 @@ public:
     std::vector<ChildWithValues> ChildValues(std::int64_t parent,
                                              const std::vector<std::string>& names,
                                              const std::vector<StoredKey>* listed) override;
+    bool ListedChildValue(std::int64_t parent, const std::string& name,
+                          const std::vector<StoredKey>& listed,
+                          std::vector<std::optional<RegistryValue>>& values) override;
     std::vector<SubtreeKey> Subtree(std::int64_t top) override;
     std::int64_t ChangeCount() override;
 
@@ -85,6 +88,9 @@ private:
     std::vector<ChildWithValues> ReadChildValues(std::int64_t parent,
                                                  const std::vector<std::string>& names,
                                                  const std::vector<StoredKey>* listed);
+    void ReadListedChildValue(std::int64_t parent, const std::string& name,
+                              const std::vector<StoredKey>& listed,
+                              std::vector<std::optional<RegistryValue>>& values);
     // Makes the folded names anew after a change of the case table, inside the
     // open write transaction.
     void RefoldNames();

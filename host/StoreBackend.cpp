@@ -11,6 +11,11 @@ void StoreBackend::KeyBlob(std::int64_t key, std::vector<std::uint8_t>& blob) {
     blob = values.empty() ? std::vector<std::uint8_t>{} : PackValues(values);
 }
 
+bool StoreBackend::ListedChildValue(std::int64_t, const std::string&, const std::vector<StoredKey>&,
+                                    std::vector<std::optional<RegistryValue>>&) {
+    return false;
+}
+
 std::vector<SubtreeKey> StoreBackend::Subtree(std::int64_t top) {
     std::vector<SubtreeKey> keys;
     // The children still to visit on each level, kept on the heap: a tree of any

@@ -63,6 +63,14 @@ public:
     virtual std::vector<ChildWithValues> ChildValues(std::int64_t parent,
                                                      const std::vector<std::string>& names,
                                                      const std::vector<StoredKey>* listed) = 0;
+    // The value of one name of every child in listed (parent's children as a
+    // Children call gave them), into values in that order, nullopt where a child
+    // has none, all from one state of the store: for a back end that reads them
+    // without making a row for each child. false (this one) when it does not; ask
+    // ChildValues then.
+    virtual bool ListedChildValue(std::int64_t parent, const std::string& name,
+                                  const std::vector<StoredKey>& listed,
+                                  std::vector<std::optional<RegistryValue>>& values);
     // Every key below top, parents first and each key's children in the order of
     // Children. This one asks Children of every key; a back end may read them all
     // at once instead.

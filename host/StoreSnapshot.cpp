@@ -178,6 +178,17 @@ void StoreSnapshot::ReadChildValues(std::int64_t parent, const std::vector<std::
         return;
     }
     const auto listing = m_listings.find(parent);
+    if (missing.size() == 1 && listing != m_listings.end()) {
+        // One value of every listed child, as the Local Port allocation reads it:
+        // straight into its place where the back end can.
+        ChildValueRead read;
+        if (m_backend.ListedChildValue(parent, missing.front(), listing->second.children,
+                                       read.values)) {
+            read.present.assign(read.values.size(), true);
+            m_childValues[{parent, missingFolded.front()}] = std::move(read);
+            return;
+        }
+    }
     auto children = m_backend.ChildValues(
         parent, missing, listing != m_listings.end() ? &listing->second.children : nullptr);
     // Each child's values where the listing has it: the back end answers in the
