@@ -87,6 +87,21 @@ bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
 }
 
 int StringToInt(const CString& text, int defaultValue) {
+    // Up to nine plain digits, as the registry's numbers nearly all are, give
+    // what strtol gives them, without its locale and sign handling.
+    if (!text.empty() && text.size() <= 9) {
+        int digits = 0;
+        for (const char c : text) {
+            if (c < '0' || c > '9') {
+                digits = -1;
+                break;
+            }
+            digits = digits * 10 + (c - '0');
+        }
+        if (digits >= 0) {
+            return digits;
+        }
+    }
     int value = 0;
     return ParseLong(text, 10, value) ? value : defaultValue;
 }

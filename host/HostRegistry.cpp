@@ -38,14 +38,16 @@ std::vector<std::uint8_t> NameList(const std::vector<std::string>& names) {
     }
     list.reserve(size);
     for (const auto& name : names) {
-        // ASCII, as nearly every name is, is its units' low bytes.
+        // ASCII, as nearly every name is, is its units' low bytes, written into
+        // room that is zero already.
         if (std::all_of(name.begin(), name.end(),
                         [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-            for (const char c : name) {
-                list.push_back(static_cast<std::uint8_t>(c));
-                list.push_back(0);
+            const std::size_t at = list.size();
+            list.resize(at + (name.size() + 1) * 2);
+            std::uint8_t* out = list.data() + at;
+            for (std::size_t i = 0; i < name.size(); ++i) {
+                out[2 * i] = static_cast<std::uint8_t>(name[i]);
             }
-            list.insert(list.end(), {0, 0});
             continue;
         }
         const auto units = Utf8ToUtf16(name);
