@@ -34,8 +34,11 @@ int PortOf(const char* text) {
 int PortOf(const RegistryValue& value) {
     // Short ASCII text, as a port is, is read in place; any other as ValueText
     // reads it.
+    // Plain digits, as nearly every port is, are counted up on the way.
     char text[32];
     std::size_t length = 0;
+    long number = 0;
+    bool digits = true;
     const auto& data = value.data;
     for (std::size_t at = 0; at + 1 < data.size(); at += 2) {
         if (data[at + 1] != 0 || data[at] >= 0x80 || length + 1 == sizeof text) {
@@ -45,6 +48,13 @@ int PortOf(const RegistryValue& value) {
             break;
         }
         text[length++] = static_cast<char>(data[at]);
+        digits = digits && data[at] >= '0' && data[at] <= '9' && length <= 9;
+        if (digits) {
+            number = number * 10 + (data[at] - '0');
+        }
+    }
+    if (digits && length > 0 && length <= 9) {
+        return number >= 1 && number <= kHighestPort ? static_cast<int>(number) : 0;
     }
     text[length] = '\0';
     return PortOf(text);

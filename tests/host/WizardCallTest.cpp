@@ -269,5 +269,36 @@ TEST_F(WizardCallTest, APortThatAnotherConnectionHoldsMovesToTheLowestFreeOne) {
     }
 }
 
+// Ports as decimal text in any form strtol reads whole count as taken; text
+// that is no whole number holds no port.
+TEST_F(WizardCallTest, PortsWrittenInOtherFormsCountAsTaken) {
+    qorvel::test::TempDirectory dir;
+    RegistryStore store(dir / "r.sqlite");
+    ASSERT_EQ(RunWizardCall(store, "",
+                            [](const char*, const RegistryHostTable* t) {
+                                SetString(t, kKey + "\\A", "Local Port", "+35600");
+                                SetString(t, kKey + "\\B", "Local Port", "035601");
+                                SetString(t, kKey + "\\C", "Local Port", " 35602");
+                                SetString(t, kKey + "\\D", "Local Port", "35603x");
+                                SetString(t, kKey + "\\E", "Local Port", "0000000035604");
+                                return 0;
+                            })
+                  .status,
+              WizardOutcome::Status::Applied);
+    for (const bool readsEveryPort : {true, false}) {
+        SCOPED_TRACE(readsEveryPort);
+        const auto outcome = RunWizardCall(store, "", [&](const char*, const RegistryHostTable* t) {
+            if (readsEveryPort) {
+                ReadEveryPort(t);
+            }
+            SetString(t, kKey + "\\New", "Local Port", "35600");
+            return 0;
+        });
+        ASSERT_EQ(outcome.status, WizardOutcome::Status::Applied);
+        EXPECT_EQ(PortIn(store, "New"), 35603);
+        EXPECT_EQ(outcome.portsMoved, std::vector<std::string>{"New"});
+    }
+}
+
 } // namespace
 } // namespace qorvel::host
