@@ -288,7 +288,7 @@ Cell StatusCell(char32_t ch) {
 }
 } // namespace
 
-void TerminalBackend::DrawStatus(int row, int cols, bool tooSmall) {
+void TerminalBackend::DrawStatus(Cell* row, int cols, bool tooSmall) {
     std::string text;
     if (tooSmall) {
         // Short enough for a narrow terminal; the longer form where it fits.
@@ -314,8 +314,7 @@ void TerminalBackend::DrawStatus(int row, int cols, bool tooSmall) {
     const int end = tooSmall ? cols : start + static_cast<int>(text.size());
     for (int col = start; col < end; ++col) {
         const size_t i = static_cast<size_t>(col - start);
-        m_picture.At(col, row) =
-            StatusCell(i < text.size() ? static_cast<char32_t>(text[i]) : U' ');
+        row[col] = StatusCell(i < text.size() ? static_cast<char32_t>(text[i]) : U' ');
     }
 }
 
@@ -327,33 +326,41 @@ void TerminalBackend::Draw() {
     const int shownRows =
         std::max(std::min(m_screen.Rows(), (tooSmall ? termRows - 1 : termRows) - top), 0);
     const int shownCols = std::min(m_screen.Cols(), termCols);
-    if (m_picture.Cols() != termCols || m_picture.Rows() != termRows) {
-        m_picture.Resize(termCols, termRows);
-    }
-    for (int row = top; row < termRows; ++row) {
+    const int statusRow = tooSmall ? termRows - 1 : std::max(top + shownRows - 1, 0);
+    const bool status = tooSmall || m_cursor == Cursor::Wait;
+    m_pCanvas->Begin(termCols, termRows);
+    m_row.resize(static_cast<size_t>(termCols));
+    for (int row = 0; row < termRows && termCols > 0; ++row) {
         const int from = row - top;
-        for (int col = 0; col < termCols; ++col) {
-            m_picture.At(col, row) =
-                from < shownRows && col < shownCols ? m_screen.At(col, from) : Cell{};
+        const bool onScreen = from >= 0 && from < shownRows;
+        if (onScreen && m_screen.Cols() == termCols && !(status && row == statusRow)) {
+            // A whole row of the windows' screen, as it is.
+            m_pCanvas->ShowRow(row, &m_screen.At(0, from));
+            continue;
         }
-        // A wide character that the edge cuts in half is not shown.
-        if (from < shownRows && shownCols > 0 &&
-            m_picture.At(shownCols - 1, row).ch != kWideCharTail && shownCols < m_screen.Cols() &&
-            m_screen.At(shownCols, from).ch == kWideCharTail) {
-            m_picture.At(shownCols - 1, row).ch = U' ';
+        if (row < top) {
+            const std::u32string help = DecodeUtf8(m_strKeyHelp);
+            for (int col = 0; col < termCols; ++col) {
+                const auto i = static_cast<size_t>(col);
+                m_row[i] = StatusCell(i < help.size() ? help[i] : U' ');
+            }
+        } else {
+            for (int col = 0; col < termCols; ++col) {
+                m_row[static_cast<size_t>(col)] =
+                    onScreen && col < shownCols ? m_screen.At(col, from) : Cell{};
+            }
+            // A wide character that the edge cuts in half is not shown.
+            if (onScreen && shownCols > 0 &&
+                m_row[static_cast<size_t>(shownCols - 1)].ch != kWideCharTail &&
+                shownCols < m_screen.Cols() && m_screen.At(shownCols, from).ch == kWideCharTail) {
+                m_row[static_cast<size_t>(shownCols - 1)].ch = U' ';
+            }
         }
-    }
-    if (top > 0 && termCols > 0) {
-        const std::u32string help = DecodeUtf8(m_strKeyHelp);
-        for (int col = 0; col < termCols; ++col) {
-            const auto i = static_cast<size_t>(col);
-            m_picture.At(col, 0) = StatusCell(i < help.size() ? help[i] : U' ');
+        if (status && row == statusRow) {
+            DrawStatus(m_row.data(), termCols, tooSmall);
         }
+        m_pCanvas->ShowRow(row, m_row.data());
     }
-    if (termRows > 0 && termCols > 0) {
-        DrawStatus(tooSmall ? termRows - 1 : std::max(top + shownRows - 1, 0), termCols, tooSmall);
-    }
-    m_pCanvas->Show(m_picture);
     const bool caretShown = m_caret && m_cursor != Cursor::Wait && m_caret->x >= 0 &&
                             m_caret->y >= 0 && m_caret->x < shownCols && m_caret->y < shownRows;
     if (caretShown) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/backends/Backend.h"
 #include "platform/backends/KeyNames.h"
@@ -51,7 +52,8 @@ public:
 private:
     // Puts the terminal's picture together and writes what changed.
     void Draw();
-    void DrawStatus(int row, int cols, bool tooSmall);
+    // Writes the status line's text into row, a row of cols cells.
+    void DrawStatus(Cell* row, int cols, bool tooSmall);
     // The terminal changed size: ncurses learns the new one, everything is drawn again.
     void Resized();
     // False for a click on a cell the key-help row or the status line covers;
@@ -69,9 +71,10 @@ private:
     std::unique_ptr<TerminalKeys> m_pKeys;
     bool m_bInputEnded = false;
     std::unique_ptr<TerminalCanvas> m_pCanvas;
-    // The windows' screen as last presented, and the terminal's picture made of it.
+    // The windows' screen as last presented, and a row of the terminal's
+    // picture where it is not one of that screen's rows as it is.
     Screen m_screen;
-    Screen m_picture;
+    std::vector<Cell> m_row;
     bool m_bCaretShown = false;
     std::string m_strKeyHelp;
     std::optional<CPoint> m_caret;

@@ -2,6 +2,19 @@
 
 #include <algorithm>
 
+namespace {
+
+// Where the parts of a look sit in its packed number.
+constexpr int kWideBit = 21;
+constexpr int kPairShift = 22;
+constexpr int kAttrShift = 42;
+constexpr uint64_t kPairMask = (uint64_t{1} << 20) - 1;
+constexpr uint64_t kCharMask = (uint64_t{1} << kWideBit) - 1;
+// The character bits of the second cell of a wide character: above every character.
+constexpr uint64_t kTailMark = kCharMask;
+
+} // namespace
+
 TerminalCanvas::TerminalCanvas(const TerminalAbilities& abilities) : m_look(abilities) {}
 
 int TerminalCanvas::PairOf(int fg, int bg) {
@@ -9,61 +22,95 @@ int TerminalCanvas::PairOf(int fg, int bg) {
         return 0;
     }
     const uint32_t key = (static_cast<uint32_t>(fg) << 16) | static_cast<uint32_t>(bg);
-    if (const auto it = m_pairs.find(key); it != m_pairs.end()) {
-        return it->second;
+    if (key == m_lastPairKey) {
+        return m_nLastPair;
     }
-    const int pair = std::max(alloc_pair(fg, bg), 0);
-    m_pairs.emplace(key, pair);
+    int pair = 0;
+    if (const auto it = m_pairs.find(key); it != m_pairs.end()) {
+        pair = it->second;
+    } else {
+        pair = std::max(alloc_pair(fg, bg), 0);
+        m_pairs.emplace(key, pair);
+    }
+    m_lastPairKey = key;
+    m_nLastPair = pair;
     return pair;
 }
 
-void TerminalCanvas::Write(int col, int row, const Written& cell) {
-    const wchar_t text[2] = {cell.look.ch, L'\0'};
-    cchar_t cc{};
-    int pair = PairOf(cell.look.fg, cell.look.bg);
-    setcchar(&cc, text, cell.look.attrs, 0, &pair);
-    mvwadd_wch(stdscr, row, col, &cc);
-    if (cell.wide && cell.look.ch < 0x80) {
-        // An ASCII stand-in for a wide character: two keep the columns after it in place.
-        mvwadd_wch(stdscr, row, col + 1, &cc);
+TerminalCanvas::Packed TerminalCanvas::Pack(const CellLook& look, bool wide) {
+    const auto pair = static_cast<uint64_t>(PairOf(look.fg, look.bg)) & kPairMask;
+    // The colour bits of attr_t carry no meaning here: the pair is kept on its own.
+    const uint64_t attrs = static_cast<uint64_t>(look.attrs & ~A_COLOR) >> 8;
+    return (static_cast<uint64_t>(look.ch) & kCharMask) |
+           (static_cast<uint64_t>(wide) << kWideBit) | (pair << kPairShift) | (attrs << kAttrShift);
+}
+
+void TerminalCanvas::Begin(int cols, int rows) {
+    if (m_bValid && cols == m_nCols && rows == m_nRows) {
+        return;
+    }
+    werase(stdscr);
+    m_nCols = std::max(cols, 0);
+    m_nRows = std::max(rows, 0);
+    m_written.assign(static_cast<size_t>(m_nCols) * static_cast<size_t>(m_nRows), kUnknown);
+    m_run.reserve(static_cast<size_t>(m_nCols));
+    m_bValid = true;
+}
+
+void TerminalCanvas::Flush(int row) {
+    if (!m_run.empty()) {
+        mvwadd_wchnstr(stdscr, row, m_nRunStart, m_run.data(), static_cast<int>(m_run.size()));
+        m_run.clear();
     }
 }
 
-void TerminalCanvas::Show(const Screen& picture) {
-    const int cols = picture.Cols();
-    if (!m_bValid || m_shown.Cols() != cols || m_shown.Rows() != picture.Rows()) {
-        werase(stdscr);
-        m_shown.Resize(cols, picture.Rows());
-        for (int row = 0; row < m_shown.Rows(); ++row) {
-            for (int col = 0; col < cols; ++col) {
-                m_shown.At(col, row).ch = kWideCharTail; // differs from every real cell
-            }
-        }
-        Written unknown;
-        unknown.look.ch = L'\0'; // never a cell's look: every cell is written
-        m_written.assign(static_cast<size_t>(cols * picture.Rows()), unknown);
-        m_bValid = true;
+void TerminalCanvas::ShowRow(int row, const Cell* cells) {
+    if (row < 0 || row >= m_nRows) {
+        return;
     }
-    for (int row = 0; row < picture.Rows(); ++row) {
-        const Cell* cells = &picture.At(0, row);
-        if (cols == 0 || std::equal(cells, cells + cols, &m_shown.At(0, row))) {
+    const int cols = m_nCols;
+    Packed* written = &m_written[static_cast<size_t>(row) * static_cast<size_t>(cols)];
+    m_run.clear();
+    // The look the prototype below was made for.
+    attr_t protoAttrs = 0;
+    int protoPair = -1;
+    cchar_t proto{};
+    for (int col = 0; col < cols; ++col) {
+        const bool wide =
+            col + 1 < cols && cells[col + 1].ch == kWideCharTail && cells[col].ch != kWideCharTail;
+        // A cell's look may depend on its neighbours: every cell of the row is looked at.
+        const CellLook look = m_look.Of(cells, cols, col, wide);
+        const Packed packed = Pack(look, wide);
+        const int width = wide ? 2 : 1;
+        if (packed == written[col]) {
+            Flush(row);
+            col += width - 1;
             continue;
         }
-        // A cell's look may depend on its neighbours: the whole changed row is looked at.
-        for (int col = 0; col < cols; ++col) {
-            const bool wide = col + 1 < cols && cells[col + 1].ch == kWideCharTail &&
-                              cells[col].ch != kWideCharTail;
-            Written cell{m_look.Of(cells, cols, col, wide), wide};
-            Written& before = m_written[static_cast<size_t>(row * cols + col)];
-            if (cell != before) {
-                Write(col, row, cell);
-                before = cell;
-            }
-            if (wide) {
-                m_written[static_cast<size_t>(row * cols + col + 1)] = cell;
-                ++col;
-            }
+        if (m_run.empty()) {
+            m_nRunStart = col;
         }
-        std::copy(cells, cells + cols, &m_shown.At(0, row));
+        written[col] = packed;
+        if (wide) {
+            // Never a look of its own: whatever comes to stand there later is written.
+            written[col + 1] = packed | kTailMark;
+        }
+        const int pair = static_cast<int>((packed >> kPairShift) & kPairMask);
+        if (pair != protoPair || look.attrs != protoAttrs) {
+            const wchar_t blank[2] = {L' ', L'\0'};
+            int extended = pair;
+            setcchar(&proto, blank, look.attrs, 0, &extended);
+            protoPair = pair;
+            protoAttrs = look.attrs;
+        }
+        cchar_t cc = proto;
+        cc.chars[0] = look.ch;
+        m_run.push_back(cc);
+        if (wide && look.ch < 0x80) {
+            // An ASCII stand-in for a wide character: two keep the columns after it in place.
+            m_run.push_back(cc);
+        }
+        col += width - 1;
     }
+    Flush(row);
 }
