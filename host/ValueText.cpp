@@ -37,27 +37,6 @@ std::string ValueText(const RegistryValue& value) {
     return Utf16ToUtf8(units).value_or(std::string());
 }
 
-std::optional<std::string> QuotableText(const RegistryValue& value) {
-    const auto& data = value.data;
-    if (data.size() < 2 || data.size() % 2 != 0 || data[data.size() - 2] != 0 ||
-        data[data.size() - 1] != 0) {
-        return std::nullopt;
-    }
-    auto text = Utf16LeToUtf8(data.data(), data.size() - 2);
-    if (!text) {
-        return std::nullopt;
-    }
-    // A control character is the same one byte in UTF-8, which no other
-    // character's bytes can be mistaken for.
-    for (const char c : *text) {
-        const auto u = static_cast<unsigned char>(c);
-        if ((u < 0x20 && c != '\t') || u == 0x7F) {
-            return std::nullopt;
-        }
-    }
-    return text;
-}
-
 RegistryValue TextValue(std::string name, const std::string& text) {
     RegistryValue value{std::move(name), kRegText, {}};
     // ASCII, the usual text, is its UTF-16 form with zero high bytes.
