@@ -75,6 +75,18 @@ const Item* PickName(const std::vector<Item>& items, std::string_view name, Name
     return match;
 }
 
+// Whether two names start with ASCII characters that differ also without
+// regard to case, which settles that they are not one name without folding.
+bool DiffersAtFirstAsciiLetter(std::string_view a, std::string_view b) {
+    if (a.empty() || b.empty()) {
+        return false;
+    }
+    const auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+    const auto x = static_cast<unsigned char>(a.front());
+    const auto y = static_cast<unsigned char>(b.front());
+    return x < 0x80 && y < 0x80 && upper(x) != upper(y);
+}
+
 } // namespace
 
 struct SqliteBackend::Statements {
@@ -632,7 +644,8 @@ void SqliteBackend::ReadListedChildValue(std::int64_t parent, const std::string&
         PackedValuesReader reader(statement->BlobView(1));
         PackedValue value;
         while (reader.Next(value)) {
-            if (value.name == name || text::EqualsNoCaseUtf8(value.name, name)) {
+            if (value.name == name || (!DiffersAtFirstAsciiLetter(value.name, name) &&
+                                       text::EqualsNoCaseUtf8(value.name, name))) {
                 values[at] = value.ToValue();
                 break;
             }
