@@ -24,6 +24,9 @@ namespace {
 // What the keys a write transaction keeps decoded may take before they are
 // written out: an import of any size stays within it.
 constexpr std::size_t kCacheLimit = 4 * 1024 * 1024;
+// A key read in a write transaction whose row is at least this large is
+// decoded once into the cache rather than walked for every value read.
+constexpr std::size_t kDecodeOnReadBytes = 16 * 1024;
 // How many keys without children a write transaction remembers.
 constexpr std::size_t kChildlessLimit = 100000;
 // How many rows one statement writes: a statement's own work (its start, its
@@ -451,6 +454,13 @@ std::optional<RegistryValue> SqliteBackend::KeyValue(std::int64_t key, std::stri
     statement->Bind(1, key);
     if (!statement->Step()) {
         return std::nullopt;
+    }
+    // A write transaction that reads values of a large key one by one (a write
+    // set checked before it is applied) finds them by name from its decoded
+    // copy instead of walking the whole row for each.
+    if (m_writing && statement->BlobView(0).size() >= kDecodeOnReadBytes) {
+        statement->Reset();
+        return Cached(key).values.Find(name);
     }
     PackedValuesReader reader(statement->BlobView(0));
     PackedValue value;

@@ -244,5 +244,43 @@ TEST(RegistryStoreTest, KeysMadeInOneTransactionAreSeenBeforeTheyAreWritten) {
     }
 }
 
+// A write transaction that reads the values of a large stored key one by one
+// finds each (in any case), misses the absent ones, and sees its own changes
+// among them, as it does on a small key.
+TEST(RegistryStoreTest, AWriteReadsAndChangesTheValuesOfALargeKeyOneByOne) {
+    qorvel::test::TempDirectory dir;
+    RegistryStore store(dir / "r.sqlite");
+    const auto key = Path("HKEY_CURRENT_USER\\Software\\Large");
+    constexpr int kCount = 3000;
+    {
+        auto writer = store.BeginWrite();
+        ASSERT_TRUE(writer->CreateKey(key));
+        for (int i = 0; i < kCount; ++i) {
+            ASSERT_TRUE(writer->SetValue(key, TextValue("Value " + std::to_string(i), "text")));
+        }
+        writer->Commit();
+    }
+    {
+        auto writer = store.BeginWrite();
+        for (int i = 0; i < kCount; ++i) {
+            const auto found = writer->FindValue(key, "VALUE " + std::to_string(i));
+            ASSERT_TRUE(found) << i;
+            EXPECT_EQ(found->name, "Value " + std::to_string(i));
+        }
+        EXPECT_FALSE(writer->FindValue(key, "Value " + std::to_string(kCount)));
+        ASSERT_TRUE(writer->DeleteValue(key, "value 7"));
+        ASSERT_TRUE(writer->SetValue(key, TextValue("Value 8", "changed")));
+        EXPECT_FALSE(writer->FindValue(key, "Value 7"));
+        EXPECT_EQ(ValueText(*writer->FindValue(key, "value 8")), "changed");
+        writer->Commit();
+    }
+    RegistryStore reopened(dir / "r.sqlite");
+    const auto values = reopened.Values(key);
+    ASSERT_EQ(values.size(), static_cast<std::size_t>(kCount - 1));
+    EXPECT_EQ(values[7].name, "Value 8");
+    EXPECT_EQ(ValueText(values[7]), "changed");
+    EXPECT_FALSE(reopened.FindValue(key, "Value 7"));
+}
+
 } // namespace
 } // namespace qorvel::host
