@@ -10,6 +10,7 @@
 #include "host/PgConnectionString.h"
 #include "host/PipedRegFileReader.h"
 #include "host/PrintableText.h"
+#include "host/RegFileReader.h"
 #include "host/RegFileSink.h"
 #include "host/RegFileWriter.h"
 #include "host/StoreError.h"
@@ -336,10 +337,13 @@ private:
         const std::string shown = fromInput ? std::string("standard input") : m_args.file;
         try {
             // One transaction that the file's changes go into as they are read,
-            // the reading on a thread of its own.
+            // a named file's reading on a thread of its own. Standard input is
+            // read on this one: a reading thread waiting on a terminal or a
+            // stalled pipe would hold back the report of a failed write.
             const auto writes = m_store->BeginWrite();
             StoreWriterSink sink(*writes);
-            const auto error = PipedRegFileReader(sink).Read(file);
+            const auto error =
+                fromInput ? RegFileReader(sink).Read(file) : PipedRegFileReader(sink).Read(file);
             if (error && error->line == 0) {
                 m_err << "qorvel: cannot read " << shown << ": " << error->message
                       << "; nothing was imported\n";
