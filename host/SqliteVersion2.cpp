@@ -47,7 +47,7 @@ RegistryValue ReadRowValue(SqliteStatement& statement, int first) {
 }
 
 SqliteVersion2Values::SqliteVersion2Values(sqlite3* db)
-    : m_db(db), m_listedIndex(HasListedIndex(db)),
+    : m_listedIndex(HasListedIndex(db)),
       // In the order of the primary key, sorted by seq here: SQL's ORDER BY
       // would sort them with a sorter of its own for every key.
       m_values(db, "SELECT name, type, data, seq FROM vals WHERE key = ?1"),

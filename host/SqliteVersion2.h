@@ -40,7 +40,6 @@ public:
                      const std::unordered_map<std::int64_t, std::size_t>& positions);
 
 private:
-    sqlite3* m_db;
     bool m_listedIndex = false; // the store has the index of listed values
     SqliteLazyStatement m_values;
     SqliteLazyStatement m_value;
