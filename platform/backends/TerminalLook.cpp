@@ -85,7 +85,12 @@ TerminalLook::TerminalLook(const TerminalAbilities& abilities)
 
 TerminalLook::Colours TerminalLook::ColoursOf(COLORREF fg, COLORREF bg) {
     const uint64_t key = (static_cast<uint64_t>(fg) << 32) | bg;
+    if (key == m_lastColoursKey) {
+        return m_lastColours;
+    }
     if (const auto it = m_colours.find(key); it != m_colours.end()) {
+        m_lastColoursKey = key;
+        m_lastColours = it->second;
         return it->second;
     }
     const bool underline = (m_usable & A_UNDERLINE) != 0;
@@ -120,6 +125,8 @@ TerminalLook::Colours TerminalLook::ColoursOf(COLORREF fg, COLORREF bg) {
         colours.attrs |= A_UNDERLINE;
     }
     m_colours.emplace(key, colours);
+    m_lastColoursKey = key;
+    m_lastColours = colours;
     return colours;
 }
 

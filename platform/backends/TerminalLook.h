@@ -68,4 +68,8 @@ private:
     // Too few colours to tell white ground from the grey dialog face.
     bool m_bWhiteLikeFace;
     std::unordered_map<uint64_t, Colours> m_colours;
+    // The colours looked up last (neighbours mostly share theirs); no key
+    // has every bit set, as colours have 24 bits.
+    uint64_t m_lastColoursKey = ~uint64_t{0};
+    Colours m_lastColours;
 };

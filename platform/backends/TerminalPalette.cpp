@@ -36,12 +36,12 @@ constexpr int kBlack256 = 16;
 constexpr int kWhite256 = 231;
 
 // Colours 16..231 are a 6x6x6 cube, 232..255 a ramp of greys.
-Rgb Color256(int index) {
+constexpr Rgb Color256(int index) {
     if (index < 16) {
         return kBasic[static_cast<size_t>(index)];
     }
     if (index < 232) {
-        static constexpr std::array<int, 6> kLevels = {0, 95, 135, 175, 215, 255};
+        constexpr std::array<int, 6> kLevels = {0, 95, 135, 175, 215, 255};
         const int i = index - 16;
         return {kLevels[static_cast<size_t>(i / 36)], kLevels[static_cast<size_t>(i / 6 % 6)],
                 kLevels[static_cast<size_t>(i % 6)]};
@@ -49,6 +49,14 @@ Rgb Color256(int index) {
     const int grey = 8 + 10 * (index - 232);
     return {grey, grey, grey};
 }
+
+constexpr std::array<Rgb, 256> kColors = [] {
+    std::array<Rgb, 256> colors{};
+    for (int i = 0; i < 256; ++i) {
+        colors[static_cast<size_t>(i)] = Color256(i);
+    }
+    return colors;
+}();
 
 int Distance(const Rgb& a, const Rgb& b) {
     const int dr = a.r - b.r;
@@ -64,6 +72,18 @@ Rgb ToRgb(COLORREF c) {
 } // namespace
 
 int NearestTerminalColor(COLORREF rgb, int colors) {
+    // The same few colours are asked for again and again: the answers are kept.
+    struct Known {
+        COLORREF rgb = 0;
+        int colors = -1;
+        int nearest = 0;
+    };
+    thread_local std::array<Known, 16> known;
+    Known& slot =
+        known[(rgb ^ (rgb >> 8) ^ (rgb >> 16) ^ static_cast<COLORREF>(colors)) % known.size()];
+    if (slot.colors == colors && slot.rgb == rgb) {
+        return slot.nearest;
+    }
     const Rgb want = ToRgb(rgb);
     const int first = colors >= 256 ? 16 : 0;
     const int last = colors >= 256 ? 255 : (colors >= 16 ? 15 : 7);
@@ -72,7 +92,7 @@ int NearestTerminalColor(COLORREF rgb, int colors) {
     int best = first;
     int bestDistance = std::numeric_limits<int>::max();
     for (int i = first; i <= last; ++i) {
-        const Rgb have = Color256(i);
+        const Rgb& have = kColors[static_cast<size_t>(i)];
         if (grey && (have.r != have.g || have.g != have.b)) {
             continue;
         }
@@ -82,6 +102,7 @@ int NearestTerminalColor(COLORREF rgb, int colors) {
             bestDistance = d;
         }
     }
+    slot = Known{rgb, colors, best};
     return best;
 }
 
