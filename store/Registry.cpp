@@ -270,9 +270,24 @@ const CString& CRegistry::SubKeyItemPath(const CString& subKey, const CString& v
         } else {
             JoinPathInto(m_strItemPath, {&m_strRootKey, &subKey, &valueName});
         }
-    } else {
-        JoinPathInto(m_strItemPath, {&m_strRootKey, &m_strKeyPath, &subKey, &valueName});
+        return m_strItemPath;
     }
+    // The root and key path, as the last path made began, are kept: the wizard
+    // reads a value of every subkey of one key.
+    const std::size_t root = m_strRootKey.size();
+    const std::size_t prefix = root + m_strKeyPath.size() + 2;
+    const bool kept = m_strItemPath.size() > prefix && m_strItemPath[root] == '\\' &&
+                      m_strItemPath[prefix - 1] == '\\' &&
+                      m_strItemPath.compare(0, root, m_strRootKey) == 0 &&
+                      m_strItemPath.compare(root + 1, m_strKeyPath.size(), m_strKeyPath) == 0;
+    if (!kept) {
+        JoinPathInto(m_strItemPath, {&m_strRootKey, &m_strKeyPath, &subKey, &valueName});
+        return m_strItemPath;
+    }
+    m_strItemPath.resize(prefix);
+    m_strItemPath += subKey;
+    m_strItemPath += '\\';
+    m_strItemPath += valueName;
     return m_strItemPath;
 }
 
