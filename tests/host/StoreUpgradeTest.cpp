@@ -81,18 +81,6 @@ INSERT INTO keys VALUES('hkey_local_machine\software\tavek\corvane',
     sqlite3_close(db);
 }
 
-int UserVersion(const std::string& path) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
-    sqlite3_step(statement);
-    const int version = sqlite3_column_int(statement, 0);
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return version;
-}
-
 class StoreUpgradeTest : public ::testing::Test {
 protected:
     int Run(const std::vector<std::string>& args) {
@@ -116,12 +104,12 @@ TEST_F(StoreUpgradeTest, ReadingLeavesTheOldFormAndTheFirstWriteBringsItUpToDate
     EXPECT_EQ(Host("MAIN"), "host of Main");
     EXPECT_EQ(Host("ZÜRICH"), "host of Zürich") << "old names match without regard to case";
     EXPECT_EQ(Run({"list"}), 0) << ReadFile(m_dir / "err");
-    EXPECT_EQ(UserVersion(m_store), 1) << "a reading command changed the store";
+    EXPECT_EQ(test::SchemaVersionOf(m_store), 1) << "a reading command changed the store";
 
     std::ofstream(m_dir / "new.reg") << "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane\\"
                                         "ZÜRICH]\n\"Port Number\"=\"23\"\n";
     EXPECT_EQ(Run({"import", m_dir / "new.reg"}), 0) << ReadFile(m_dir / "err");
-    EXPECT_EQ(UserVersion(m_store), 3);
+    EXPECT_EQ(test::SchemaVersionOf(m_store), 3);
     RegistryStore store(m_store);
     EXPECT_EQ(store.SubkeyNames(SettingsKey()), (std::vector<std::string>{"Main", "Zürich"}));
     const auto values = store.Values(SettingsKey().Child("zürich"));
@@ -137,12 +125,12 @@ TEST_F(StoreUpgradeTest, NamesThatNowClashRefuseWritesUntilOneIsDeletedByItsSpel
     const std::string err = ReadFile(m_dir / "err");
     EXPECT_NE(err.find("\"Zürich\""), std::string::npos) << err;
     EXPECT_NE(err.find("\"ZÜRICH\""), std::string::npos) << err;
-    EXPECT_EQ(UserVersion(m_store), 1);
+    EXPECT_EQ(test::SchemaVersionOf(m_store), 1);
 
     EXPECT_EQ(Run({"delete", "ZÜRICH"}), 0) << ReadFile(m_dir / "err");
     EXPECT_EQ(Host("Zürich"), "host of Zürich") << "the other spelling stays";
     EXPECT_EQ(Run({"import", m_dir / "new.reg"}), 0) << ReadFile(m_dir / "err");
-    EXPECT_EQ(UserVersion(m_store), 3);
+    EXPECT_EQ(test::SchemaVersionOf(m_store), 3);
     EXPECT_EQ(Host("ZÜRICH"), "host of Zürich");
     EXPECT_EQ(Host("main"), "host of Main");
 }
@@ -263,7 +251,7 @@ TEST_F(StoreUpgradeTest, AVersion2StoreIsReadAsItIsAndTheFirstWritePacksItsValue
                  {"list"}, {"show", "main"}, {"export", "-o", m_dir / "out.reg"}}) {
             EXPECT_EQ(Run(args), 0) << ReadFile(m_dir / "err");
         }
-        EXPECT_EQ(UserVersion(m_store), 2) << "a reading command changed the store";
+        EXPECT_EQ(test::SchemaVersionOf(m_store), 2) << "a reading command changed the store";
 
         // The same write on the store of the current form gives the same store.
         for (const auto& path : {current, m_store}) {
@@ -272,7 +260,7 @@ TEST_F(StoreUpgradeTest, AVersion2StoreIsReadAsItIsAndTheFirstWritePacksItsValue
             EXPECT_EQ(Subprocess(argv, {{"QORVEL_UI="}, m_dir / "err", {}}).Wait(), 0)
                 << ReadFile(m_dir / "err");
         }
-        EXPECT_EQ(UserVersion(m_store), 3);
+        EXPECT_EQ(test::SchemaVersionOf(m_store), 3);
         RegistryStore upgraded(m_store);
         RegistryStore reference(current);
         EXPECT_EQ(test::DumpRegistry(upgraded), test::DumpRegistry(reference));
