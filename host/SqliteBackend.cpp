@@ -90,6 +90,73 @@ bool DiffersAtFirstAsciiLetter(std::string_view a, std::string_view b) {
     return x < 0x80 && y < 0x80 && upper(x) != upper(y);
 }
 
+// Finds, for rows that come in the order of child ids, where each row's child
+// stands in a listing. Children made in the order of their names (an import,
+// connections added one by one) are listed by id already: each row's child is
+// then found by walking the listing along; in any other order, by halves in
+// the children sorted by id.
+template <typename Child> class ChildrenById {
+public:
+    explicit ChildrenById(const std::vector<Child>& children)
+        : m_children(children), m_byIdAlready(std::is_sorted(
+                                    children.begin(), children.end(),
+                                    [](const Child& a, const Child& b) { return a.id < b.id; })) {
+        if (!m_byIdAlready) {
+            m_byId.reserve(children.size());
+            for (std::size_t i = 0; i < children.size(); ++i) {
+                m_byId.emplace_back(children[i].id, i);
+            }
+            std::sort(m_byId.begin(), m_byId.end());
+        }
+    }
+
+    // The position of the child of this id, asked in increasing order of ids.
+    std::optional<std::size_t> Find(std::int64_t id) {
+        if (m_byIdAlready) {
+            while (m_walk < m_children.size() && m_children[m_walk].id < id) {
+                ++m_walk;
+            }
+            if (m_walk < m_children.size() && m_children[m_walk].id == id) {
+                return m_walk;
+            }
+            return std::nullopt;
+        }
+        const auto it =
+            std::lower_bound(m_byId.begin(), m_byId.end(), std::pair{id, std::size_t{0}});
+        if (it != m_byId.end() && it->first == id) {
+            return it->second;
+        }
+        return std::nullopt;
+    }
+
+private:
+    const std::vector<Child>& m_children;
+    const bool m_byIdAlready;
+    std::vector<std::pair<std::int64_t, std::size_t>> m_byId;
+    std::size_t m_walk = 0;
+};
+
+// A read that a call opens for itself when no transaction is open, so that its
+// statements see one state of the store; it ends however the call does.
+class OwnRead {
+public:
+    OwnRead(SqliteBackend& backend, bool needed) : m_backend(needed ? &backend : nullptr) {
+        if (m_backend) {
+            m_backend->BeginRead();
+        }
+    }
+    ~OwnRead() {
+        if (m_backend) {
+            m_backend->EndRead();
+        }
+    }
+    OwnRead(const OwnRead&) = delete;
+    OwnRead& operator=(const OwnRead&) = delete;
+
+private:
+    SqliteBackend* m_backend;
+};
+
 } // namespace
 
 struct SqliteBackend::Statements {
@@ -477,22 +544,8 @@ std::vector<ChildWithValues> SqliteBackend::ChildValues(std::int64_t parent,
                                                         const std::vector<StoredKey>* listed) {
     WriteCache();
     // Several statements that see one state of the store.
-    const bool own = !m_reading && !m_writing;
-    if (own) {
-        BeginRead();
-    }
-    try {
-        auto result = ReadChildValues(parent, names, listed);
-        if (own) {
-            EndRead();
-        }
-        return result;
-    } catch (...) {
-        if (own) {
-            EndRead();
-        }
-        throw;
-    }
+    const OwnRead read(*this, !m_reading && !m_writing);
+    return ReadChildValues(parent, names, listed);
 }
 
 std::vector<ChildWithValues> SqliteBackend::ReadChildValues(std::int64_t parent,
@@ -528,32 +581,7 @@ std::vector<ChildWithValues> SqliteBackend::ReadChildValues(std::int64_t parent,
         m_version2->ChildValues(parent, names, result, positions);
         return result;
     }
-    // The rows come by child id. Children made in the order of their names (an
-    // import, connections added one by one) are listed by id already: each row's
-    // child is then found by walking the listing along; in any other order, by
-    // halves in the children sorted by id.
-    const bool byIdAlready = std::is_sorted(
-        result.begin(), result.end(),
-        [](const ChildWithValues& a, const ChildWithValues& b) { return a.id < b.id; });
-    std::vector<std::pair<std::int64_t, std::size_t>> byId;
-    if (!byIdAlready) {
-        byId.reserve(result.size());
-        for (std::size_t i = 0; i < result.size(); ++i) {
-            byId.emplace_back(result[i].id, i);
-        }
-        std::sort(byId.begin(), byId.end());
-    }
-    std::size_t walk = 0;
-    const auto childOf = [&](std::int64_t id) -> ChildWithValues* {
-        if (byIdAlready) {
-            while (walk < result.size() && result[walk].id < id) {
-                ++walk;
-            }
-            return walk < result.size() && result[walk].id == id ? &result[walk] : nullptr;
-        }
-        const auto it = std::lower_bound(byId.begin(), byId.end(), std::pair{id, std::size_t{0}});
-        return it != byId.end() && it->first == id ? &result[it->second] : nullptr;
-    };
+    ChildrenById<ChildWithValues> rowChild(result);
     const bool allListed =
         m_hasListed && std::all_of(names.begin(), names.end(),
                                    [](const std::string& name) { return IsListedName(name); });
@@ -562,11 +590,11 @@ std::vector<ChildWithValues> SqliteBackend::ReadChildValues(std::int64_t parent,
     StatementUse statement(allListed ? m_statements->listedData : m_statements->childData);
     statement->Bind(1, parent);
     while (statement->Step()) {
-        auto* child = childOf(statement->Int(0));
-        if (!child) {
+        const auto at = rowChild.Find(statement->Int(0));
+        if (!at) {
             continue;
         }
-        auto& values = child->values;
+        auto& values = result[*at].values;
         std::size_t found = 0;
         PackedValuesReader reader(statement->BlobView(1));
         PackedValue value;
@@ -591,21 +619,8 @@ bool SqliteBackend::ListedChildValue(std::int64_t parent, const std::string& nam
         return false;
     }
     WriteCache();
-    const bool own = !m_reading && !m_writing;
-    if (own) {
-        BeginRead();
-    }
-    try {
-        ReadListedChildValue(parent, name, listed, values);
-    } catch (...) {
-        if (own) {
-            EndRead();
-        }
-        throw;
-    }
-    if (own) {
-        EndRead();
-    }
+    const OwnRead read(*this, !m_reading && !m_writing);
+    ReadListedChildValue(parent, name, listed, values);
     return true;
 }
 
@@ -616,39 +631,13 @@ void SqliteBackend::ReadListedChildValue(std::int64_t parent, const std::string&
     if (listed.empty()) {
         return;
     }
-    // As ReadChildValues finds each row's child: along the listing when it is
-    // in the order of the ids, else by halves in the children sorted by id.
-    const bool byIdAlready =
-        std::is_sorted(listed.begin(), listed.end(),
-                       [](const StoredKey& a, const StoredKey& b) { return a.id < b.id; });
-    std::vector<std::pair<std::int64_t, std::size_t>> byId;
-    if (!byIdAlready) {
-        byId.reserve(listed.size());
-        for (std::size_t i = 0; i < listed.size(); ++i) {
-            byId.emplace_back(listed[i].id, i);
-        }
-        std::sort(byId.begin(), byId.end());
-    }
-    std::size_t walk = 0;
+    ChildrenById<StoredKey> rowChild(listed);
     StatementUse statement(m_hasListed && IsListedName(name) ? m_statements->listedData
                                                              : m_statements->childData);
     statement->Bind(1, parent);
     while (statement->Step()) {
-        const std::int64_t id = statement->Int(0);
-        std::size_t at = listed.size();
-        if (byIdAlready) {
-            while (walk < listed.size() && listed[walk].id < id) {
-                ++walk;
-            }
-            if (walk < listed.size() && listed[walk].id == id) {
-                at = walk;
-            }
-        } else if (const auto it =
-                       std::lower_bound(byId.begin(), byId.end(), std::pair{id, std::size_t{0}});
-                   it != byId.end() && it->first == id) {
-            at = it->second;
-        }
-        if (at == listed.size()) {
+        const auto at = rowChild.Find(statement->Int(0));
+        if (!at) {
             continue;
         }
         PackedValuesReader reader(statement->BlobView(1));
@@ -656,7 +645,7 @@ void SqliteBackend::ReadListedChildValue(std::int64_t parent, const std::string&
         while (reader.Next(value)) {
             if (value.name == name || (!DiffersAtFirstAsciiLetter(value.name, name) &&
                                        text::EqualsNoCaseUtf8(value.name, name))) {
-                values[at] = value.ToValue();
+                values[*at] = value.ToValue();
                 break;
             }
         }
