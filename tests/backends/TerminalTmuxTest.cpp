@@ -182,6 +182,19 @@ protected:
         ASSERT_TRUE(WaitFor(log, "ready")) << ReadFile(log);
     }
 
+    // The build's qorvel program, or nothing when it was not built.
+    static std::string QorvelProgram() {
+        const std::string qorvel = std::string(QORVEL_BINARY_DIR) + "/host/qorvel";
+        return access(qorvel.c_str(), X_OK) == 0 ? qorvel : std::string();
+    }
+
+    // qorvel new at 80x24 on a store of the test's own.
+    void StartNewConnection(const std::string& qorvel) {
+        ASSERT_NO_FATAL_FAILURE(StartCommand(80, 24,
+                                             "QORVEL_WBT_KEYBOARD_TYPE=4 " + Quote(qorvel) +
+                                                 " --registry " + Quote(dir / "reg") + " new"));
+    }
+
     // Runs a command in a new tmux session; its status and the terminal modes
     // after it go to files.
     void StartCommand(int cols, int rows, const std::string& command) {
@@ -486,13 +499,11 @@ TEST_F(TerminalTmuxTest, TheWaitCursorShowsABusyMarkAtOnceAndHidesTheCaret) {
 // page, takes typing, and Ctrl+C cancels it like its close box (result 1),
 // leaving the terminal as it was.
 TEST_F(TerminalTmuxTest, TheWizardRunsInTheTerminalAndCtrlCCancelsIt) {
-    const std::string qorvel = std::string(QORVEL_BINARY_DIR) + "/host/qorvel";
-    if (access(qorvel.c_str(), X_OK) != 0) {
+    const std::string qorvel = QorvelProgram();
+    if (qorvel.empty()) {
         GTEST_SKIP() << "no qorvel program in the build";
     }
-    ASSERT_NO_FATAL_FAILURE(StartCommand(80, 24,
-                                         "QORVEL_WBT_KEYBOARD_TYPE=4 " + Quote(qorvel) +
-                                             " --registry " + Quote(dir / "reg") + " new"));
+    ASSERT_NO_FATAL_FAILURE(StartNewConnection(qorvel));
     const std::string first = WaitForScreen("Terminal Setup Wizard - Connection Information");
     ASSERT_NE(first.find("Terminal Setup Wizard - Connection Information"), std::string::npos)
         << first;
@@ -507,13 +518,11 @@ TEST_F(TerminalTmuxTest, TheWizardRunsInTheTerminalAndCtrlCCancelsIt) {
 // The top row tells what the keys do in the dialog that has the focus, and F1
 // lists them in a dialog of their own; neither changes what the wizard does.
 TEST_F(TerminalTmuxTest, TheKeyHelpRowAndF1ShowWhatTheKeysDo) {
-    const std::string qorvel = std::string(QORVEL_BINARY_DIR) + "/host/qorvel";
-    if (access(qorvel.c_str(), X_OK) != 0) {
+    const std::string qorvel = QorvelProgram();
+    if (qorvel.empty()) {
         GTEST_SKIP() << "no qorvel program in the build";
     }
-    ASSERT_NO_FATAL_FAILURE(StartCommand(80, 24,
-                                         "QORVEL_WBT_KEYBOARD_TYPE=4 " + Quote(qorvel) +
-                                             " --registry " + Quote(dir / "reg") + " new"));
+    ASSERT_NO_FATAL_FAILURE(StartNewConnection(qorvel));
     const std::string first = WaitForScreen("Terminal Setup Wizard - Connection Information");
     const std::string topRow = first.substr(0, first.find('\n'));
     EXPECT_NE(topRow.find("Tab next"), std::string::npos) << first;
@@ -550,8 +559,8 @@ class TerminalVisibilityTest : public TerminalTmuxTest,
                                public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(TerminalVisibilityTest, FieldsMnemonicsFocusAndDisabledControlsStandApart) {
-    const std::string qorvel = std::string(QORVEL_BINARY_DIR) + "/host/qorvel";
-    if (access(qorvel.c_str(), X_OK) != 0) {
+    const std::string qorvel = QorvelProgram();
+    if (qorvel.empty()) {
         GTEST_SKIP() << "no qorvel program in the build";
     }
     // Under a sanitizer the console mouse library's leak (TERM=linux) is
@@ -630,13 +639,11 @@ INSTANTIATE_TEST_SUITE_P(TerminalClasses, TerminalVisibilityTest,
 // is, and a name longer than its field scrolls without showing half a
 // character.
 TEST_F(TerminalTmuxTest, WideCharactersTakeTwoCellsOnTheTerminal) {
-    const std::string qorvel = std::string(QORVEL_BINARY_DIR) + "/host/qorvel";
-    if (access(qorvel.c_str(), X_OK) != 0) {
+    const std::string qorvel = QorvelProgram();
+    if (qorvel.empty()) {
         GTEST_SKIP() << "no qorvel program in the build";
     }
-    ASSERT_NO_FATAL_FAILURE(StartCommand(80, 24,
-                                         "QORVEL_WBT_KEYBOARD_TYPE=4 " + Quote(qorvel) +
-                                             " --registry " + Quote(dir / "reg") + " new"));
+    ASSERT_NO_FATAL_FAILURE(StartNewConnection(qorvel));
     ASSERT_NE(WaitForScreen("Connection Information").find("Cancel"), std::string::npos);
     const PaneCapture before(Capture(true));
     const int nameRow = before.RowOf("Connection Name:");
@@ -666,8 +673,8 @@ TEST_F(TerminalTmuxTest, WideCharactersTakeTwoCellsOnTheTerminal) {
 // qorvel start and takes it back, its message shows in the manager, and Escape
 // leaves with 0 and the terminal as it was.
 TEST_F(TerminalTmuxTest, TheManagerHandsTheTerminalToStartAndTakesItBack) {
-    const std::string qorvel = std::string(QORVEL_BINARY_DIR) + "/host/qorvel";
-    if (access(qorvel.c_str(), X_OK) != 0) {
+    const std::string qorvel = QorvelProgram();
+    if (qorvel.empty()) {
         GTEST_SKIP() << "no qorvel program in the build";
     }
     const std::string store = dir / "reg";
