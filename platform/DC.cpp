@@ -34,6 +34,27 @@ bool CellDrawable(const CDCState& s, int col, int row) {
     return s.clip.PtInRect(CellCentre(col, row)) && OwnsCell(s, col, row);
 }
 
+// Whether cells of an owner are the DC's to draw, as OwnsCell tells it; remembers the
+// last owner asked about, as cells come in runs of one owner.
+class OwnerTest {
+public:
+    explicit OwnerTest(const CDCState& s) : m_s(s) {}
+    bool operator()(HWND owner) {
+        if (owner != m_last) {
+            m_last = owner;
+            m_bOwned = owner == m_s.hwnd ||
+                       (owner != nullptr && (m_s.hwnd->style & WS_CLIPCHILDREN) == 0 &&
+                        owner->IsDescendantOf(m_s.hwnd));
+        }
+        return m_bOwned;
+    }
+
+private:
+    const CDCState& m_s;
+    HWND m_last = nullptr; // a bare desktop cell is nobody's
+    bool m_bOwned = false;
+};
+
 // The cells whose centre pixels lie in a client rectangle and that this DC may
 // draw: inside the clip, and showing this window (or, without WS_CLIPCHILDREN,
 // one of its children, which repaint after it).
@@ -48,6 +69,7 @@ template <class F> void ForEachCell(const CDCState& s, const CRect& clientRect, 
         return;
     }
     Screen& screen = Desktop::Get().GetScreen();
+    // Every cell in these bounds has its centre in the target, so inside the clip.
     const int col0 =
         std::max(0, FloorDiv(target.left - kCellWidth / 2 + kCellWidth - 1, kCellWidth));
     const int col1 =
@@ -56,9 +78,11 @@ template <class F> void ForEachCell(const CDCState& s, const CRect& clientRect, 
         std::max(0, FloorDiv(target.top - kCellHeight / 2 + kCellHeight - 1, kCellHeight));
     const int row1 =
         std::min(screen.Rows(), FloorDiv(target.bottom - kCellHeight / 2 - 1, kCellHeight) + 1);
+    OwnerTest owns(s);
     for (int row = row0; row < row1; ++row) {
+        const std::span<const HWND> owners = composer::CellOwnerRow(row);
         for (int col = col0; col < col1; ++col) {
-            if (CellDrawable(s, col, row)) {
+            if (owns(owners[static_cast<size_t>(col)])) {
                 f(screen.At(col, row), col, row);
             }
         }

@@ -332,7 +332,9 @@ void PaintAll() {
 }
 } // namespace
 
-HWND CellOwner(int col, int row) {
+namespace {
+// The owner map, worked out again when the layout or the screen size has changed since.
+const OwnerMap& FreshOwners() {
     Desktop& desktop = Desktop::Get();
     const Screen& screen = desktop.GetScreen();
     OwnerMap& map = Owners();
@@ -349,10 +351,25 @@ HWND CellOwner(int col, int row) {
             }
         }
     }
+    return map;
+}
+} // namespace
+
+HWND CellOwner(int col, int row) {
+    const OwnerMap& map = FreshOwners();
     if (col < 0 || row < 0 || col >= map.cols || row >= map.rows) {
         return nullptr;
     }
     return map.owners[static_cast<size_t>(row * map.cols + col)];
+}
+
+std::span<const HWND> CellOwnerRow(int row) {
+    const OwnerMap& map = FreshOwners();
+    if (row < 0 || row >= map.rows) {
+        return {};
+    }
+    return std::span<const HWND>(map.owners)
+        .subspan(static_cast<size_t>(row * map.cols), static_cast<size_t>(map.cols));
 }
 
 HWND WindowFromPoint(CPoint screen, bool enabledOnly) {

@@ -6,6 +6,8 @@
 // children) with the non-client parts (caption, border, scroll bars), and
 // presenting the screen with the caret to the back end.
 
+#include <span>
+
 #include "platform/WindowImpl.h"
 
 class CDialog;
@@ -13,6 +15,9 @@ class CDialog;
 namespace composer {
 // The window that shows in that cell; null for the bare desktop.
 HWND CellOwner(int col, int row);
+// The owners of a screen row's cells, one a column, as CellOwner gives them; empty
+// for a row off the screen. Valid until the layout or the screen size next changes.
+std::span<const HWND> CellOwnerRow(int row);
 // The deepest visible window under a screen pixel; with enabledOnly, disabled
 // windows are not entered (their parent gets the point) and a disabled
 // top-level window gives null.
