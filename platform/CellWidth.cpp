@@ -33,5 +33,9 @@ int TextCells(const std::u32string& text) {
 }
 
 int TextCells(const std::string& utf8) {
-    return TextCells(DecodeUtf8(utf8));
+    int cells = 0;
+    for (size_t pos = 0; pos < utf8.size();) {
+        cells += CharCells(DecodeUtf8At(utf8, pos));
+    }
+    return cells;
 }

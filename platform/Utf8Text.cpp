@@ -21,56 +21,73 @@ int SequenceLength(unsigned char lead) {
 }
 } // namespace
 
-std::u32string DecodeUtf8(const std::string& text) {
-    std::u32string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int len = SequenceLength(lead);
-        bool valid = len > 0 && i + static_cast<size_t>(len) <= text.size();
-        char32_t cp = 0;
-        if (valid) {
-            cp = len == 1 ? lead : static_cast<char32_t>(lead & (0x7F >> len));
-            for (int k = 1; k < len && valid; ++k) {
-                const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-                valid = (next & 0xC0) == 0x80;
-                cp = (cp << 6) | (next & 0x3F);
-            }
-            // Overlong forms, surrogates and values past U+10FFFF are not text.
-            valid = valid && !(len == 3 && cp < 0x800) && !(len == 4 && cp < 0x10000) &&
-                    !(cp >= 0xD800 && cp <= 0xDFFF) && cp <= 0x10FFFF;
-        }
-        if (valid) {
-            out.push_back(cp);
-            i += static_cast<size_t>(len);
-        } else {
-            out.push_back(kEscapeBase + lead);
-            ++i;
-        }
+char32_t DecodeUtf8At(const std::string& text, size_t& pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    if (lead < 0x80) {
+        ++pos;
+        return lead;
     }
+    const int len = SequenceLength(lead);
+    bool valid = len > 0 && pos + static_cast<size_t>(len) <= text.size();
+    char32_t cp = 0;
+    if (valid) {
+        cp = static_cast<char32_t>(lead & (0x7F >> len));
+        for (int k = 1; k < len && valid; ++k) {
+            const auto next = static_cast<unsigned char>(text[pos + static_cast<size_t>(k)]);
+            valid = (next & 0xC0) == 0x80;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not text.
+        valid = valid && !(len == 3 && cp < 0x800) && !(len == 4 && cp < 0x10000) &&
+                !(cp >= 0xD800 && cp <= 0xDFFF) && cp <= 0x10FFFF;
+    }
+    if (!valid) {
+        ++pos;
+        return kEscapeBase + lead;
+    }
+    pos += static_cast<size_t>(len);
+    return cp;
+}
+
+std::u32string DecodeUtf8(const std::string& text) {
+    // At most one code point a byte: written in place, then cut to length.
+    std::u32string out(text.size(), U'\0');
+    size_t count = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        out[count++] = DecodeUtf8At(text, pos);
+    }
+    out.resize(count);
     return out;
 }
 
+namespace {
+void AppendUtf8(std::string& out, char32_t ch) {
+    char bytes[4];
+    size_t n = 0;
+    if (ch >= kEscapeBase + 0x80 && ch <= kEscapeBase + 0xFF) {
+        bytes[n++] = static_cast<char>(ch - kEscapeBase);
+    } else if (ch < 0x80) {
+        bytes[n++] = static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        bytes[n++] = static_cast<char>(0xC0 | (ch >> 6));
+        bytes[n++] = static_cast<char>(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        bytes[n++] = static_cast<char>(0xE0 | (ch >> 12));
+        bytes[n++] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        bytes[n++] = static_cast<char>(0x80 | (ch & 0x3F));
+    } else if (ch <= 0x10FFFF) {
+        bytes[n++] = static_cast<char>(0xF0 | (ch >> 18));
+        bytes[n++] = static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+        bytes[n++] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        bytes[n++] = static_cast<char>(0x80 | (ch & 0x3F));
+    }
+    out.append(bytes, n);
+}
+} // namespace
+
 std::string EncodeUtf8(char32_t ch) {
     std::string out;
-    if (ch >= kEscapeBase + 0x80 && ch <= kEscapeBase + 0xFF) {
-        out.push_back(static_cast<char>(ch - kEscapeBase));
-    } else if (ch < 0x80) {
-        out.push_back(static_cast<char>(ch));
-    } else if (ch < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    } else if (ch < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    } else if (ch <= 0x10FFFF) {
-        out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    }
+    AppendUtf8(out, ch);
     return out;
 }
 
@@ -78,13 +95,17 @@ std::string EncodeUtf8(const std::u32string& text) {
     std::string out;
     out.reserve(text.size());
     for (const char32_t ch : text) {
-        out += EncodeUtf8(ch);
+        AppendUtf8(out, ch);
     }
     return out;
 }
 
 int CodePointCount(const std::string& text) {
-    return static_cast<int>(DecodeUtf8(text).size());
+    int count = 0;
+    for (size_t pos = 0; pos < text.size(); ++count) {
+        DecodeUtf8At(text, pos);
+    }
+    return count;
 }
 
 char32_t FoldAsciiCase(char32_t ch) {

@@ -7,6 +7,9 @@
 #include <string>
 
 std::u32string DecodeUtf8(const std::string& text);
+// The code point that starts at byte pos of text (pos < text.size()), as DecodeUtf8
+// gives it; pos moves past its bytes.
+char32_t DecodeUtf8At(const std::string& text, size_t& pos);
 std::string EncodeUtf8(const std::u32string& text);
 std::string EncodeUtf8(char32_t ch);
 // The number of code points (as DecodeUtf8 counts them).
