@@ -9,8 +9,11 @@ constexpr int kDefaultCols = 80;
 constexpr int kDefaultRows = 24;
 } // namespace
 
-Desktop& Desktop::Get() {
+Desktop* Desktop::s_pDesktop = nullptr;
+
+Desktop& Desktop::Make() {
     static Desktop desktop;
+    s_pDesktop = &desktop;
     return desktop;
 }
 

@@ -24,7 +24,8 @@ struct KeyModifiers {
 
 class Desktop {
 public:
-    static Desktop& Get();
+    // Called all the time: once made, the desktop costs a load and a test.
+    static Desktop& Get() { return s_pDesktop != nullptr ? *s_pDesktop : Make(); }
 
     // Window bookkeeping. Adopt takes ownership; Release frees the window.
     HWND Adopt(std::unique_ptr<WindowImpl> window);
@@ -83,6 +84,8 @@ public:
 
 private:
     Desktop();
+    static Desktop& Make();
+    static Desktop* s_pDesktop; // the one desktop, once made
     std::unordered_map<HWND, std::unique_ptr<WindowImpl>> m_windows;
     std::vector<HWND> m_topLevels;
     std::unique_ptr<WindowImpl> m_desktopWindow;
