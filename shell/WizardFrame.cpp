@@ -33,14 +33,47 @@ CWizardFrame::CWizardFrame(UINT templateId, int startPage, CWnd* parent)
 
 void CWizardFrame::AddPage(CWizardPage* page) {
     m_pages.push_back(page);
+    m_pageMade.push_back(false);
     page->SetSheet(this);
 }
 
-CWizardPage* CWizardFrame::GetPage(int index) const {
+CWizardPage* CWizardFrame::PageObject(int index) const {
     if (index < 0 || index >= GetPageCount()) {
         return nullptr;
     }
     return m_pages[static_cast<std::size_t>(index)];
+}
+
+CWizardPage* CWizardFrame::GetPage(int index) {
+    MakePage(index);
+    return PageObject(index);
+}
+
+void CWizardFrame::MakePage(int index) {
+    CWizardPage* page = PageObject(index);
+    // Only an open frame has a page area to make a page in.
+    if (page == nullptr || m_pageMade[static_cast<std::size_t>(index)] ||
+        !m_wndPageArea.IsWindow()) {
+        return;
+    }
+    m_pageMade[static_cast<std::size_t>(index)] = true;
+    if (!page->Create(page->GetTemplateId(), &m_wndPageArea)) {
+        return;
+    }
+    CRect area;
+    m_wndPageArea.GetClientRect(&area);
+    page->ModifyStyle(WS_CAPTION, 0);
+    page->ModifyStyleEx(kPageExStyleRemoved, 0);
+    page->SetWindowPos(nullptr, 1, 0, area.Width() - 2, area.Height() - kPageAreaBottomGap,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    // Only the current page is ever enabled; ShowPage enables the one it shows.
+    page->EnableWindow(FALSE);
+}
+
+void CWizardFrame::MakeEveryPage() {
+    for (int i = 0; i < GetPageCount(); ++i) {
+        MakePage(i);
+    }
 }
 
 void CWizardFrame::DoDataExchange(CDataExchange* dx) {
@@ -55,20 +88,8 @@ void CWizardFrame::DoDataExchange(CDataExchange* dx) {
 BOOL CWizardFrame::OnInitDialog() {
     CDialog::OnInitDialog();
     m_strTitle = GetWindowText();
-
-    CRect area;
-    m_wndPageArea.GetClientRect(&area);
-    for (CWizardPage* page : m_pages) {
-        if (!page->Create(page->GetTemplateId(), &m_wndPageArea)) {
-            continue; // left out of the wizard without a report
-        }
-        page->ModifyStyle(WS_CAPTION, 0);
-        page->ModifyStyleEx(kPageExStyleRemoved, 0);
-        page->SetWindowPos(nullptr, 1, 0, area.Width() - 2, area.Height() - kPageAreaBottomGap,
-                           SWP_NOZORDER | SWP_NOACTIVATE);
-        // Only the current page is ever enabled; ShowPage enables the one it shows.
-        page->EnableWindow(FALSE);
-    }
+    // Each opening of the frame makes its pages afresh, as they are shown.
+    m_pageMade.assign(m_pages.size(), false);
 
     if (!m_pages.empty()) {
         ShowPage(m_nCurPage);
@@ -79,11 +100,10 @@ BOOL CWizardFrame::OnInitDialog() {
 }
 
 BOOL CWizardFrame::ShowPage(int index) {
-    CWizardPage* target = GetPage(index);
-    if (target == nullptr) {
+    if (PageObject(index) == nullptr) {
         return FALSE;
     }
-    CWizardPage* current = GetPage(m_nCurPage);
+    CWizardPage* current = PageObject(m_nCurPage);
     if (index != m_nCurPage && current != nullptr && !current->OnLeavePage()) {
         return FALSE;
     }
@@ -95,6 +115,9 @@ BOOL CWizardFrame::ShowPage(int index) {
         current->EnableWindow(FALSE);
     }
 
+    // Made only now that the page is left: a page that keeps the user never
+    // makes the next one.
+    CWizardPage* target = GetPage(index);
     target->OnActivatePage();
     if (target->IsWindow()) {
         target->ShowWindow(SW_SHOW);
@@ -175,7 +198,7 @@ void CWizardFrame::FocusLastControl() {
 }
 
 BOOL CWizardFrame::PreTranslateMessage(MSG* msg) {
-    CWizardPage* page = GetPage(m_nCurPage);
+    CWizardPage* page = PageObject(m_nCurPage);
     if (page != nullptr && page->IsWindow()) {
         if (IsTabKey(*msg, true) && IsSameWindow(msg->hwnd, FirstTabStop(*this))) {
             if (CWnd* last = LastTabStop(*page)) {

@@ -1,7 +1,9 @@
 #pragma once
 
 // The wizard frame: a modal dialog with a page area and the buttons Back,
-// Next, Finish and Cancel, which shows one page at a time.
+// Next, Finish and Cancel, which shows one page at a time. A page's dialog is
+// made the first time the page is shown or asked for, as a property sheet
+// makes its pages, so that the first screen waits for the first page only.
 
 #include <vector>
 
@@ -18,7 +20,8 @@ public:
     void AddPage(CWizardPage* page);
     BOOL ShowPage(int index);
     int GetCurrentPage() const { return m_nCurPage; }
-    CWizardPage* GetPage(int index) const;
+    // The page at that index, its dialog made first while the frame is open.
+    CWizardPage* GetPage(int index);
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }
 
     // The frame side of the keyboard hand-over, called by the pages.
@@ -39,6 +42,8 @@ public:
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Makes the dialog of every page not made yet, in page order.
+    void MakeEveryPage();
 
     CStatic m_wndPageArea;
     CButton m_btnFinish;
@@ -48,4 +53,14 @@ protected:
     int m_nCurPage;
     CString m_strTitle;
     std::vector<CWizardPage*> m_pages;
+
+private:
+    // The page object without making its dialog, or null.
+    CWizardPage* PageObject(int index) const;
+    // Makes the page's dialog in the page area, once a call; a page whose
+    // dialog cannot be made stays out of the wizard without a report.
+    void MakePage(int index);
+
+    // Which pages' dialogs this call of the frame has made (or tried to).
+    std::vector<bool> m_pageMade;
 };

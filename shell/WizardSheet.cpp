@@ -69,8 +69,10 @@ CWizardSheet::CWizardSheet(int startPage, WizardMode mode, const CString& name, 
     }
 }
 
-CSettingsPage& CWizardSheet::GetSettingsPage(int index) const {
-    return *m_settingsPages.at(static_cast<std::size_t>(index));
+CSettingsPage& CWizardSheet::GetSettingsPage(int index) {
+    CSettingsPage& page = *m_settingsPages.at(static_cast<std::size_t>(index));
+    GetPage(index);
+    return page;
 }
 
 BOOL CWizardSheet::CheckConnectionName(const CString& name) {
@@ -114,6 +116,9 @@ BOOL CWizardSheet::OnInitDialog() {
         m_settings.m_strName = m_strOrigName;
         m_pageConnectionInfo.LoadFromSettings(m_settings);
     } else if (m_nMode == WizardMode::Edit) {
+        // Each page reads the record as loaded, before any page changes it:
+        // every page is made now.
+        MakeEveryPage();
         try {
             LoadConnection(m_strOrigName);
         } catch (const std::exception& e) {

@@ -44,8 +44,9 @@ public:
     void OnFinish() override;
     void OnCancel() override;
 
-    // The page at that index of the page list (WizardPageIndex).
-    CSettingsPage& GetSettingsPage(int index) const;
+    // The page at that index of the page list (WizardPageIndex), its dialog
+    // made first while the wizard is open.
+    CSettingsPage& GetSettingsPage(int index);
 
 private:
     // The connection keys this call may have created, each name once.

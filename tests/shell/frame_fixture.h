@@ -101,9 +101,8 @@ public:
     void OnPageChanged() override { log.push_back("page changed"); }
 
     CWnd& Item(int id) { return *GetDlgItem(id); }
-    CWnd& PageItem(int page, int id) {
-        return *pages[static_cast<std::size_t>(page)].GetDlgItem(id);
-    }
+    // A control of the page, whose dialog the frame makes when asked for.
+    CWnd& PageItem(int page, int id) { return *GetPage(page)->GetDlgItem(id); }
     bool Has(const std::string& entry) const {
         for (const std::string& e : log) {
             if (e == entry) {

@@ -67,7 +67,8 @@ TEST(FramePages, PageWindowsLoseTheirCaptionAndFillThePageArea) {
     RunModal(frame, {Call([&] {
                  CRect area;
                  frame.Item(kPageArea).GetClientRect(&area);
-                 for (FixturePage& page : frame.pages) {
+                 for (int i = 0; i < frame.GetPageCount(); ++i) {
+                     CWizardPage& page = *frame.GetPage(i);
                      ASSERT_TRUE(page.IsWindow());
                      EXPECT_EQ(page.GetStyle() & WS_CAPTION, 0u);
                      EXPECT_EQ(page.GetExStyle() & 0x00800100u, 0u);
@@ -139,6 +140,20 @@ TEST(FramePages, RefusedLeaveKeepsEverything) {
                  ExpectButtons(frame, {false, true, false});
                  EXPECT_EQ(frame.GetWindowText(), "Terminal Setup Wizard - Connection Information");
                  EXPECT_EQ(frame.log, std::vector<std::string>{"leave 0"});
+                 EXPECT_FALSE(frame.pages[1].IsWindow()); // the page not entered is not made
+             })});
+}
+
+// A page's dialog is made when the page is first shown, not before.
+TEST(FramePages, APageIsMadeWhenFirstShown) {
+    FixtureFrame frame;
+    RunModal(frame, {Call([&] {
+                 EXPECT_TRUE(frame.pages[0].IsWindow());
+                 EXPECT_FALSE(frame.pages[1].IsWindow());
+                 EXPECT_FALSE(frame.pages[2].IsWindow());
+                 frame.Item(kNext).SendMessage(BM_CLICK);
+                 EXPECT_TRUE(frame.pages[1].IsWindow());
+                 EXPECT_FALSE(frame.pages[2].IsWindow());
              })});
 }
 

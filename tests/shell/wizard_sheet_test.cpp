@@ -313,6 +313,29 @@ TEST_F(WizardSheetTest, FinishOfANewConnectionRegistersAndSaves) {
     EXPECT_TRUE(host.HasKey(kSettings + "\\Main"));
 }
 
+// A page's dialog is made when the page is first shown or asked for: what
+// was typed into it before it was shown is still there to store at Finish.
+TEST_F(WizardSheetTest, AValueTypedIntoAPageBeforeItIsShownIsStored) {
+    constexpr int kHostBox = 1012;
+    constexpr int kFinishButton = 1081;
+    CWizardSheet sheet(0, WizardMode::New, "", nullptr);
+    sheet.GetSettings().m_bDbcs = FALSE; // as the entry point runs it
+    EXPECT_EQ(
+        Run(sheet,
+            {Rename(sheet, "Main"), Call([&] {
+                 sheet.GetSettingsPage(kPageHostSettings).SetDlgItemText(kHostBox, "host.example");
+                 for (const int page :
+                      {kPageKeyboardSettings, kPageHostSettings, kPagePrinterSettings}) {
+                     sheet.GetDlgItem(kNextButton)->SendMessage(BM_CLICK);
+                     ASSERT_EQ(sheet.GetCurrentPage(), page);
+                 }
+                 sheet.GetDlgItem(kFinishButton)->SendMessage(BM_CLICK);
+             })}),
+        IDOK);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(host.GetText(kSettings + "\\Main\\Host Address"), "host.example");
+}
+
 // Finish reads all it needs before its first write or deletion: whichever
 // read the host fails, the message shows, the wizard stays, and Cancel leaves
 // the store exactly as it was.
