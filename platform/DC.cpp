@@ -34,6 +34,25 @@ bool CellDrawable(const CDCState& s, int col, int row) {
     return s.clip.PtInRect(CellCentre(col, row)) && OwnsCell(s, col, row);
 }
 
+// A screen cell's place among the screen's cells, row by row.
+size_t CellIndex(const Cell& cell) {
+    return static_cast<size_t>(&cell - &Desktop::Get().GetScreen().At(0, 0));
+}
+
+void MarkText(CDCState& s, const Cell& cell) {
+    const Screen& screen = Desktop::Get().GetScreen();
+    const auto count = static_cast<size_t>(screen.Cols() * screen.Rows());
+    if (s.textCells.size() != count) {
+        s.textCells.assign(count, false);
+    }
+    s.textCells[CellIndex(cell)] = true;
+}
+
+bool IsText(const CDCState& s, const Cell& cell) {
+    const size_t index = CellIndex(cell);
+    return index < s.textCells.size() && s.textCells[index];
+}
+
 // Whether cells of an owner are the DC's to draw, as OwnsCell tells it; remembers the
 // last owner asked about, as cells come in runs of one owner.
 class OwnerTest {
@@ -126,7 +145,7 @@ void PutChar(CDCState& s, int x, int y, const CRect* bounds, char32_t ch, bool b
         cell.underline = underline;
         cell.reverse = false;
         if (markText) {
-            s.textCells.insert(&cell);
+            MarkText(s, cell);
         }
     };
     Cell* head = CellAtPixel(s, x, y, bounds);
@@ -164,7 +183,7 @@ void DrawLine(CDCState& s, CPoint from, CPoint to) {
         const int x = horizontal ? from.x + i * step : from.x;
         const int y = vertical ? from.y + i * step : from.y;
         Cell* cell = CellAtPixel(s, x, y, nullptr);
-        if (cell == nullptr || cell == last || s.textCells.contains(cell)) {
+        if (cell == nullptr || cell == last || IsText(s, *cell)) {
             continue;
         }
         last = cell;
@@ -266,7 +285,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const CRect* rect, const CStrin
         const COLORREF bk = s.bkColor;
         ForEachCell(s, *rect, [&s, bk](Cell& cell, int, int) {
             cell = Cell{U' ', cell.fg, bk};
-            s.textCells.insert(&cell);
+            MarkText(s, cell);
         });
     }
     const CRect* bounds = (options & ETO_CLIPPED) != 0 ? rect : nullptr;
@@ -393,7 +412,7 @@ BOOL CDC::DrawEdge(CRect* rect, UINT edge, UINT flags) {
         } else if (left || right) {
             ch = U'│';
         }
-        if (ch != 0 && !s.textCells.contains(&cell)) {
+        if (ch != 0 && !IsText(s, cell)) {
             cell.ch = ch;
             cell.fg = color;
             cell.underline = false;

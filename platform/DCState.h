@@ -4,7 +4,7 @@
 // cells of the character-cell back ends (DC.cpp) and onto the canvas of a pixel
 // back end (DCPixels.cpp).
 
-#include <unordered_set>
+#include <vector>
 
 #include "platform/DC.h"
 #include "platform/Wnd.h"
@@ -26,7 +26,8 @@ struct CDCState {
     // Cells this DC gave text or a text background (ExtTextOut). A cell shows
     // one character, so a line or edge drawn later along its border leaves it
     // standing: a one-pixel line cannot be shown beside the text it borders.
-    std::unordered_set<const Cell*> textCells;
+    // One flag a screen cell, row by row; empty until the first.
+    std::vector<bool> textCells;
 };
 
 // The pixel device of the open session, or null for a cell back end.
