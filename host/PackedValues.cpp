@@ -15,6 +15,9 @@ namespace {
 // The four-units-at-a-time conversions read words of little-endian units.
 static_assert(std::endian::native == std::endian::little);
 
+// The longest ASCII text that ToValue widens in room of its own.
+constexpr std::size_t kShortText = 32;
+
 [[noreturn]] void Damaged(const char* what) {
     throw StoreError(StoreError::Kind::Other, std::string("the store is damaged: ") + what);
 }
@@ -97,8 +100,14 @@ RegistryValue PackedValue::ToValue() const {
         ++i;
     }
     if (i == size) {
-        value.data.resize(2 * size + 2);
-        std::uint8_t* to = value.data.data();
+        // Short text (a port, a flag) is widened on the stack and copied once:
+        // the vector is not zero-filled first.
+        std::uint8_t small[2 * kShortText + 2];
+        std::uint8_t* to = small;
+        if (size > kShortText) {
+            value.data.resize(2 * size + 2);
+            to = value.data.data();
+        }
         const std::uint8_t* from = data.data();
         std::size_t k = 0;
         // Four bytes become four units: each byte moved to the low half of its unit.
@@ -116,6 +125,9 @@ RegistryValue PackedValue::ToValue() const {
         }
         to[2 * size] = 0;
         to[2 * size + 1] = 0;
+        if (size <= kShortText) {
+            value.data.assign(small, small + 2 * size + 2);
+        }
         return value;
     }
     auto converted = Utf8ToUtf16Le(
@@ -186,13 +198,7 @@ PackedValuesReader PackedValuesReader::Entries(std::span<const std::uint8_t> ent
     return reader;
 }
 
-std::uint64_t PackedValuesReader::Number() {
-    // Nearly every length and type is below 128: one byte.
-    if (!m_rest.empty() && m_rest[0] < 0x80) {
-        const std::uint64_t number = m_rest[0];
-        m_rest = m_rest.subspan(1);
-        return number;
-    }
+std::uint64_t PackedValuesReader::LongNumber() {
     std::uint64_t number = 0;
     for (int shift = 0; shift < 64; shift += 7) {
         if (m_rest.empty()) {

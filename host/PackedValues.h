@@ -57,7 +57,16 @@ public:
 
 private:
     PackedValuesReader() = default;
-    std::uint64_t Number();
+    std::uint64_t Number() {
+        // Nearly every length and type is below 128: one byte, read in place.
+        if (!m_rest.empty() && m_rest[0] < 0x80) {
+            const std::uint64_t number = m_rest[0];
+            m_rest = m_rest.subspan(1);
+            return number;
+        }
+        return LongNumber();
+    }
+    std::uint64_t LongNumber();
 
     std::span<const std::uint8_t> m_rest;
 };
