@@ -51,6 +51,19 @@ std::vector<unsigned char> FetchEnumeration(EnumCallback callback, const CString
     return buffer;
 }
 
+// The subkey names of the last enumeration, with the host's bytes they were
+// read from: the wizard lists the connections when it starts and again at
+// Finish, and names the host hands over unchanged are not decoded again.
+struct DecodedSubKeys {
+    std::vector<unsigned char> bytes;
+    CStringArray names;
+};
+
+DecodedSubKeys& LastSubKeys() {
+    static DecodedSubKeys last;
+    return last;
+}
+
 } // namespace
 
 DWORD MapValueType(DWORD type) {
@@ -226,8 +239,12 @@ void CRegistry::SetStringValue(const CString& valueName, const CString& text) {
 
 void CRegistry::EnumSubKeys(CStringArray& names) {
     names.clear();
-    const std::vector<unsigned char> buffer =
-        FetchEnumeration(g_hostTable.pfnEnumKeys, GetKeyFullPath());
+    std::vector<unsigned char> buffer = FetchEnumeration(g_hostTable.pfnEnumKeys, GetKeyFullPath());
+    DecodedSubKeys& last = LastSubKeys();
+    if (!buffer.empty() && last.bytes == buffer) {
+        names = last.names;
+        return;
+    }
     std::size_t offset = 0;
     while (offset + 2 <= buffer.size()) {
         std::size_t consumed = 0;
@@ -237,6 +254,10 @@ void CRegistry::EnumSubKeys(CStringArray& names) {
         }
         names.push_back(std::move(name));
         offset += consumed;
+    }
+    if (!buffer.empty()) {
+        last.bytes = std::move(buffer);
+        last.names = names;
     }
 }
 

@@ -1,10 +1,15 @@
 #include "store/Utf16.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+
+// The four-units-at-a-time test reads words of little-endian units.
+static_assert(std::endian::native == std::endian::little);
 
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -107,8 +112,17 @@ std::string Utf16LeToUtf8(const unsigned char* data, std::size_t byteCount, std:
     bool terminated = false;
     while (k < units) {
         // A run of ASCII units, as nearly every name and number is, in one
-        // append.
+        // append; found four units at a time (no bit of 0xFF80 set in any, and
+        // none zero), then unit by unit.
         std::size_t end = k;
+        for (; end + 4 <= units; end += 4) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, data + 2 * end, sizeof word);
+            if ((word & 0xFF80FF80FF80FF80ull) != 0 ||
+                ((word - 0x0001000100010001ull) & ~word & 0x8000800080008000ull) != 0) {
+                break;
+            }
+        }
         while (end < units && data[2 * end + 1] == 0 && data[2 * end] != 0 &&
                data[2 * end] < 0x80) {
             ++end;
@@ -116,8 +130,10 @@ std::string Utf16LeToUtf8(const unsigned char* data, std::size_t byteCount, std:
         if (end > k) {
             const std::size_t at = out.size();
             out.resize(at + (end - k));
-            for (std::size_t j = k; j < end; ++j) {
-                out[at + (j - k)] = static_cast<char>(data[2 * j]);
+            char* to = out.data() + at;
+            const unsigned char* from = data + 2 * k;
+            for (std::size_t j = 0; j < end - k; ++j) {
+                to[j] = static_cast<char>(from[2 * j]);
             }
             k = end;
             continue;

@@ -166,6 +166,36 @@ TEST_F(RegistryTest, EnumeratesSubKeysAndValueNamesInHostOrder) {
     EXPECT_TRUE(names.empty());
 }
 
+// A listing is decoded again whenever the host's answer differs from the one
+// before, also in one letter of a name of the same length.
+TEST_F(RegistryTest, ASecondListingGivesTheNamesTheHostHasThen) {
+    m_host.CreateKeyPath(std::string(kBase) + "\\Main");
+    m_host.CreateKeyPath(std::string(kBase) + "\\Other");
+    CStringArray names;
+    m_reg.EnumSubKeys(names);
+    EXPECT_EQ(names, (CStringArray{"Main", "Other"}));
+    m_reg.EnumSubKeys(names);
+    EXPECT_EQ(names, (CStringArray{"Main", "Other"}));
+
+    m_reg.DeleteKey("Main");
+    m_reg.CreateKey("Mail");
+    m_reg.EnumSubKeys(names);
+    EXPECT_EQ(names, (CStringArray{"Other", "Mail"}));
+
+    m_host.CreateKeyPath(std::string(kBase) + "\\Other\\Mail");
+    m_host.CreateKeyPath(std::string(kBase) + "\\Other\\Other");
+    CRegistry other;
+    other.SetRootKeyName("HKEY_LOCAL_MACHINE");
+    other.OpenKey("Software\\TAVEK\\Corvane\\Other");
+    other.EnumSubKeys(names);
+    EXPECT_EQ(names, (CStringArray{"Mail", "Other"}));
+    m_reg.DeleteKey("Other");
+    m_reg.EnumSubKeys(names);
+    EXPECT_EQ(names, CStringArray{"Mail"});
+    other.EnumSubKeys(names);
+    EXPECT_TRUE(names.empty());
+}
+
 TEST_F(RegistryTest, CreateAndDeleteKeyReturnHostResult) {
     EXPECT_TRUE(m_reg.CreateKey("Main\\Printer Setting\\Commands"));
     EXPECT_TRUE(m_host.HasKey(std::string(kBase) + "\\Main\\Printer Setting\\Commands"));
