@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/CellBitmap.h"
+#include "platform/CellWidth.h"
 #include "platform/ControlPaint.h"
 #include "platform/ControlProcs.h"
 #include "platform/Utf8Text.h"
@@ -55,16 +56,33 @@ void PaintPicture(CDC& dc, const CellBox& box, CWnd* wnd, DWORD style) {
         left = (box.cols - bitmap->cols) / 2;
         top = (box.rows - bitmap->rows) / 2;
     }
-    for (int row = 0; row < bitmap->rows; ++row) {
-        for (int col = 0; col < bitmap->cols; ++col) {
-            const int x = left + col;
-            const int y = top + row;
-            if (x < 0 || y < 0 || x >= box.cols || y >= box.rows) {
-                continue;
+    // Each run of narrow characters in one pair of colours goes in one call, which
+    // draws as cell by cell would. A wide character (or one that is not a Unicode
+    // scalar value, whose UTF-8 is not one character) goes alone, as it shows
+    // when drawn in a cell of its own.
+    const auto narrow = [](const CellBitmapCell& cell) {
+        const bool scalar = cell.ch < 0xD800 || (cell.ch >= 0xE000 && cell.ch <= 0x10FFFF);
+        return scalar && CharCells(cell.ch) == 1;
+    };
+    const int col0 = std::max(0, -left);
+    const int col1 = std::min(bitmap->cols, box.cols - left);
+    for (int row = std::max(0, -top); row < std::min(bitmap->rows, box.rows - top); ++row) {
+        const auto cells = bitmap->cells.subspan(static_cast<size_t>(row * bitmap->cols),
+                                                 static_cast<size_t>(bitmap->cols));
+        for (int col = col0; col < col1;) {
+            const CellBitmapCell& first = cells[static_cast<size_t>(col)];
+            CString text = EncodeUtf8(first.ch);
+            int end = col + 1;
+            while (narrow(first) && end < col1) {
+                const CellBitmapCell& next = cells[static_cast<size_t>(end)];
+                if (!narrow(next) || next.fg != first.fg || next.bg != first.bg) {
+                    break;
+                }
+                text += EncodeUtf8(next.ch);
+                ++end;
             }
-            const CellBitmapCell& cell =
-                bitmap->cells[static_cast<size_t>(row * bitmap->cols + col)];
-            DrawCellText(dc, box, x, y, 1, EncodeUtf8(cell.ch), cell.fg, cell.bg);
+            DrawCellText(dc, box, left + col, top + row, end - col, text, first.fg, first.bg);
+            col = end;
         }
     }
 }
