@@ -22,18 +22,6 @@ CPoint CellCentre(int col, int row) {
     return {col * kCellWidth + kCellWidth / 2, row * kCellHeight + kCellHeight / 2};
 }
 
-bool OwnsCell(const CDCState& s, int col, int row) {
-    HWND owner = composer::CellOwner(col, row);
-    if (owner == s.hwnd) {
-        return true;
-    }
-    return owner != nullptr && (s.hwnd->style & WS_CLIPCHILDREN) == 0 &&
-           owner->IsDescendantOf(s.hwnd);
-}
-bool CellDrawable(const CDCState& s, int col, int row) {
-    return s.clip.PtInRect(CellCentre(col, row)) && OwnsCell(s, col, row);
-}
-
 // A screen cell's place among the screen's cells, row by row.
 size_t CellIndex(const Cell& cell) {
     return static_cast<size_t>(&cell - &Desktop::Get().GetScreen().At(0, 0));
@@ -53,8 +41,9 @@ bool IsText(const CDCState& s, const Cell& cell) {
     return index < s.textCells.size() && s.textCells[index];
 }
 
-// Whether cells of an owner are the DC's to draw, as OwnsCell tells it; remembers the
-// last owner asked about, as cells come in runs of one owner.
+// Whether cells of an owner are the DC's to draw: the DC's window's own cells and,
+// without WS_CLIPCHILDREN, its descendants'. Remembers the last owner asked
+// about, as cells come in runs of one owner.
 class OwnerTest {
 public:
     explicit OwnerTest(const CDCState& s) : m_s(s) {}
@@ -108,33 +97,53 @@ template <class F> void ForEachCell(const CDCState& s, const CRect& clientRect, 
     }
 }
 
-// The cell that holds a client pixel, when the DC may draw it (and it lies in bounds, if given).
-Cell* CellAtPixel(const CDCState& s, int x, int y, const CRect* bounds) {
-    const int sx = s.origin.x + x;
-    const int sy = s.origin.y + y;
-    const int col = FloorDiv(sx, kCellWidth);
-    const int row = FloorDiv(sy, kCellHeight);
-    Screen& screen = Desktop::Get().GetScreen();
-    if (col < 0 || row < 0 || col >= screen.Cols() || row >= screen.Rows()) {
-        return nullptr;
-    }
-    if (bounds != nullptr) {
-        CRect b = *bounds;
-        b.OffsetRect(s.origin.x, s.origin.y);
-        if (!b.PtInRect(CellCentre(col, row))) {
+// Finds the cells of client pixels for one drawing call, which leaves the
+// screen and its owners as they are: the owners of a row are looked up once.
+class CellFinder {
+public:
+    explicit CellFinder(const CDCState& s)
+        : m_s(s), m_screen(Desktop::Get().GetScreen()), m_owns(s) {}
+    // The cell that holds a client pixel, when the DC may draw it: its centre
+    // inside the clip (and the bounds, if given), and the cell the DC's to draw.
+    Cell* At(int x, int y, const CRect* bounds) {
+        const int col = FloorDiv(m_s.origin.x + x, kCellWidth);
+        const int row = FloorDiv(m_s.origin.y + y, kCellHeight);
+        if (col < 0 || row < 0 || col >= m_screen.Cols() || row >= m_screen.Rows()) {
             return nullptr;
         }
+        const CPoint centre = CellCentre(col, row);
+        if (bounds != nullptr) {
+            CRect b = *bounds;
+            b.OffsetRect(m_s.origin.x, m_s.origin.y);
+            if (!b.PtInRect(centre)) {
+                return nullptr;
+            }
+        }
+        if (!m_s.clip.PtInRect(centre)) {
+            return nullptr;
+        }
+        if (row != m_nRow) {
+            m_owners = composer::CellOwnerRow(row);
+            m_nRow = row;
+        }
+        return m_owns(m_owners[static_cast<size_t>(col)]) ? &m_screen.At(col, row) : nullptr;
     }
-    return CellDrawable(s, col, row) ? &screen.At(col, row) : nullptr;
-}
+
+private:
+    const CDCState& m_s;
+    Screen& m_screen;
+    OwnerTest m_owns;
+    int m_nRow = -1; // the row whose owners m_owners holds
+    std::span<const HWND> m_owners;
+};
 
 // Puts ch at client pixel (x, y) in the text colour (and the background
 // colour when opaque); a wide character takes that cell and the next, and one
 // that would show only half (cut by the bounds, the clip or another window)
 // leaves a blank instead. With markText the cells written join the DC's text
 // cells, which lines drawn later leave alone.
-void PutChar(CDCState& s, int x, int y, const CRect* bounds, char32_t ch, bool bold, bool underline,
-             bool markText) {
+void PutChar(CDCState& s, CellFinder& cells, int x, int y, const CRect* bounds, char32_t ch,
+             bool bold, bool underline, bool markText) {
     const auto put = [&s, bold, underline, markText](Cell& cell, char32_t shown) {
         cell.ch = shown;
         cell.fg = s.textColor;
@@ -148,14 +157,14 @@ void PutChar(CDCState& s, int x, int y, const CRect* bounds, char32_t ch, bool b
             MarkText(s, cell);
         }
     };
-    Cell* head = CellAtPixel(s, x, y, bounds);
+    Cell* head = cells.At(x, y, bounds);
     if (CharCells(ch) == 1) {
         if (head != nullptr) {
             put(*head, ch);
         }
         return;
     }
-    Cell* tail = CellAtPixel(s, x + kCellWidth, y, bounds);
+    Cell* tail = cells.At(x + kCellWidth, y, bounds);
     if (head != nullptr && tail != nullptr) {
         put(*head, ch);
         put(*tail, kWideCharTail);
@@ -179,10 +188,11 @@ void DrawLine(CDCState& s, CPoint from, CPoint to) {
     const int step = horizontal ? (to.x > from.x ? 1 : -1) : (to.y > from.y ? 1 : -1);
     const int length = horizontal ? std::abs(to.x - from.x) : std::abs(to.y - from.y);
     Cell* last = nullptr;
+    CellFinder cells(s);
     for (int i = 0; i < length; ++i) {
         const int x = horizontal ? from.x + i * step : from.x;
         const int y = vertical ? from.y + i * step : from.y;
-        Cell* cell = CellAtPixel(s, x, y, nullptr);
+        Cell* cell = cells.At(x, y, nullptr);
         if (cell == nullptr || cell == last || IsText(s, *cell)) {
             continue;
         }
@@ -292,8 +302,9 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const CRect* rect, const CStrin
     const bool bold = s.font != nullptr && s.font->IsBold();
     int px = x;
     const std::u32string chars = DecodeUtf8(text);
+    CellFinder cells(s);
     for (size_t i = 0; i < chars.size(); ++i) {
-        PutChar(s, px, y, bounds, chars[i], bold, false, true);
+        PutChar(s, cells, px, y, bounds, chars[i], bold, false, true);
         px += dx != nullptr ? dx[i] : CharCells(chars[i]) * kCellWidth;
     }
     return TRUE;
@@ -309,6 +320,7 @@ int CDC::DrawText(const CString& text, CRect* rect, UINT format) {
     const auto [lines, underlined] = SplitDrawText(text, format);
     CDCState& s = *m_pState;
     const bool bold = s.font != nullptr && s.font->IsBold();
+    CellFinder cells(s);
     int y = rect->top;
     if ((format & DT_SINGLELINE) != 0 && (format & DT_VCENTER) != 0) {
         y = rect->top + (rect->Height() - kTextHeight) / 2;
@@ -322,7 +334,8 @@ int CDC::DrawText(const CString& text, CRect* rect, UINT format) {
             x = rect->right - width;
         }
         for (size_t i = 0; i < lines[l].size(); ++i) {
-            PutChar(s, x, y, rect, lines[l][i], bold, static_cast<int>(i) == underlined[l], false);
+            PutChar(s, cells, x, y, rect, lines[l][i], bold, static_cast<int>(i) == underlined[l],
+                    false);
             x += CharCells(lines[l][i]) * kCellWidth;
         }
         y += kLineHeight;
