@@ -4,24 +4,14 @@
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 void CTextLines::LoadFromText(const char* text) {
     clear();
-    if (text == nullptr) {
-        return;
-    }
-    const char* p = text;
-    while (*p != '\0') {
-        const std::size_t length = std::strcspn(p, "\r\n");
-        emplace_back(p, length);
-        p += length;
-        if (*p == '\r') {
-            ++p;
-        }
-        if (*p == '\n') {
-            ++p;
-        }
+    if (text != nullptr) {
+        SplitLines(text);
     }
 }
 
@@ -36,10 +26,37 @@ void CTextLines::LoadFromResource(HMODULE module, const char* name, const char* 
     if (data == nullptr) {
         return;
     }
-    const DWORD size = SizeofResource(module, info);
-    // A NUL-terminated copy: the resource itself need not end in a NUL.
-    CString copy(static_cast<const char*>(data), size);
-    LoadFromText(copy.c_str());
+    // Read in place: the resource need not end in a NUL, and a NUL in it ends the text.
+    const std::string_view text(static_cast<const char*>(data), SizeofResource(module, info));
+    SplitLines(text.substr(0, text.find('\0')));
+}
+
+void CTextLines::SplitLines(std::string_view text) {
+    // The C library's searches, which look at many characters a step.
+    const auto find = [](std::string_view in, char c) {
+        const void* at = std::memchr(in.data(), c, in.size());
+        return at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - in.data())
+                             : in.size();
+    };
+    // Room for every line at once; a text ending lines with CR alone grows as it goes.
+    std::size_t lines = 1;
+    for (std::string_view rest = text; !rest.empty(); ++lines) {
+        rest.remove_prefix(std::min(find(rest, '\n') + 1, rest.size()));
+    }
+    reserve(lines);
+    while (!text.empty()) {
+        // A line ends at its LF, or at a CR before it.
+        const std::size_t lf = find(text, '\n');
+        const std::size_t length = find(text.substr(0, lf), '\r');
+        emplace_back(text.substr(0, length));
+        text.remove_prefix(length);
+        if (!text.empty() && text.front() == '\r') {
+            text.remove_prefix(1);
+        }
+        if (!text.empty() && text.front() == '\n') {
+            text.remove_prefix(1);
+        }
+    }
 }
 
 int CTextLines::FindLine(const CString& text) const {

@@ -5,6 +5,8 @@
 
 #include "platform/WinTypes.h"
 
+#include <string_view>
+
 class CTextLines : public CStringArray {
 public:
     // Splits the text into lines: CR LF, LF and CR each end a line.
@@ -25,4 +27,8 @@ public:
 
     // The text before the first "=", or empty without one.
     static CString KeyOf(const CString& line);
+
+private:
+    // Appends the lines of the text, as LoadFromText splits them.
+    void SplitLines(std::string_view text);
 };
