@@ -7,10 +7,8 @@
 
 #include "platform/Utf8Text.h"
 
-int CharWidth(char32_t ch) {
-    if (ch < 0x7F) {
-        return ch >= 0x20 ? 1 : -1;
-    }
+namespace {
+int LibraryWidth(char32_t ch) {
     // The process's own locale may not be UTF-8 (the script back end runs in
     // "C"); the C library's built-in C.UTF-8 always is.
     static const locale_t utf8 =
@@ -21,6 +19,25 @@ int CharWidth(char32_t ch) {
     const locale_t previous = uselocale(utf8);
     const int width = wcwidth(static_cast<wchar_t>(ch));
     uselocale(previous);
+    return width;
+}
+} // namespace
+
+int CharWidth(char32_t ch) {
+    if (ch < 0x7F) {
+        return ch >= 0x20 ? 1 : -1;
+    }
+    // Frames, blocks and arrows are measured all the time: the library's answers
+    // for the first 64 K code points are kept, as width + 2 (0 for not asked yet).
+    constexpr char32_t kKept = 0x10000;
+    static signed char kept[kKept];
+    if (ch < kKept && kept[ch] != 0) {
+        return kept[ch] - 2;
+    }
+    const int width = LibraryWidth(ch);
+    if (ch < kKept) {
+        kept[ch] = static_cast<signed char>(width + 2);
+    }
     return width;
 }
 
