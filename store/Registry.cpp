@@ -339,7 +339,24 @@ std::optional<CString> CRegistry::ReadText(const CString& itemPath, const CStrin
         throw ERegistryException("Failed to get data for '%s'", valueName.c_str());
     }
     // The host cannot have written more than the buffer holds.
-    return Utf16LeToUtf8(buffer, read < size ? read : size);
+    const std::size_t bytes = read < size ? read : size;
+    // Short ASCII text, as a number is, narrowed in place: what Utf16LeToUtf8
+    // gives it.
+    char ascii[sizeof small / 2];
+    std::size_t length = 0;
+    for (std::size_t at = 0; at + 1 < bytes && length < sizeof ascii; at += 2) {
+        if (buffer[at + 1] != 0 || buffer[at] >= 0x80) {
+            return Utf16LeToUtf8(buffer, bytes);
+        }
+        if (buffer[at] == 0) {
+            return CString(ascii, length);
+        }
+        ascii[length++] = static_cast<char>(buffer[at]);
+    }
+    if (2 * length + 1 >= bytes) {
+        return CString(ascii, length);
+    }
+    return Utf16LeToUtf8(buffer, bytes);
 }
 
 CString CRegistry::GetString(const CString& subKey, const CString& valueName,

@@ -196,6 +196,40 @@ TEST_F(RegistryTest, ASecondListingGivesTheNamesTheHostHasThen) {
     EXPECT_TRUE(names.empty());
 }
 
+// Short ASCII data is read in place, anything else as UTF-16: the text is the
+// same either way, up to the first NUL unit or the end of the data.
+TEST_F(RegistryTest, ValueTextOfEveryLengthEndsAtItsNulOrItsLastWholeUnit) {
+    const std::string item = std::string(kBase) + "\\Main\\Value";
+    const auto units = [](const std::string& ascii) {
+        std::string bytes;
+        for (const char c : ascii) {
+            bytes += c;
+            bytes += '\0';
+        }
+        return bytes;
+    };
+    for (std::size_t length = 0; length <= 40; ++length) {
+        const std::string text(length, '7');
+        const std::string nul("\0\0", 2);
+        const struct {
+            std::string bytes;
+            std::string read;
+        } cases[] = {
+            {units(text) + nul, text},
+            {units(text), text},
+            {units(text) + "x", text},
+            {units(text) + nul + units("after"), text},
+            {units(text) + std::string("\xFC\0", 2) + nul, text + "\xC3\xBC"},
+            {units(text) + std::string("\x41\x01", 2), text + "\xC5\x81"},
+        };
+        for (const auto& c : cases) {
+            m_host.SetRaw(item, 1, c.bytes);
+            EXPECT_EQ(m_reg.GetString("Main", "Value", "default"), c.bytes.empty() ? "" : c.read)
+                << length;
+        }
+    }
+}
+
 TEST_F(RegistryTest, CreateAndDeleteKeyReturnHostResult) {
     EXPECT_TRUE(m_reg.CreateKey("Main\\Printer Setting\\Commands"));
     EXPECT_TRUE(m_host.HasKey(std::string(kBase) + "\\Main\\Printer Setting\\Commands"));
