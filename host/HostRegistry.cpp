@@ -262,6 +262,23 @@ const HeldSubkeyValue* HostRegistry::CachedValue(std::string_view itemPath) {
     if (m_cache.values.empty()) {
         return nullptr;
     }
+    for (auto& read : m_cache.values) {
+        // The key and the name as read, around a subkey: no search from the end
+        // for the two last backslashes, where neither name has one.
+        const std::size_t size = itemPath.size();
+        const std::size_t key = read.keyPath.size();
+        const std::size_t name = read.name.size();
+        if (!read.plainName || size < key + name + 2 || itemPath[key] != '\\' ||
+            itemPath[size - name - 1] != '\\' ||
+            itemPath.compare(size - name, name, read.name) != 0 ||
+            itemPath.compare(0, key, read.keyPath) != 0) {
+            continue;
+        }
+        const auto subkey = itemPath.substr(key + 1, size - name - key - 2);
+        if (subkey.find('\\') == std::string_view::npos) {
+            return SubkeyRow(read, subkey);
+        }
+    }
     const auto last = itemPath.rfind('\\');
     if (last == std::string_view::npos || last == 0) {
         return nullptr;
@@ -274,32 +291,35 @@ const HeldSubkeyValue* HostRegistry::CachedValue(std::string_view itemPath) {
     const auto subkey = itemPath.substr(middle + 1, last - middle - 1);
     const auto name = itemPath.substr(last + 1);
     for (auto& read : m_cache.values) {
-        if (read.name != name || read.keyPath != keyPath) {
-            continue;
+        if (read.name == name && read.keyPath == keyPath) {
+            return SubkeyRow(read, subkey);
         }
-        // The subkey asked for again, or the one after it.
-        auto& rows = read.rows;
-        for (std::size_t at = read.next > 0 ? read.next - 1 : 0;
-             at < rows.size() && at <= read.next; ++at) {
-            if (rows[at].name == subkey) {
-                read.next = at + 1;
-                return &rows[at];
-            }
-        }
-        if (read.bySubkey.empty()) {
-            read.bySubkey.reserve(rows.size());
-            for (std::size_t i = 0; i < rows.size(); ++i) {
-                read.bySubkey.try_emplace(rows[i].name, i);
-            }
-        }
-        const auto it = read.bySubkey.find(subkey);
-        if (it == read.bySubkey.end()) {
-            return nullptr;
-        }
-        read.next = it->second + 1;
-        return &rows[it->second];
     }
     return nullptr;
+}
+
+const HeldSubkeyValue* HostRegistry::SubkeyRow(ListedValues& read, std::string_view subkey) {
+    // The subkey asked for again, or the one after it.
+    auto& rows = read.rows;
+    for (std::size_t at = read.next > 0 ? read.next - 1 : 0; at < rows.size() && at <= read.next;
+         ++at) {
+        if (rows[at].name == subkey) {
+            read.next = at + 1;
+            return &rows[at];
+        }
+    }
+    if (read.bySubkey.empty()) {
+        read.bySubkey.reserve(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            read.bySubkey.try_emplace(rows[i].name, i);
+        }
+    }
+    const auto it = read.bySubkey.find(subkey);
+    if (it == read.bySubkey.end()) {
+        return nullptr;
+    }
+    read.next = it->second + 1;
+    return &rows[it->second];
 }
 
 const RegistryValue* HostRegistry::SubkeyValue(const char* itemPath, const RegistryPath& key,
@@ -316,7 +336,8 @@ const RegistryValue* HostRegistry::SubkeyValue(const char* itemPath, const Regis
                             folded[listed.size()] == '\\' &&
                             folded.find('\\', listed.size() + 1) == std::string::npos;
         if (subkey && cache.namesRead.insert(RegistryPath::Fold(name)).second) {
-            ListedValues read{cache.listedPath, name, {}, {}, 0, {}};
+            ListedValues read{
+                cache.listedPath, name, name.find('\\') == std::string::npos, {}, {}, 0, {}};
             if (auto held = m_writes.HeldSubkeyValues(*cache.listedKey, name)) {
                 read.rows = std::move(*held);
             } else {

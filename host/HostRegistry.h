@@ -62,6 +62,7 @@ private:
     struct ListedValues {
         std::string keyPath; // the listed key as the call spelt it
         std::string name;    // the value's name as the call spelt it
+        bool plainName;      // the name has no backslash
         // In the order listed: held by the reads below, or by owned when those
         // do not hold them.
         std::vector<HeldSubkeyValue> rows;
@@ -83,6 +84,8 @@ private:
     // The subkey of an item path whose value a read for every subkey answered,
     // if one did; its value is null where it has none.
     const HeldSubkeyValue* CachedValue(std::string_view itemPath);
+    // The row of the subkey in a read for every subkey, if it has one.
+    static const HeldSubkeyValue* SubkeyRow(ListedValues& read, std::string_view subkey);
 
     // The value of an item of a listed key's subkey, from one read for all;
     // nullptr when there is none. A value not read for all goes into own.
