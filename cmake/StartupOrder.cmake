@@ -14,11 +14,30 @@ if(QORVEL_HAVE_LLD AND NOT QORVEL_FUZZ)
     add_compile_options(-ffunction-sections)
 endif()
 
+# lld 15 and later also pack the relative relocations (DT_RELR, which glibc
+# 2.36 and later reads): a bitmap of a few hundred bytes where every pointer
+# in the data would otherwise have an entry of 24 bytes, all of them read and
+# so made resident at each start. The compiler finds that lld as ld.lld in a
+# folder of the build given with -B.
+set(QORVEL_LINKER_OPTIONS -fuse-ld=lld)
+find_program(QORVEL_PACKING_LLD NAMES ld.lld-16 ld.lld-15)
+if(QORVEL_HAVE_LLD AND QORVEL_PACKING_LLD)
+    set(QORVEL_LINKER_DIR ${CMAKE_BINARY_DIR}/linker)
+    file(MAKE_DIRECTORY ${QORVEL_LINKER_DIR})
+    file(CREATE_LINK ${QORVEL_PACKING_LLD} ${QORVEL_LINKER_DIR}/ld.lld SYMBOLIC)
+    set(CMAKE_REQUIRED_LINK_OPTIONS -B${QORVEL_LINKER_DIR} -fuse-ld=lld)
+    check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" QORVEL_HAVE_RELR)
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+    if(QORVEL_HAVE_RELR)
+        set(QORVEL_LINKER_OPTIONS -B${QORVEL_LINKER_DIR} -fuse-ld=lld -Wl,-z,pack-relative-relocs)
+    endif()
+endif()
+
 function(qorvel_startup_order target)
     if(NOT QORVEL_HAVE_LLD OR QORVEL_FUZZ)
         return()
     endif()
-    target_link_options(${target} PRIVATE -fuse-ld=lld
+    target_link_options(${target} PRIVATE ${QORVEL_LINKER_OPTIONS}
         -Wl,--symbol-ordering-file=${QORVEL_STARTUP_ORDER_FILE} -Wl,--no-warn-symbol-ordering
         ${QORVEL_STARTUP_SCRIPT})
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${QORVEL_STARTUP_ORDER_FILE}

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when they are missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev lld pkg-config libgtest-dev libgmock-dev
-          libbenchmark-dev libsqlite3-dev nlohmann-json3-dev libncurses-dev tmux postgresql libpq-dev
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev lld lld-16 pkg-config libgtest-dev
+          libgmock-dev libbenchmark-dev libsqlite3-dev nlohmann-json3-dev libncurses-dev tmux postgresql libpq-dev
           unicode-data)
 # The graphical back end, its fonts, and the X server and tools of its end-to-end test.
 packages+=(libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core xvfb xdotool x11-apps
