@@ -23,21 +23,20 @@ CPoint CellCentre(int col, int row) {
 }
 
 // A screen cell's place among the screen's cells, row by row.
-size_t CellIndex(const Cell& cell) {
-    return static_cast<size_t>(&cell - &Desktop::Get().GetScreen().At(0, 0));
+size_t CellIndex(const Screen& screen, const Cell& cell) {
+    return static_cast<size_t>(&cell - &screen.At(0, 0));
 }
 
-void MarkText(CDCState& s, const Cell& cell) {
-    const Screen& screen = Desktop::Get().GetScreen();
-    const auto count = static_cast<size_t>(screen.Cols() * screen.Rows());
-    if (s.textCells.size() != count) {
-        s.textCells.assign(count, false);
+void MarkText(CDCState& s, const Screen& screen, const Cell& cell) {
+    const size_t index = CellIndex(screen, cell);
+    if (index >= s.textCells.size()) {
+        s.textCells.resize(static_cast<size_t>(screen.Cols() * screen.Rows()));
     }
-    s.textCells[CellIndex(cell)] = true;
+    s.textCells[index] = true;
 }
 
-bool IsText(const CDCState& s, const Cell& cell) {
-    const size_t index = CellIndex(cell);
+bool IsText(const CDCState& s, const Screen& screen, const Cell& cell) {
+    const size_t index = CellIndex(screen, cell);
     return index < s.textCells.size() && s.textCells[index];
 }
 
@@ -128,6 +127,7 @@ public:
         }
         return m_owns(m_owners[static_cast<size_t>(col)]) ? &m_screen.At(col, row) : nullptr;
     }
+    const Screen& CellsOf() const { return m_screen; }
 
 private:
     const CDCState& m_s;
@@ -144,7 +144,7 @@ private:
 // cells, which lines drawn later leave alone.
 void PutChar(CDCState& s, CellFinder& cells, int x, int y, const CRect* bounds, char32_t ch,
              bool bold, bool underline, bool markText) {
-    const auto put = [&s, bold, underline, markText](Cell& cell, char32_t shown) {
+    const auto put = [&s, &cells, bold, underline, markText](Cell& cell, char32_t shown) {
         cell.ch = shown;
         cell.fg = s.textColor;
         if (s.bkMode == OPAQUE) {
@@ -154,7 +154,7 @@ void PutChar(CDCState& s, CellFinder& cells, int x, int y, const CRect* bounds, 
         cell.underline = underline;
         cell.reverse = false;
         if (markText) {
-            MarkText(s, cell);
+            MarkText(s, cells.CellsOf(), cell);
         }
     };
     Cell* head = cells.At(x, y, bounds);
@@ -193,7 +193,7 @@ void DrawLine(CDCState& s, CPoint from, CPoint to) {
         const int x = horizontal ? from.x + i * step : from.x;
         const int y = vertical ? from.y + i * step : from.y;
         Cell* cell = cells.At(x, y, nullptr);
-        if (cell == nullptr || cell == last || IsText(s, *cell)) {
+        if (cell == nullptr || cell == last || IsText(s, cells.CellsOf(), *cell)) {
             continue;
         }
         last = cell;
@@ -293,19 +293,21 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const CRect* rect, const CStrin
     }
     if ((options & ETO_OPAQUE) != 0 && rect != nullptr) {
         const COLORREF bk = s.bkColor;
-        ForEachCell(s, *rect, [&s, bk](Cell& cell, int, int) {
+        const Screen& screen = Desktop::Get().GetScreen();
+        ForEachCell(s, *rect, [&s, &screen, bk](Cell& cell, int, int) {
             cell = Cell{U' ', cell.fg, bk};
-            MarkText(s, cell);
+            MarkText(s, screen, cell);
         });
     }
     const CRect* bounds = (options & ETO_CLIPPED) != 0 ? rect : nullptr;
     const bool bold = s.font != nullptr && s.font->IsBold();
     int px = x;
-    const std::u32string chars = DecodeUtf8(text);
     CellFinder cells(s);
-    for (size_t i = 0; i < chars.size(); ++i) {
-        PutChar(s, cells, px, y, bounds, chars[i], bold, false, true);
-        px += dx != nullptr ? dx[i] : CharCells(chars[i]) * kCellWidth;
+    // The text is decoded as it is drawn; dx has a step for each code point.
+    for (size_t pos = 0, i = 0; pos < text.size(); ++i) {
+        const char32_t ch = DecodeUtf8At(text, pos);
+        PutChar(s, cells, px, y, bounds, ch, bold, false, true);
+        px += dx != nullptr ? dx[i] : CharCells(ch) * kCellWidth;
     }
     return TRUE;
 }
@@ -406,6 +408,7 @@ BOOL CDC::DrawEdge(CRect* rect, UINT edge, UINT flags) {
     }
     const COLORREF color = GetSysColor(
         (edge & (BDR_SUNKENOUTER | BDR_SUNKENINNER)) != 0 ? COLOR_BTNSHADOW : COLOR_WINDOWFRAME);
+    const Screen& screen = Desktop::Get().GetScreen();
     ForEachCell(s, *rect, [&](Cell& cell, int col, int row) {
         const bool left = (flags & BF_LEFT) != 0 && col == col0;
         const bool right = (flags & BF_RIGHT) != 0 && col == col1;
@@ -425,7 +428,7 @@ BOOL CDC::DrawEdge(CRect* rect, UINT edge, UINT flags) {
         } else if (left || right) {
             ch = U'│';
         }
-        if (ch != 0 && !IsText(s, cell)) {
+        if (ch != 0 && !IsText(s, screen, cell)) {
             cell.ch = ch;
             cell.fg = color;
             cell.underline = false;
