@@ -62,8 +62,10 @@ const ModelKind& ModelKindOf(int deviceId) {
     return kModelKinds[digit & 1];
 }
 
+// The catalog is built into the library, and its file name alone selects it:
+// the first screen need not look up the library's own directory.
 CString DatabasePath() {
-    return GetModuleDirectory() + kCatalogDatabase;
+    return kCatalogDatabase;
 }
 
 int Check(bool checked) {
