@@ -31,38 +31,45 @@ void Put32(std::uint8_t* buffer, std::size_t offset, std::uint32_t value) {
 // The names as the host's enumeration protocol lists them: each in UTF-16LE
 // with its terminator, and an empty name after the last (none for no names).
 std::vector<std::uint8_t> NameList(const std::vector<std::string>& names) {
-    std::vector<std::uint8_t> list;
+    // Room for every name as ASCII, zero already, made once: an ASCII name, as
+    // nearly every name is, is its units' low bytes written into it. Any other
+    // name takes at most as many units as bytes.
     std::size_t size = 2;
     for (const auto& name : names) {
         size += (name.size() + 1) * 2;
     }
-    list.reserve(size);
+    std::vector<std::uint8_t> list(size, 0);
+    std::size_t at = 0;
     for (const auto& name : names) {
-        // ASCII, as nearly every name is, is its units' low bytes, written into
-        // room that is zero already.
-        if (std::all_of(name.begin(), name.end(),
-                        [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-            const std::size_t at = list.size();
-            list.resize(at + (name.size() + 1) * 2);
-            std::uint8_t* out = list.data() + at;
-            for (std::size_t i = 0; i < name.size(); ++i) {
-                out[2 * i] = static_cast<std::uint8_t>(name[i]);
+        std::uint8_t* out = list.data() + at;
+        std::size_t i = 0;
+        for (; i < name.size(); ++i) {
+            const auto c = static_cast<unsigned char>(name[i]);
+            if (c >= 0x80) {
+                break;
             }
+            out[2 * i] = c;
+        }
+        if (i == name.size()) {
+            at += (name.size() + 1) * 2;
             continue;
         }
         const auto units = Utf8ToUtf16(name);
         if (!units) {
+            std::fill(out, out + 2 * i, 0);
             continue;
         }
         for (const char16_t unit : *units) {
-            list.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-            list.push_back(static_cast<std::uint8_t>(unit >> 8));
+            list[at++] = static_cast<std::uint8_t>(unit & 0xFF);
+            list[at++] = static_cast<std::uint8_t>(unit >> 8);
         }
-        list.insert(list.end(), {0, 0});
+        list[at++] = 0;
+        list[at++] = 0;
     }
-    if (!list.empty()) {
-        list.insert(list.end(), {0, 0});
+    if (at == 0) {
+        return {};
     }
+    list.resize(at + 2);
     return list;
 }
 
@@ -322,9 +329,10 @@ const HeldSubkeyValue* HostRegistry::SubkeyRow(ListedValues& read, std::string_v
     return &rows[it->second];
 }
 
-const RegistryValue* HostRegistry::SubkeyValue(const char* itemPath, const RegistryPath& key,
-                                               const std::string& name,
-                                               std::optional<RegistryValue>& own) {
+std::optional<RegistryValueView> HostRegistry::SubkeyValue(const char* itemPath,
+                                                           const RegistryPath& key,
+                                                           const std::string& name,
+                                                           std::optional<RegistryValue>& own) {
     // A value of a subkey of the key listed last: the wizard reads it of every
     // connection (the Local Port allocation), so it is read of all at once.
     auto& cache = m_cache;
@@ -345,7 +353,9 @@ const RegistryValue* HostRegistry::SubkeyValue(const char* itemPath, const Regis
                 read.rows.reserve(read.owned.size());
                 for (const auto& row : read.owned) {
                     const auto& value = row.values.front();
-                    read.rows.push_back(HeldSubkeyValue{row.name, value ? &*value : nullptr});
+                    read.rows.push_back(HeldSubkeyValue{
+                        row.name,
+                        value ? std::optional(RegistryValueView::Of(*value)) : std::nullopt});
                 }
             }
             cache.values.push_back(std::move(read));
@@ -355,7 +365,7 @@ const RegistryValue* HostRegistry::SubkeyValue(const char* itemPath, const Regis
         }
     }
     own = m_writes.FindValue(key, name);
-    return own ? &*own : nullptr;
+    return own ? std::optional(RegistryValueView::Of(*own)) : std::nullopt;
 }
 
 int32_t HostRegistry::QueryValue(const char* itemPath, uint32_t* type, void* buffer,
@@ -367,7 +377,7 @@ int32_t HostRegistry::QueryValue(const char* itemPath, uint32_t* type, void* buf
         // The wizard asks for the size (once or twice) and then for the data;
         // one lookup serves them all.
         auto& answer = self.m_sized;
-        const RegistryValue* value = nullptr;
+        std::optional<RegistryValueView> value;
         std::optional<RegistryValue> own;
         if (sized && answer.path == itemPath) {
             value = answer.value;
@@ -380,7 +390,7 @@ int32_t HostRegistry::QueryValue(const char* itemPath, uint32_t* type, void* buf
         }
         if (own) {
             answer.own = std::move(own);
-            value = &*answer.own;
+            value = RegistryValueView::Of(*answer.own);
         }
         if (!value) {
             return false;

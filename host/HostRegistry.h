@@ -53,7 +53,7 @@ private:
     struct SizeAnswer {
         bool valid = false;
         std::string path; // its room kept from one query to the next
-        const RegistryValue* value = nullptr;
+        std::optional<RegistryValueView> value;
         std::optional<RegistryValue> own;
     };
     // Reads kept until the call's next write, which the wizard repeats or makes
@@ -89,8 +89,9 @@ private:
 
     // The value of an item of a listed key's subkey, from one read for all;
     // nullptr when there is none. A value not read for all goes into own.
-    const RegistryValue* SubkeyValue(const char* itemPath, const RegistryPath& key,
-                                     const std::string& name, std::optional<RegistryValue>& own);
+    std::optional<RegistryValueView> SubkeyValue(const char* itemPath, const RegistryPath& key,
+                                                 const std::string& name,
+                                                 std::optional<RegistryValue>& own);
 
     WriteSet& m_writes;
     SizeAnswer m_sized;

@@ -139,6 +139,37 @@ RegistryValue PackedValue::ToValue() const {
     return value;
 }
 
+void PackedValue::AppendData(std::vector<std::uint8_t>& out) const {
+    if (!isText) {
+        out.insert(out.end(), data.begin(), data.end());
+        return;
+    }
+    const std::size_t size = data.size();
+    std::size_t i = 0;
+    while (i < size && data[i] < 0x80) {
+        ++i;
+    }
+    if (i < size) {
+        auto converted = Utf8ToUtf16Le(
+            std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), true);
+        if (!converted) {
+            Damaged("the text of a value is no UTF-8");
+        }
+        out.insert(out.end(), converted->begin(), converted->end());
+        return;
+    }
+    // ASCII widens byte for byte, with a NUL unit after it.
+    const std::size_t at = out.size();
+    out.resize(at + 2 * size + 2);
+    std::uint8_t* to = out.data() + at;
+    for (std::size_t k = 0; k < size; ++k) {
+        to[2 * k] = data[k];
+        to[2 * k + 1] = 0;
+    }
+    to[2 * size] = 0;
+    to[2 * size + 1] = 0;
+}
+
 void AppendPackedValue(std::vector<std::uint8_t>& out, const RegistryValue& value) {
     AppendPackedValue(out, value.name, value.type, value.data);
 }

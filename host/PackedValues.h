@@ -31,6 +31,8 @@ struct PackedValue {
     // The value with its data as the registry has it; throws StoreError for
     // text that is no UTF-8.
     RegistryValue ToValue() const;
+    // Appends the data as the registry has it to out; throws as ToValue.
+    void AppendData(std::vector<std::uint8_t>& out) const;
 };
 
 // Appends one packed value (without the format byte) to out.

@@ -17,11 +17,11 @@ struct SubkeyValues {
     std::vector<std::optional<RegistryValue>> values; // one a name, in the order asked
 };
 
-// A subkey's name and its value of one name (null where it has none), both held
+// A subkey's name and its value of one name (none where it has none), both held
 // by the reader that gave them.
 struct HeldSubkeyValue {
     std::string_view name;
-    const RegistryValue* value = nullptr;
+    std::optional<RegistryValueView> value;
 };
 
 class RegistryReader {

@@ -31,7 +31,7 @@ int PortOf(const char* text) {
     return number >= 1 && number <= kHighestPort ? static_cast<int>(number) : 0;
 }
 
-int PortOf(const RegistryValue& value) {
+int PortOf(const RegistryValueView& value) {
     // Short ASCII text, as a port is, is read in place; any other as ValueText
     // reads it.
     // Plain digits, as nearly every port is, are counted up on the way.
@@ -42,7 +42,8 @@ int PortOf(const RegistryValue& value) {
     const auto& data = value.data;
     for (std::size_t at = 0; at + 1 < data.size(); at += 2) {
         if (data[at + 1] != 0 || data[at] >= 0x80 || length + 1 == sizeof text) {
-            return PortOf(ValueText(value).c_str());
+            const RegistryValue whole{{}, value.type, {data.begin(), data.end()}};
+            return PortOf(ValueText(whole).c_str());
         }
         if (data[at] == 0) {
             break;
@@ -58,6 +59,10 @@ int PortOf(const RegistryValue& value) {
     }
     text[length] = '\0';
     return PortOf(text);
+}
+
+int PortOf(const RegistryValue& value) {
+    return PortOf(RegistryValueView::Of(value));
 }
 
 int PortOf(const std::optional<RegistryValue>& value) {

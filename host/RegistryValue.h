@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,14 @@ struct RegistryValue {
     std::vector<std::uint8_t> data;
 
     friend bool operator==(const RegistryValue&, const RegistryValue&) = default;
+};
+
+// A value's type code and bytes, held by whoever handed them out.
+struct RegistryValueView {
+    std::uint32_t type = 0;
+    std::span<const std::uint8_t> data;
+
+    static RegistryValueView Of(const RegistryValue& value) { return {value.type, value.data}; }
 };
 
 } // namespace qorvel::host

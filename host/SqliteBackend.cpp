@@ -467,7 +467,9 @@ std::vector<StoredKey> SqliteBackend::Children(std::int64_t parent) {
     StatementUse statement(m_statements->children);
     statement->Bind(1, parent);
     while (statement->Step()) {
-        result.push_back(StoredKey{statement->Int(0), statement->Text(1)});
+        auto& key = result.emplace_back();
+        key.id = statement->Int(0);
+        key.name = statement->TextView(1);
     }
     return result;
 }
@@ -614,7 +616,7 @@ std::vector<ChildWithValues> SqliteBackend::ReadChildValues(std::int64_t parent,
 
 bool SqliteBackend::ListedChildValue(std::int64_t parent, const std::string& name,
                                      const std::vector<StoredKey>& listed,
-                                     std::vector<std::optional<RegistryValue>>& values) {
+                                     ChildValueColumn& values) {
     if (m_version1 || m_version2) {
         return false;
     }
@@ -626,8 +628,8 @@ bool SqliteBackend::ListedChildValue(std::int64_t parent, const std::string& nam
 
 void SqliteBackend::ReadListedChildValue(std::int64_t parent, const std::string& name,
                                          const std::vector<StoredKey>& listed,
-                                         std::vector<std::optional<RegistryValue>>& values) {
-    values.assign(listed.size(), std::nullopt);
+                                         ChildValueColumn& values) {
+    values.Reset(listed.size());
     if (listed.empty()) {
         return;
     }
@@ -645,7 +647,8 @@ void SqliteBackend::ReadListedChildValue(std::int64_t parent, const std::string&
         while (reader.Next(value)) {
             if (value.name == name || (!DiffersAtFirstAsciiLetter(value.name, name) &&
                                        text::EqualsNoCaseUtf8(value.name, name))) {
-                values[*at] = value.ToValue();
+                values.Set(*at, value.name, value.type,
+                           [&](std::vector<std::uint8_t>& bytes) { value.AppendData(bytes); });
                 break;
             }
         }

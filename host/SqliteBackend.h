@@ -49,8 +49,7 @@ public:
                                              const std::vector<std::string>& names,
                                              const std::vector<StoredKey>* listed) override;
     bool ListedChildValue(std::int64_t parent, const std::string& name,
-                          const std::vector<StoredKey>& listed,
-                          std::vector<std::optional<RegistryValue>>& values) override;
+                          const std::vector<StoredKey>& listed, ChildValueColumn& values) override;
     std::vector<SubtreeKey> Subtree(std::int64_t top) override;
     std::int64_t ChangeCount() override;
 
@@ -89,8 +88,7 @@ private:
                                                  const std::vector<std::string>& names,
                                                  const std::vector<StoredKey>* listed);
     void ReadListedChildValue(std::int64_t parent, const std::string& name,
-                              const std::vector<StoredKey>& listed,
-                              std::vector<std::optional<RegistryValue>>& values);
+                              const std::vector<StoredKey>& listed, ChildValueColumn& values);
     // Makes the folded names anew after a change of the case table, inside the
     // open write transaction.
     void RefoldNames();

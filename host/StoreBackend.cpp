@@ -12,7 +12,7 @@ void StoreBackend::KeyBlob(std::int64_t key, std::vector<std::uint8_t>& blob) {
 }
 
 bool StoreBackend::ListedChildValue(std::int64_t, const std::string&, const std::vector<StoredKey>&,
-                                    std::vector<std::optional<RegistryValue>>&) {
+                                    ChildValueColumn&) {
     return false;
 }
 

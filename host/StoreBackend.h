@@ -4,6 +4,7 @@
 // connection versions on top, the same for every back end.
 #pragma once
 
+#include "host/ChildValueColumn.h"
 #include "host/RegistryValue.h"
 
 #include <cstdint>
@@ -64,13 +65,12 @@ public:
                                                      const std::vector<std::string>& names,
                                                      const std::vector<StoredKey>* listed) = 0;
     // The value of one name of every child in listed (parent's children as a
-    // Children call gave them), into values in that order, nullopt where a child
+    // Children call gave them), into values in that order, none where a child
     // has none, all from one state of the store: for a back end that reads them
     // without making a row for each child. false (this one) when it does not; ask
     // ChildValues then.
     virtual bool ListedChildValue(std::int64_t parent, const std::string& name,
-                                  const std::vector<StoredKey>& listed,
-                                  std::vector<std::optional<RegistryValue>>& values);
+                                  const std::vector<StoredKey>& listed, ChildValueColumn& values);
     // Every key below top, parents first and each key's children in the order of
     // Children. This one asks Children of every key; a back end may read them all
     // at once instead.

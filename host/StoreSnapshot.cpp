@@ -209,19 +209,23 @@ void StoreSnapshot::ReadChildValues(std::int64_t parent, const std::vector<std::
     // Kept only once read whole, so that a failed read is made again.
     for (std::size_t i = 0; i < missing.size(); ++i) {
         auto& values = m_childValues[{parent, missingFolded[i]}];
-        values.values.resize(size);
-        values.present.resize(size, false);
+        values.values.Reset(size);
+        values.present.assign(size, false);
         for (std::size_t r = 0; r < children.size(); ++r) {
             if (const std::size_t at = positions[r]; at < size && !values.present[at]) {
-                values.values[at] = std::move(children[r].values[i]);
+                if (const auto& value = children[r].values[i]) {
+                    values.values.Set(at, *value);
+                }
                 values.present[at] = true;
             }
         }
     }
 }
 
-const RegistryValue* StoreSnapshot::HeldValue(std::int64_t id, std::string_view name,
-                                              const std::string& folded, bool& held) {
+std::optional<StoreSnapshot::HeldName> StoreSnapshot::HeldValue(std::int64_t id,
+                                                                std::string_view name,
+                                                                const std::string& folded,
+                                                                bool& held) {
     held = true;
     // A value of a listed key's child is read for every child at once (the Local
     // Port allocation reads it of every connection).
@@ -235,24 +239,36 @@ const RegistryValue* StoreSnapshot::HeldValue(std::int64_t id, std::string_view 
                 read = m_childValues.find({parent, folded});
             }
             if (read->second.present[position]) {
-                const auto& value = read->second.values[position];
-                return value ? &*value : nullptr;
+                const auto& values = read->second.values;
+                if (!values.Has(position)) {
+                    return std::nullopt;
+                }
+                return HeldName{values.Name(position), values.View(position)};
             }
         }
     }
     const auto* values = HeldValues(id);
     if (!values) {
         held = false;
-        return nullptr;
+        return std::nullopt;
     }
-    return Match(*values, name, folded);
+    const auto* match = Match(*values, name, folded);
+    if (!match) {
+        return std::nullopt;
+    }
+    return HeldName{match->name, RegistryValueView::Of(*match)};
 }
 
 std::optional<RegistryValue> StoreSnapshot::ValueOf(std::int64_t id, std::string_view name,
                                                     const std::string& folded) {
     bool held = false;
-    if (const auto* value = HeldValue(id, name, folded, held); held) {
-        return value ? std::optional(*value) : std::nullopt;
+    if (const auto value = HeldValue(id, name, folded, held); held) {
+        if (!value) {
+            return std::nullopt;
+        }
+        return RegistryValue{
+            std::string(value->name), value->value.type,
+            std::vector<std::uint8_t>(value->value.data.begin(), value->value.data.end())};
     }
     const auto values = m_backend.KeyValues(id);
     const auto* match = Match(values, name, folded);
@@ -282,7 +298,7 @@ std::vector<const StoredKey*> StoreSnapshot::PathKeys(const Listing& listing,
     return keys;
 }
 
-std::optional<std::vector<std::pair<std::string_view, const RegistryValue*>>>
+std::optional<std::vector<std::pair<std::string_view, std::optional<RegistryValueView>>>>
 StoreSnapshot::ChildValuesRead(const RegistryPath& key, std::string_view name) const {
     // The key as this snapshot resolved it, from its paths and its listings.
     std::optional<std::int64_t> id;
@@ -314,12 +330,15 @@ StoreSnapshot::ChildValuesRead(const RegistryPath& key, std::string_view name) c
         return std::nullopt;
     }
     const auto& children = listing->second.children;
-    std::vector<std::pair<std::string_view, const RegistryValue*>> result;
+    std::vector<std::pair<std::string_view, std::optional<RegistryValueView>>> result;
     result.reserve(children.size());
+    const auto& read = values->second;
     for (std::size_t c = 0; c < children.size(); ++c) {
-        const auto& value = values->second.values[c];
-        result.emplace_back(children[c].name,
-                            values->second.present[c] && value ? &*value : nullptr);
+        if (read.present[c] && read.values.Has(c)) {
+            result.emplace_back(children[c].name, read.values.View(c));
+        } else {
+            result.emplace_back(children[c].name, std::nullopt);
+        }
     }
     return result;
 }
@@ -420,13 +439,17 @@ StoreSnapshot::HeldSubkeyValues(const RegistryPath& key, const std::string& name
     const auto keys = PathKeys(listing, key);
     result.reserve(keys.size());
     for (std::size_t c = 0; c < keys.size(); ++c) {
-        const RegistryValue* value = nullptr;
+        std::optional<RegistryValueView> value;
         if (keys[c] == &listing.children[c] && read.present[c] && !m_values.contains(keys[c]->id)) {
             // The child's own value, as the read for every child found it.
-            value = read.values[c] ? &*read.values[c] : nullptr;
+            if (read.values.Has(c)) {
+                value = read.values.View(c);
+            }
         } else if (keys[c]) {
             bool held = false;
-            value = HeldValue(keys[c]->id, name, folded, held);
+            if (const auto found = HeldValue(keys[c]->id, name, folded, held)) {
+                value = found->value;
+            }
         }
         result.push_back(HeldSubkeyValue{listing.children[c].name, value});
     }

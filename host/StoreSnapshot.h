@@ -34,7 +34,7 @@ public:
 
     // Every child of key with its value of that name, as this snapshot read them
     // all at once; nullopt when it did not.
-    std::optional<std::vector<std::pair<std::string_view, const RegistryValue*>>>
+    std::optional<std::vector<std::pair<std::string_view, std::optional<RegistryValueView>>>>
     ChildValuesRead(const RegistryPath& key, std::string_view name) const;
 
 private:
@@ -63,8 +63,13 @@ private:
     // A value of one name for every child of a listing, in the listing's order,
     // where the read for all of them found the child.
     struct ChildValueRead {
-        std::vector<std::optional<RegistryValue>> values;
+        ChildValueColumn values;
         std::vector<bool> present;
+    };
+    // A value held here: its name as stored, its type and data.
+    struct HeldName {
+        std::string_view name;
+        RegistryValueView value;
     };
 
     std::optional<StoredKey> Resolve(const RegistryPath& key);
@@ -73,10 +78,10 @@ private:
     const Listing& Children(const StoredKey& parent, const RegistryPath& key);
     void AddListedAt(std::int64_t parent, const Listing& listing);
     const std::unordered_map<std::int64_t, ListedAt>& ListedAtById();
-    // The value of a resolved key; held says whether a null answer is one:
-    // false when the value exists but is not kept (keepValues false).
-    const RegistryValue* HeldValue(std::int64_t id, std::string_view name,
-                                   const std::string& folded, bool& held);
+    // The value of a resolved key; held says whether no answer is one: false
+    // when the value exists but is not kept (keepValues false).
+    std::optional<HeldName> HeldValue(std::int64_t id, std::string_view name,
+                                      const std::string& folded, bool& held);
     std::optional<RegistryValue> ValueOf(std::int64_t id, std::string_view name,
                                          const std::string& folded);
     // Reads the values of these folded names of every child of parent that are

@@ -172,8 +172,12 @@ TEST_F(StoreUpgradeTest, AWizardCallReadsNamesThatNowClashAsTheOneItFoundFirst) 
         if (const auto held = snapshot.HeldSubkeyValues(SettingsKey(), "HOST ADDRESS")) {
             std::string text;
             for (const auto& row : *held) {
-                text += show(std::string(row.name),
-                             row.value ? std::optional(*row.value) : std::nullopt);
+                std::optional<RegistryValue> value;
+                if (row.value) {
+                    value = RegistryValue{
+                        {}, row.value->type, {row.value->data.begin(), row.value->data.end()}};
+                }
+                text += show(std::string(row.name), value);
             }
             EXPECT_EQ(text, c.expected);
         }
