@@ -1,54 +1,5 @@
 #include "platform/Utf8Text.h"
 
-namespace {
-constexpr char32_t kEscapeBase = 0xDC00;
-
-// Length of the sequence that starts with lead, or 0 when lead cannot start one.
-int SequenceLength(unsigned char lead) {
-    if (lead < 0x80) {
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return 2;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        return 3;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        return 4;
-    }
-    return 0;
-}
-} // namespace
-
-char32_t DecodeUtf8At(const std::string& text, size_t& pos) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    if (lead < 0x80) {
-        ++pos;
-        return lead;
-    }
-    const int len = SequenceLength(lead);
-    bool valid = len > 0 && pos + static_cast<size_t>(len) <= text.size();
-    char32_t cp = 0;
-    if (valid) {
-        cp = static_cast<char32_t>(lead & (0x7F >> len));
-        for (int k = 1; k < len && valid; ++k) {
-            const auto next = static_cast<unsigned char>(text[pos + static_cast<size_t>(k)]);
-            valid = (next & 0xC0) == 0x80;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not text.
-        valid = valid && !(len == 3 && cp < 0x800) && !(len == 4 && cp < 0x10000) &&
-                !(cp >= 0xD800 && cp <= 0xDFFF) && cp <= 0x10FFFF;
-    }
-    if (!valid) {
-        ++pos;
-        return kEscapeBase + lead;
-    }
-    pos += static_cast<size_t>(len);
-    return cp;
-}
-
 std::u32string DecodeUtf8(const std::string& text) {
     // At most one code point a byte: written in place, then cut to length.
     std::u32string out(text.size(), U'\0');
@@ -64,8 +15,8 @@ namespace {
 void AppendUtf8(std::string& out, char32_t ch) {
     char bytes[4];
     size_t n = 0;
-    if (ch >= kEscapeBase + 0x80 && ch <= kEscapeBase + 0xFF) {
-        bytes[n++] = static_cast<char>(ch - kEscapeBase);
+    if (ch >= kUtf8EscapeBase + 0x80 && ch <= kUtf8EscapeBase + 0xFF) {
+        bytes[n++] = static_cast<char>(ch - kUtf8EscapeBase);
     } else if (ch < 0x80) {
         bytes[n++] = static_cast<char>(ch);
     } else if (ch < 0x800) {

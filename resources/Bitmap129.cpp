@@ -33,7 +33,7 @@ constexpr COLORREF kGreen = RGB(0, 192, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kKey = RGB(128, 128, 128);
 
-CellBitmapCell MakeCell(char32_t ch, char colour) {
+constexpr CellBitmapCell MakeCell(char32_t ch, char colour) {
     switch (colour) {
     case 'c':
         return {ch, kCase, kFace};
@@ -50,13 +50,15 @@ CellBitmapCell MakeCell(char32_t ch, char colour) {
 
 using Cells = std::array<CellBitmapCell, kBitmapTerminalCols * kBitmapTerminalRows>;
 
-Cells BuildCells() {
+// Worked out when the library is built: the picture costs nothing at start-up.
+constexpr Cells BuildCells() {
     Cells cells{};
     for (int row = 0; row < kBitmapTerminalRows; ++row) {
-        const std::u32string text = DecodeUtf8(std::string(kRows[row].text));
+        const std::string_view text = kRows[row].text;
+        size_t pos = 0;
         for (int col = 0; col < kBitmapTerminalCols; ++col) {
             const auto i = static_cast<size_t>(col);
-            const char32_t ch = i < text.size() ? text[i] : U' ';
+            const char32_t ch = pos < text.size() ? DecodeUtf8At(text, pos) : U' ';
             const char colour = i < kRows[row].colours.size() ? kRows[row].colours[i] : '.';
             cells[static_cast<size_t>(row * kBitmapTerminalCols + col)] = MakeCell(ch, colour);
         }
@@ -64,11 +66,12 @@ Cells BuildCells() {
     return cells;
 }
 
+constexpr Cells kCells = BuildCells();
+
 } // namespace
 
 const CellBitmap& TerminalBitmap() {
-    static const Cells cells = BuildCells();
-    static const CellBitmap bitmap{kBitmapTerminal, kBitmapTerminalCols, kBitmapTerminalRows,
-                                   cells};
+    static constexpr CellBitmap bitmap{kBitmapTerminal, kBitmapTerminalCols, kBitmapTerminalRows,
+                                       kCells};
     return bitmap;
 }
