@@ -24,9 +24,9 @@ public:
         Entry& entry = m_entries[child];
         entry.offset = m_bytes.size();
         m_bytes.insert(m_bytes.end(), name.begin(), name.end());
-        entry.nameSize = name.size();
+        entry.nameSize = static_cast<std::uint32_t>(name.size());
         appendData(m_bytes);
-        entry.dataSize = m_bytes.size() - entry.offset - entry.nameSize;
+        entry.dataSize = static_cast<std::uint32_t>(m_bytes.size() - entry.offset - name.size());
         entry.type = type;
         entry.has = true;
     }
@@ -39,10 +39,12 @@ public:
     RegistryValue Value(std::size_t child) const;
 
 private:
+    // A name and a value's data are far below 4 GiB (the registry counts a
+    // value's bytes in 32 bits): their sizes take 32 bits here too.
     struct Entry {
         std::size_t offset = 0;
-        std::size_t nameSize = 0;
-        std::size_t dataSize = 0;
+        std::uint32_t nameSize = 0;
+        std::uint32_t dataSize = 0;
         std::uint32_t type = 0;
         bool has = false;
     };

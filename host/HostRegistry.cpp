@@ -30,7 +30,7 @@ void Put32(std::uint8_t* buffer, std::size_t offset, std::uint32_t value) {
 
 // The names as the host's enumeration protocol lists them: each in UTF-16LE
 // with its terminator, and an empty name after the last (none for no names).
-std::vector<std::uint8_t> NameList(const std::vector<std::string>& names) {
+template <typename Names> std::vector<std::uint8_t> NameList(const Names& names) {
     // Room for every name as ASCII, zero already, made once: an ASCII name, as
     // nearly every name is, is its units' low bytes written into it. Any other
     // name takes at most as many units as bytes.
@@ -148,7 +148,11 @@ int32_t HostRegistry::EnumKeys(const char* keyPath, void* buffer, uint32_t* byte
             if (!key || !self.m_writes.KeyExists(*key)) {
                 return false;
             }
-            cache.list = NameList(self.m_writes.SubkeyNames(*key));
+            if (const auto held = self.m_writes.HeldSubkeyNames(*key)) {
+                cache.list = NameList(*held);
+            } else {
+                cache.list = NameList(self.m_writes.SubkeyNames(*key));
+            }
             cache.listedPath = keyPath;
             cache.listedKey = std::move(key);
             cache.namesRead.clear();

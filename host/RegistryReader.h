@@ -54,9 +54,10 @@ public:
         return std::nullopt;
     }
 
-    // SubkeyNames, from a reader that knows them to come each once in the order
-    // of their folded names; nullopt from any other.
-    virtual std::optional<std::vector<std::string>> SubkeyNamesInOrder(const RegistryPath& key) {
+    // SubkeyNames, held as HeldSubkeyValues, from a reader that knows them to
+    // come each once in the order of their folded names; nullopt from any other.
+    virtual std::optional<std::vector<std::string_view>>
+    SubkeyNamesInOrder(const RegistryPath& key) {
         (void)key;
         return std::nullopt;
     }

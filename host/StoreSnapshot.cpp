@@ -362,16 +362,17 @@ std::vector<std::string> StoreSnapshot::SubkeyNames(const RegistryPath& key) {
     return names;
 }
 
-std::optional<std::vector<std::string>> StoreSnapshot::SubkeyNamesInOrder(const RegistryPath& key) {
+std::optional<std::vector<std::string_view>>
+StoreSnapshot::SubkeyNamesInOrder(const RegistryPath& key) {
     const auto stored = Resolve(key);
     if (!stored) {
-        return std::vector<std::string>();
+        return std::vector<std::string_view>();
     }
     const auto& listing = Children(*stored, key);
     if (!listing.ordered || !listing.distinct) {
         return std::nullopt;
     }
-    std::vector<std::string> names;
+    std::vector<std::string_view> names;
     names.reserve(listing.children.size());
     for (const auto& child : listing.children) {
         names.push_back(child.name);

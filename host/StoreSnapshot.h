@@ -30,7 +30,8 @@ public:
                                                 const std::vector<std::string>& names) override;
     std::optional<std::vector<HeldSubkeyValue>> HeldSubkeyValues(const RegistryPath& key,
                                                                  const std::string& name) override;
-    std::optional<std::vector<std::string>> SubkeyNamesInOrder(const RegistryPath& key) override;
+    std::optional<std::vector<std::string_view>>
+    SubkeyNamesInOrder(const RegistryPath& key) override;
 
     // Every child of key with its value of that name, as this snapshot read them
     // all at once; nullopt when it did not.

@@ -53,8 +53,8 @@ std::vector<std::string> WriteSet::SubkeyNames(const RegistryPath& key) {
     // Nothing pending at or below the key, and the store's names known to be in
     // order, each once: they are the answer as they are.
     if (Untouched(key)) {
-        if (auto names = m_base.SubkeyNamesInOrder(key)) {
-            return std::move(*names);
+        if (const auto names = m_base.SubkeyNamesInOrder(key)) {
+            return std::vector<std::string>(names->begin(), names->end());
         }
     }
     const std::string& folded = key.FoldedText();
@@ -132,6 +132,13 @@ std::optional<std::vector<HeldSubkeyValue>> WriteSet::HeldSubkeyValues(const Reg
                                                                        const std::string& name) {
     if (Untouched(key)) {
         return m_base.HeldSubkeyValues(key, name);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::string_view>> WriteSet::HeldSubkeyNames(const RegistryPath& key) {
+    if (Untouched(key)) {
+        return m_base.SubkeyNamesInOrder(key);
     }
     return std::nullopt;
 }
