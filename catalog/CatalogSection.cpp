@@ -5,20 +5,31 @@
 #include "catalog/TextHelpers.h"
 #include "catalog/TextLines.h"
 
+#include <string_view>
 #include <unordered_map>
 
 namespace {
 constexpr int kDoubleByteLanguages = 0x0F;
 
-// Keys compare without regard to ASCII letter case.
-CString FoldedKey(CString key) {
-    for (char& c : key) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return key;
+char FoldAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
+
+// Keys compare without regard to ASCII letter case.
+struct FoldedHash {
+    std::size_t operator()(std::string_view key) const {
+        std::size_t hash = 14695981039346656037u; // FNV-1a
+        for (const char c : key) {
+            hash = (hash ^ static_cast<unsigned char>(FoldAscii(c))) * 1099511628211u;
+        }
+        return hash;
+    }
+};
+struct FoldedEqual {
+    bool operator()(std::string_view a, std::string_view b) const {
+        return EqualsAsciiNoCase(a, b);
+    }
+};
 } // namespace
 
 int CatalogKeyLanguageBits(const CString& key) {
@@ -46,7 +57,8 @@ void ReadCatalogSection(const CIniFile& ini, const CString& section, CStringArra
         return;
     }
     const CTextLines& lines = ini.Lines();
-    std::unordered_map<CString, CString> firstValue;
+    // Keys and values are views into the lines, which outlive the pass.
+    std::unordered_map<std::string_view, std::string_view, FoldedHash, FoldedEqual> firstValue;
     for (std::size_t i = static_cast<std::size_t>(header) + 1; i < lines.size(); ++i) {
         const CString& line = lines[i];
         if (CIniFile::IsSectionHeader(line)) {
@@ -56,12 +68,11 @@ void ReadCatalogSection(const CIniFile& ini, const CString& section, CStringArra
         if (eq == CString::npos || eq == 0) {
             continue; // no key
         }
-        const CString key = line.substr(0, eq);
-        const CString& value =
-            firstValue.try_emplace(FoldedKey(key), Trim(std::string_view(line).substr(eq + 1)))
-                .first->second;
-        if (IsCatalogKeyOffered(key, doubleByte)) {
-            values.push_back(value);
+        const std::string_view text = line;
+        const std::string_view value =
+            firstValue.try_emplace(text.substr(0, eq), TrimView(text.substr(eq + 1))).first->second;
+        if (IsCatalogKeyOffered(line.substr(0, eq), doubleByte)) {
+            values.emplace_back(value);
         }
     }
 }

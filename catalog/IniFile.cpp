@@ -8,22 +8,6 @@
 #include <string_view>
 #include <vector>
 
-namespace {
-// The white space Trim removes. Every line is looked at, often many times: in
-// place, not as a trimmed copy.
-constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
-
-std::string_view TrimmedLeft(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(kWhiteSpace);
-    return first == std::string_view::npos ? std::string_view() : text.substr(first);
-}
-
-std::string_view Trimmed(std::string_view text) {
-    text = TrimmedLeft(text);
-    return text.substr(0, text.find_last_not_of(kWhiteSpace) + 1);
-}
-} // namespace
-
 CIniFile::CIniFile(const CString& fileName) : m_strFileName(fileName) {
     m_lines.LoadFromResource(AfxGetResourceHandle(), ResourceName(fileName).c_str(), "RT_TEXT");
     RemoveComments();
@@ -75,7 +59,8 @@ CString CIniFile::ResourceName(const CString& fileName) {
 
 void CIniFile::RemoveComments() {
     std::erase_if(m_lines, [](const CString& line) {
-        const std::string_view text = TrimmedLeft(line);
+        // Looked at in place: every line of a text is, when it is read.
+        const std::string_view text = TrimLeftView(line);
         return !text.empty() && text.front() == ';';
     });
 }
@@ -85,7 +70,7 @@ int CIniFile::FindSection(const CString& section) const {
 }
 
 BOOL CIniFile::IsSectionHeader(const CString& line) {
-    const std::string_view text = Trimmed(line);
+    const std::string_view text = TrimView(line);
     return (!text.empty() && text.front() == '[' && text.back() == ']') ? TRUE : FALSE;
 }
 

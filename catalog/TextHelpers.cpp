@@ -57,21 +57,27 @@ CString Format(const char* format, int precision, int value) {
 
 } // namespace
 
-CString Trim(std::string_view text) {
+std::string_view TrimLeftView(std::string_view text) {
     while (!text.empty() && IsSpace(text.front())) {
         text.remove_prefix(1);
     }
+    return text;
+}
+
+std::string_view TrimView(std::string_view text) {
+    text = TrimLeftView(text);
     while (!text.empty() && IsSpace(text.back())) {
         text.remove_suffix(1);
     }
-    return CString(text);
+    return text;
+}
+
+CString Trim(std::string_view text) {
+    return CString(TrimView(text));
 }
 
 CString TrimLeft(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    return CString(text);
+    return CString(TrimLeftView(text));
 }
 
 bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {

@@ -13,6 +13,9 @@ inline constexpr int kRestOfText = 2147483647;
 // feed, carriage return).
 CString Trim(std::string_view text);
 CString TrimLeft(std::string_view text);
+// The same, as views into the text.
+std::string_view TrimView(std::string_view text);
+std::string_view TrimLeftView(std::string_view text);
 // Equal when they differ in the case of ASCII letters only.
 bool EqualsAsciiNoCase(std::string_view a, std::string_view b);
 
