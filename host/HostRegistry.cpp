@@ -310,14 +310,14 @@ const HeldSubkeyValue* HostRegistry::CachedValue(std::string_view itemPath) {
 }
 
 const HeldSubkeyValue* HostRegistry::SubkeyRow(ListedValues& read, std::string_view subkey) {
-    // The subkey asked for again, or the one after it.
+    // The subkey after the one asked for last, as the wizard asks, or that one
+    // again (the names of a listing are distinct).
     auto& rows = read.rows;
-    for (std::size_t at = read.next > 0 ? read.next - 1 : 0; at < rows.size() && at <= read.next;
-         ++at) {
-        if (rows[at].name == subkey) {
-            read.next = at + 1;
-            return &rows[at];
-        }
+    if (read.next < rows.size() && rows[read.next].name == subkey) {
+        return &rows[read.next++];
+    }
+    if (read.next > 0 && read.next <= rows.size() && rows[read.next - 1].name == subkey) {
+        return &rows[read.next - 1];
     }
     if (read.bySubkey.empty()) {
         read.bySubkey.reserve(rows.size());

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 namespace qorvel::host {
@@ -64,6 +65,35 @@ int PortOf(const RegistryValueView& value) {
 int PortOf(const RegistryValue& value) {
     return PortOf(RegistryValueView::Of(value));
 }
+
+// Whether a stored Local Port is one port (1 to 65535): PortOf(value) == port,
+// told from the bytes alone for text that starts with a digit 1 to 9, as
+// nearly every port does: strtol then reads nothing but digits, so the text is
+// the port's own decimal digits or no port at all.
+class PortMatch {
+public:
+    explicit PortMatch(int port) : m_port(port) {
+        for (const char digit : std::to_string(port)) {
+            m_digits[m_size++] = static_cast<std::uint8_t>(digit);
+            m_digits[m_size++] = 0;
+        }
+    }
+
+    bool operator()(const RegistryValueView& value) const {
+        const auto& data = value.data;
+        if (data.size() < 2 || data[0] < '1' || data[0] > '9' || data[1] != 0) {
+            return PortOf(value) == m_port;
+        }
+        // The digits, then the end of the data, an odd last byte or a NUL unit.
+        return data.size() >= m_size && std::memcmp(data.data(), m_digits, m_size) == 0 &&
+               (data.size() < m_size + 2 || (data[m_size] == 0 && data[m_size + 1] == 0));
+    }
+
+private:
+    int m_port;
+    std::uint8_t m_digits[10] = {};
+    std::size_t m_size = 0;
+};
 
 int PortOf(const std::optional<RegistryValue>& value) {
     return value ? PortOf(*value) : 0;
@@ -364,8 +394,9 @@ RegistryStore::ApplyResult RegistryStore::Apply(const WriteSet& changes,
                     return entry.first != own && entry.second == chosen;
                 });
             }
+            const PortMatch isChosen(chosen);
             for (const auto& [name, value] : *seenPorts) {
-                if (value && PortOf(*value) == chosen) {
+                if (value && isChosen(*value)) {
                     const std::string folded = RegistryPath::Fold(name);
                     if (!touched.contains(folded) && folded != own) {
                         return true;

@@ -300,5 +300,37 @@ TEST_F(WizardCallTest, PortsWrittenInOtherFormsCountAsTaken) {
     }
 }
 
+// A port that starts with a digit from 1 to 9 is taken only by text that is
+// its own digits: nothing before, after or in between.
+TEST_F(WizardCallTest, APortIsTakenOnlyByTextThatReadsAsThatPort) {
+    const struct {
+        const char* held;
+        bool taken;
+    } cases[] = {{"35600", true},   {"356000", false},       {"3560", false},
+                 {"35600x", false}, {"35600 ", false},       {"3560\xC3\xBC", false},
+                 {"35601", false},  {"35600\xC3\xBC", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held);
+        qorvel::test::TempDirectory dir;
+        RegistryStore store(dir / "r.sqlite");
+        ASSERT_EQ(RunWizardCall(store, "",
+                                [&](const char*, const RegistryHostTable* t) {
+                                    SetString(t, kKey + "\\A", "Local Port", c.held);
+                                    return 0;
+                                })
+                      .status,
+                  WizardOutcome::Status::Applied);
+        const auto outcome = RunWizardCall(store, "", [&](const char*, const RegistryHostTable* t) {
+            ReadEveryPort(t);
+            SetString(t, kKey + "\\New", "Local Port", "35600");
+            return 0;
+        });
+        ASSERT_EQ(outcome.status, WizardOutcome::Status::Applied);
+        EXPECT_EQ(PortIn(store, "New"), c.taken ? 35601 : 35600);
+        EXPECT_EQ(outcome.portsMoved,
+                  c.taken ? std::vector<std::string>{"New"} : std::vector<std::string>{});
+    }
+}
+
 } // namespace
 } // namespace qorvel::host
