@@ -68,12 +68,12 @@ void CWizardFrame::MakePage(int index) {
                        SWP_NOZORDER | SWP_NOACTIVATE);
     // Only the current page is ever enabled; ShowPage enables the one it shows.
     page->EnableWindow(FALSE);
+    OnPageMade(index);
 }
 
-void CWizardFrame::MakeEveryPage() {
-    for (int i = 0; i < GetPageCount(); ++i) {
-        MakePage(i);
-    }
+bool CWizardFrame::IsPageMade(int index) const {
+    const CWizardPage* page = PageObject(index);
+    return page != nullptr && m_pageMade[static_cast<std::size_t>(index)] && page->IsWindow();
 }
 
 void CWizardFrame::DoDataExchange(CDataExchange* dx) {

@@ -33,6 +33,8 @@ public:
     virtual void OnNext() = 0;
     virtual void OnBack() = 0;
     virtual void OnPageChanged() {}
+    // The page's dialog has just been made and initialised, still hidden.
+    virtual void OnPageMade(int index) {}
     void OnCancel() override;
 
     BOOL OnInitDialog() override;
@@ -42,8 +44,7 @@ public:
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    // Makes the dialog of every page not made yet, in page order.
-    void MakeEveryPage();
+    bool IsPageMade(int index) const;
 
     CStatic m_wndPageArea;
     CButton m_btnFinish;

@@ -103,9 +103,45 @@ bool CWizardSheet::StoredWhenTheCallBegan(const CString& name) const {
 
 void CWizardSheet::LoadConnection(const CString& name) {
     m_settings.Load(name);
-    for (CSettingsPage* page : m_settingsPages) {
-        page->LoadFromSettings(m_settings);
+    m_loadedSession = SessionOf(m_settings);
+    for (int i = 0; i < kWizardPageCount; ++i) {
+        if (IsPageMade(i)) {
+            GetSettingsPage(i).LoadFromSettings(m_settings);
+        }
     }
+}
+
+CWizardSheet::SessionFields CWizardSheet::SessionOf(const CConnectionSettings& settings) {
+    return {settings.m_nSessionType, settings.m_bPrinter, settings.m_bHostPrintTransform};
+}
+
+void CWizardSheet::PutSession(CConnectionSettings& settings, const SessionFields& session) {
+    settings.m_nSessionType = session.sessionType;
+    settings.m_bPrinter = session.printer;
+    settings.m_bHostPrintTransform = session.hostPrintTransform;
+}
+
+// A page made after the record was loaded fills its controls as if it had
+// been made before: with the session of the stored connection, whatever the
+// first pages have chosen since. Its own values only the page itself changes.
+void CWizardSheet::OnPageMade(int index) {
+    if (!m_loadedSession) {
+        return;
+    }
+    struct LoadedSessionInRecord {
+        LoadedSessionInRecord(CConnectionSettings& record, const SessionFields& loaded)
+            : settings(record), current(SessionOf(record)) {
+            PutSession(settings, loaded);
+        }
+        ~LoadedSessionInRecord() { PutSession(settings, current); }
+        LoadedSessionInRecord(const LoadedSessionInRecord&) = delete;
+        LoadedSessionInRecord& operator=(const LoadedSessionInRecord&) = delete;
+
+        CConnectionSettings& settings;
+        const SessionFields current;
+    };
+    const LoadedSessionInRecord loaded(m_settings, *m_loadedSession);
+    m_settingsPages.at(static_cast<std::size_t>(index))->LoadFromSettings(m_settings);
 }
 
 BOOL CWizardSheet::OnInitDialog() {
@@ -116,9 +152,6 @@ BOOL CWizardSheet::OnInitDialog() {
         m_settings.m_strName = m_strOrigName;
         m_pageConnectionInfo.LoadFromSettings(m_settings);
     } else if (m_nMode == WizardMode::Edit) {
-        // Each page reads the record as loaded, before any page changes it:
-        // every page is made now.
-        MakeEveryPage();
         try {
             LoadConnection(m_strOrigName);
         } catch (const std::exception& e) {

@@ -19,6 +19,7 @@
 #include "store/ConnectionSettings.h"
 
 #include <array>
+#include <optional>
 
 class CWizardSheet : public CWizardFrame, public IWizardContext {
 public:
@@ -34,7 +35,8 @@ public:
     BOOL CheckConnectionName(const CString& name) override;
     void NoteKeyboardLayoutName(const CString& name) override;
 
-    // Reads the record from the registry and lets every page fill its controls.
+    // Reads the record from the registry and lets every page fill its controls;
+    // a page not made yet fills them when it is made, from the record as loaded.
     void LoadConnection(const CString& name);
 
     BOOL OnInitDialog() override;
@@ -43,18 +45,31 @@ public:
     void OnBack() override;
     void OnFinish() override;
     void OnCancel() override;
+    void OnPageMade(int index) override;
 
     // The page at that index of the page list (WizardPageIndex), its dialog
     // made first while the wizard is open.
     CSettingsPage& GetSettingsPage(int index);
 
 private:
+    // What one page sets in the record and other pages read when they load.
+    struct SessionFields {
+        int sessionType;
+        BOOL printer;
+        BOOL hostPrintTransform;
+    };
+    static SessionFields SessionOf(const CConnectionSettings& settings);
+    static void PutSession(CConnectionSettings& settings, const SessionFields& session);
+
     // The connection keys this call may have created, each name once.
     CStringArray CreatedConnections() const;
     bool StoredWhenTheCallBegan(const CString& name) const;
 
     // The record comes first so that it outlives the pages that refer to it.
     CConnectionSettings m_settings;
+    // The session of the record as loaded in edit mode. The first pages change
+    // it in the record; a page made later reads the stored connection still.
+    std::optional<SessionFields> m_loadedSession;
     WizardMode m_nMode;
     int m_nSessionKind = 1; // the kind the first page sets when it initialises
     CStringArray m_arrOtherNames;

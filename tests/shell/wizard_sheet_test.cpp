@@ -336,6 +336,46 @@ TEST_F(WizardSheetTest, AValueTypedIntoAPageBeforeItIsShownIsStored) {
     EXPECT_EQ(host.GetText(kSettings + "\\Main\\Host Address"), "host.example");
 }
 
+// In edit mode a page made after the first page changed the session shows the
+// stored connection all the same: the echo of an ASCII connection, its Host
+// Settings page first shown for TN5250, is there when the session is ASCII again.
+TEST_F(WizardSheetTest, APageFirstShownAfterTheSessionChangedShowsTheStoredConnection) {
+    constexpr int kSessionTypeList = 1021;
+    constexpr int kEchoBox = 1009;
+    Store("Main", "main.example");
+    host.SetText(kSettings + "\\Main\\Device ID", "40,\"VT100\"");
+    host.SetText(kSettings + "\\Main\\Port Number", "23");
+    host.SetText(kSettings + "\\Main\\Echo", "1");
+    CWizardSheet sheet(0, WizardMode::Edit, "Main", nullptr);
+    sheet.GetSettings().m_bDbcs = FALSE; // as the entry point runs it
+    const auto chooseSession = [&sheet](int type) {
+        CWnd& page = sheet.GetSettingsPage(kPageConnectionInfo);
+        CWnd* list = page.GetDlgItem(kSessionTypeList);
+        list->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(type));
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(kSessionTypeList, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(list->m_hWnd));
+    };
+    const auto press = [&sheet](int button, int expectedPage) {
+        sheet.GetDlgItem(button)->SendMessage(BM_CLICK);
+        EXPECT_EQ(sheet.GetCurrentPage(), expectedPage);
+    };
+    Run(sheet, {Call([&] {
+            chooseSession(0); // TN5250
+            press(kNextButton, kPageKeyboardSettings);
+            press(kNextButton, kPageHostSettings);
+            press(kBackButton, kPageKeyboardSettings);
+            press(kBackButton, kPageConnectionInfo);
+            chooseSession(2); // ASCII again
+            press(kNextButton, kPageKeyboardSettings);
+            press(kNextButton, kPageConnectionType);
+            press(kNextButton, kPageHostSettings);
+            EXPECT_TRUE(sheet.GetSettingsPage(kPageHostSettings).IsDlgButtonChecked(kEchoBox));
+            press(kNextButton, kPagePrinterSettings);
+            EXPECT_TRUE(sheet.GetSettings().m_bEcho);
+        })});
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
 // Finish reads all it needs before its first write or deletion: whichever
 // read the host fails, the message shows, the wizard stays, and Cancel leaves
 // the store exactly as it was.
