@@ -22,6 +22,15 @@ const RegistryValue* Match(const std::vector<RegistryValue>& values, std::string
     return match;
 }
 
+// Whether a name is its own folded form without folding it: ASCII without
+// small letters, as the names of most keys are.
+bool IsOwnFold(std::string_view name) {
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x80 && (byte < 'a' || byte > 'z');
+    });
+}
+
 } // namespace
 
 const StoredKey* StoreSnapshot::Listing::Find(std::string_view foldedName) const {
@@ -96,7 +105,8 @@ const StoreSnapshot::Listing& StoreSnapshot::Children(const StoredKey& parent,
     listing.children = m_backend.Children(parent.id);
     listing.folded.reserve(listing.children.size());
     for (const auto& child : listing.children) {
-        listing.folded.push_back(RegistryPath::Fold(child.name));
+        listing.folded.push_back(IsOwnFold(child.name) ? child.name
+                                                       : RegistryPath::Fold(child.name));
     }
     for (std::size_t i = 1; i < listing.folded.size() && listing.ordered; ++i) {
         listing.ordered = listing.folded[i - 1] <= listing.folded[i];
