@@ -32,12 +32,12 @@ void MarkText(CDCState& s, const Screen& screen, const Cell& cell) {
     if (index >= s.textCells.size()) {
         s.textCells.resize(static_cast<size_t>(screen.Cols() * screen.Rows()));
     }
-    s.textCells[index] = true;
+    s.textCells[index] = 1;
 }
 
 bool IsText(const CDCState& s, const Screen& screen, const Cell& cell) {
     const size_t index = CellIndex(screen, cell);
-    return index < s.textCells.size() && s.textCells[index];
+    return index < s.textCells.size() && s.textCells[index] != 0;
 }
 
 // Whether cells of an owner are the DC's to draw: the DC's window's own cells and,

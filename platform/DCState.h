@@ -26,8 +26,9 @@ struct CDCState {
     // Cells this DC gave text or a text background (ExtTextOut). A cell shows
     // one character, so a line or edge drawn later along its border leaves it
     // standing: a one-pixel line cannot be shown beside the text it borders.
-    // One flag a screen cell, row by row; empty until the first.
-    std::vector<bool> textCells;
+    // One flag a screen cell, row by row (a byte each, cheaper to set than a
+    // bit); empty until the first.
+    std::vector<char> textCells;
 };
 
 // The pixel device of the open session, or null for a cell back end.

@@ -9,6 +9,8 @@ DrawTextLines SplitDrawText(const CString& text, UINT format) {
     auto& lines = result.lines;
     auto& underlined = result.underlined;
     const std::u32string chars = DecodeUtf8(text);
+    // Most texts are one line: room for all of it at once.
+    lines.back().reserve(chars.size());
     for (size_t i = 0; i < chars.size(); ++i) {
         char32_t ch = chars[i];
         if (ch == U'\n' && (format & DT_SINGLELINE) == 0) {
