@@ -1,5 +1,6 @@
 #include "platform/CellWidth.h"
 
+#include <atomic>
 #include <clocale>
 #include <cwchar>
 
@@ -30,13 +31,18 @@ int CharWidth(char32_t ch) {
     // Frames, blocks and arrows are measured all the time: the library's answers
     // for the first 64 K code points are kept, as width + 2 (0 for not asked yet).
     constexpr char32_t kKept = 0x10000;
-    static signed char kept[kKept];
-    if (ch < kKept && kept[ch] != 0) {
-        return kept[ch] - 2;
+    // Atomic, so that threads measuring at once are no race; relaxed, as every
+    // thread would keep the same answer.
+    static std::atomic<signed char> kept[kKept];
+    if (ch < kKept) {
+        const signed char known = kept[ch].load(std::memory_order_relaxed);
+        if (known != 0) {
+            return known - 2;
+        }
     }
     const int width = LibraryWidth(ch);
     if (ch < kKept) {
-        kept[ch] = static_cast<signed char>(width + 2);
+        kept[ch].store(static_cast<signed char>(width + 2), std::memory_order_relaxed);
     }
     return width;
 }
