@@ -247,8 +247,25 @@ void CRegistry::EnumSubKeys(CStringArray& names) {
     }
     std::size_t offset = 0;
     while (offset + 2 <= buffer.size()) {
+        // An ASCII name, as nearly every name is, goes straight into its place:
+        // its units' low bytes up to its NUL unit.
+        const unsigned char* units = buffer.data() + offset;
+        const std::size_t count = (buffer.size() - offset) / 2;
+        std::size_t length = 0;
+        while (length < count && units[2 * length + 1] == 0 && units[2 * length] != 0 &&
+               units[2 * length] < 0x80) {
+            ++length;
+        }
+        if (length > 0 && length < count && units[2 * length] == 0 && units[2 * length + 1] == 0) {
+            CString& name = names.emplace_back(length, '\0');
+            for (std::size_t i = 0; i < length; ++i) {
+                name[i] = static_cast<char>(units[2 * i]);
+            }
+            offset += 2 * (length + 1);
+            continue;
+        }
         std::size_t consumed = 0;
-        CString name = Utf16LeToUtf8(buffer.data() + offset, buffer.size() - offset, &consumed);
+        CString name = Utf16LeToUtf8(units, buffer.size() - offset, &consumed);
         if (name.empty()) {
             break;
         }
