@@ -83,6 +83,46 @@ TEST_F(StaticTest, PictureStaticDrawsBitmap129CellByCell) {
     dlg.Run();
 }
 
+TEST_F(StaticTest, PictureInASmallerStaticShowsTheCellsItCovers) {
+    // A static smaller than its picture shows the picture's top left part, or,
+    // with SS_CENTERIMAGE, its middle; either way each shown cell is the
+    // picture's cell beneath it.
+    constexpr int kTopLeft = 110;
+    constexpr int kCentredPicture = 111;
+    struct Case {
+        int id;
+        int left; // the picture's column and row at the static's first cell
+        int top;
+    };
+    const Case cases[] = {{kTopLeft, 0, 0}, {kCentredPicture, 3, 7}};
+    const std::vector<DialogControlTemplate> controls = {
+        {kTopLeft, "Static", "#129", dlg::kVisibleChild | SS_BITMAP, 2 * kCol, kRow, 10 * kCol,
+         5 * kRow},
+        {kCentredPicture, "Static", "#129", dlg::kVisibleChild | SS_BITMAP | SS_CENTERIMAGE,
+         20 * kCol, kRow, 9 * kCol, 4 * kRow},
+    };
+    CControlTestDialog dlg(controls, 60, 19);
+    backend->QueueCall([&] {
+        const CellBitmap* bitmap = FindCellBitmap(129);
+        ASSERT_NE(bitmap, nullptr);
+        const Screen& screen = backend->LastScreen();
+        for (const Case& c : cases) {
+            const CellBox box = CellBoxOf(dlg.GetDlgItem(c.id));
+            int differences = 0;
+            for (int row = 0; row < box.rows; ++row) {
+                for (int col = 0; col < box.cols; ++col) {
+                    const CellBitmapCell& want = bitmap->cells[static_cast<size_t>(
+                        (c.top + row) * bitmap->cols + c.left + col)];
+                    const Cell& got = screen.At(box.col0 + col, box.row0 + row);
+                    differences += got.ch != want.ch || got.fg != want.fg || got.bg != want.bg;
+                }
+            }
+            EXPECT_EQ(differences, 0) << c.id;
+        }
+    });
+    dlg.Run();
+}
+
 TEST(TextWrap, BreaksAtLineBreaksThenBetweenWords) {
     struct Case {
         const char* text;
