@@ -17,14 +17,11 @@ constexpr uint64_t kTailMark = kCharMask;
 
 TerminalCanvas::TerminalCanvas(const TerminalAbilities& abilities) : m_look(abilities) {}
 
-int TerminalCanvas::PairOf(int fg, int bg) {
+int TerminalCanvas::NewPairOf(int fg, int bg) {
     if (fg < 0 || bg < 0) {
         return 0;
     }
     const uint32_t key = (static_cast<uint32_t>(fg) << 16) | static_cast<uint32_t>(bg);
-    if (key == m_lastPairKey) {
-        return m_nLastPair;
-    }
     int pair = 0;
     if (const auto it = m_pairs.find(key); it != m_pairs.end()) {
         pair = it->second;
@@ -53,14 +50,16 @@ void TerminalCanvas::Begin(int cols, int rows) {
     m_nCols = std::max(cols, 0);
     m_nRows = std::max(rows, 0);
     m_written.assign(static_cast<size_t>(m_nCols) * static_cast<size_t>(m_nRows), kUnknown);
-    m_run.reserve(static_cast<size_t>(m_nCols));
+    // A run never holds more entries than the row has cells.
+    m_run.resize(static_cast<size_t>(m_nCols));
+    m_nRun = 0;
     m_bValid = true;
 }
 
 void TerminalCanvas::Flush(int row) {
-    if (!m_run.empty()) {
-        mvwadd_wchnstr(stdscr, row, m_nRunStart, m_run.data(), static_cast<int>(m_run.size()));
-        m_run.clear();
+    if (m_nRun > 0) {
+        mvwadd_wchnstr(stdscr, row, m_nRunStart, m_run.data(), m_nRun);
+        m_nRun = 0;
     }
 }
 
@@ -70,7 +69,7 @@ void TerminalCanvas::ShowRow(int row, const Cell* cells) {
     }
     const int cols = m_nCols;
     Packed* written = &m_written[static_cast<size_t>(row) * static_cast<size_t>(cols)];
-    m_run.clear();
+    m_nRun = 0;
     // The look the prototype below was made for.
     attr_t protoAttrs = 0;
     int protoPair = -1;
@@ -87,7 +86,7 @@ void TerminalCanvas::ShowRow(int row, const Cell* cells) {
             col += width - 1;
             continue;
         }
-        if (m_run.empty()) {
+        if (m_nRun == 0) {
             m_nRunStart = col;
         }
         written[col] = packed;
@@ -105,10 +104,10 @@ void TerminalCanvas::ShowRow(int row, const Cell* cells) {
         }
         cchar_t cc = proto;
         cc.chars[0] = look.ch;
-        m_run.push_back(cc);
+        m_run[static_cast<size_t>(m_nRun++)] = cc;
         if (wide && look.ch < 0x80) {
             // An ASCII stand-in for a wide character: two keep the columns after it in place.
-            m_run.push_back(cc);
+            m_run[static_cast<size_t>(m_nRun++)] = cc;
         }
         col += width - 1;
     }

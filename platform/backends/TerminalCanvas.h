@@ -35,7 +35,12 @@ private:
     using Packed = uint64_t;
     static constexpr Packed kUnknown = ~Packed{0}; // never a look: the cell is written
     Packed Pack(const CellLook& look, bool wide);
-    int PairOf(int fg, int bg);
+    int PairOf(int fg, int bg) {
+        // Neighbours mostly share their colours: only a change looks the pair up.
+        const uint32_t key = (static_cast<uint32_t>(fg) << 16) | static_cast<uint32_t>(bg);
+        return fg >= 0 && bg >= 0 && key == m_lastPairKey ? m_nLastPair : NewPairOf(fg, bg);
+    }
+    int NewPairOf(int fg, int bg);
     // Writes the run of looks gathered since col m_nRunStart.
     void Flush(int row);
 
@@ -45,8 +50,10 @@ private:
     int m_nRows = 0;
     // What was written into each cell.
     std::vector<Packed> m_written;
-    // The run being gathered: a wide character is one entry for two cells.
+    // The run being gathered (its first m_nRun entries): a wide character is
+    // one entry for two cells.
     std::vector<cchar_t> m_run;
+    int m_nRun = 0;
     int m_nRunStart = 0;
     std::unordered_map<uint32_t, int> m_pairs;
     // The colour pair looked up last (neighbours mostly share theirs).

@@ -83,11 +83,8 @@ TerminalLook::TerminalLook(const TerminalAbilities& abilities)
                                                     NearestTerminalColor(kFace, abilities.colors)) {
 }
 
-TerminalLook::Colours TerminalLook::ColoursOf(COLORREF fg, COLORREF bg) {
+TerminalLook::Colours TerminalLook::NewColoursOf(COLORREF fg, COLORREF bg) {
     const uint64_t key = (static_cast<uint64_t>(fg) << 32) | bg;
-    if (key == m_lastColoursKey) {
-        return m_lastColours;
-    }
     if (const auto it = m_colours.find(key); it != m_colours.end()) {
         m_lastColoursKey = key;
         m_lastColours = it->second;
@@ -133,6 +130,9 @@ TerminalLook::Colours TerminalLook::ColoursOf(COLORREF fg, COLORREF bg) {
 wchar_t TerminalLook::CharOf(const Cell* row, int cols, int col, bool wide) const {
     const Cell& cell = row[col];
     const char32_t ch = cell.ch;
+    if (ch > U' ' && ch < 0x7F) {
+        return static_cast<wchar_t>(ch); // most cells: printable ASCII, one cell wide
+    }
     if (ch < 0x20 || ch == 0x7F || ch == kWideCharTail) {
         return L' ';
     }

@@ -60,7 +60,12 @@ private:
         int bg = -1;
         attr_t attrs = A_NORMAL;
     };
-    Colours ColoursOf(COLORREF fg, COLORREF bg);
+    Colours ColoursOf(COLORREF fg, COLORREF bg) {
+        // Neighbours mostly share their colours: only a change looks them up.
+        const uint64_t key = (static_cast<uint64_t>(fg) << 32) | bg;
+        return key == m_lastColoursKey ? m_lastColours : NewColoursOf(fg, bg);
+    }
+    Colours NewColoursOf(COLORREF fg, COLORREF bg);
     wchar_t CharOf(const Cell* row, int cols, int col, bool wide) const;
 
     TerminalAbilities m_abilities;
