@@ -308,7 +308,17 @@ std::vector<const StoredKey*> StoreSnapshot::PathKeys(const Listing& listing,
     return keys;
 }
 
-std::optional<std::vector<std::pair<std::string_view, std::optional<RegistryValueView>>>>
+std::pair<std::string_view, std::optional<RegistryValueView>>
+StoreSnapshot::ChildValuesSeen::Iterator::operator*() const {
+    const auto& read = *m_seen->m_read;
+    std::optional<RegistryValueView> value;
+    if (read.present[m_at] && read.values.Has(m_at)) {
+        value = read.values.View(m_at);
+    }
+    return {(*m_seen->m_children)[m_at].name, value};
+}
+
+std::optional<StoreSnapshot::ChildValuesSeen>
 StoreSnapshot::ChildValuesRead(const RegistryPath& key, std::string_view name) const {
     // The key as this snapshot resolved it, from its paths and its listings.
     std::optional<std::int64_t> id;
@@ -339,18 +349,7 @@ StoreSnapshot::ChildValuesRead(const RegistryPath& key, std::string_view name) c
     if (listing == m_listings.end() || values == m_childValues.end()) {
         return std::nullopt;
     }
-    const auto& children = listing->second.children;
-    std::vector<std::pair<std::string_view, std::optional<RegistryValueView>>> result;
-    result.reserve(children.size());
-    const auto& read = values->second;
-    for (std::size_t c = 0; c < children.size(); ++c) {
-        if (read.present[c] && read.values.Has(c)) {
-            result.emplace_back(children[c].name, read.values.View(c));
-        } else {
-            result.emplace_back(children[c].name, std::nullopt);
-        }
-    }
-    return result;
+    return ChildValuesSeen(listing->second.children, values->second);
 }
 
 std::optional<std::string> StoreSnapshot::FindKey(const RegistryPath& key) {

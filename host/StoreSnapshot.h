@@ -33,10 +33,43 @@ public:
     std::optional<std::vector<std::string_view>>
     SubkeyNamesInOrder(const RegistryPath& key) override;
 
+private:
+    struct ChildValueRead;
+
+public:
+    // The children of a listing, each with its value of one name (none where it
+    // has none), held by the snapshot: iterated as (name, value) pairs.
+    class ChildValuesSeen {
+    public:
+        class Iterator {
+        public:
+            Iterator(const ChildValuesSeen* seen, std::size_t at) : m_seen(seen), m_at(at) {}
+            std::pair<std::string_view, std::optional<RegistryValueView>> operator*() const;
+            Iterator& operator++() {
+                ++m_at;
+                return *this;
+            }
+            bool operator!=(const Iterator& other) const { return m_at != other.m_at; }
+
+        private:
+            const ChildValuesSeen* m_seen;
+            std::size_t m_at;
+        };
+
+        ChildValuesSeen(const std::vector<StoredKey>& children, const ChildValueRead& read)
+            : m_children(&children), m_read(&read) {}
+        Iterator begin() const { return {this, 0}; }
+        Iterator end() const { return {this, m_children->size()}; }
+
+    private:
+        const std::vector<StoredKey>* m_children;
+        const ChildValueRead* m_read;
+    };
+
     // Every child of key with its value of that name, as this snapshot read them
     // all at once; nullopt when it did not.
-    std::optional<std::vector<std::pair<std::string_view, std::optional<RegistryValueView>>>>
-    ChildValuesRead(const RegistryPath& key, std::string_view name) const;
+    std::optional<ChildValuesSeen> ChildValuesRead(const RegistryPath& key,
+                                                   std::string_view name) const;
 
 private:
     // The children of a listed key, as first listed. A child's path is not kept
