@@ -100,25 +100,23 @@ template <class F> void ForEachCell(const CDCState& s, const CRect& clientRect, 
 // screen and its owners as they are: the owners of a row are looked up once.
 class CellFinder {
 public:
-    explicit CellFinder(const CDCState& s)
-        : m_s(s), m_screen(Desktop::Get().GetScreen()), m_owns(s) {}
-    // The cell that holds a client pixel, when the DC may draw it: its centre
-    // inside the clip (and the bounds, if given), and the cell the DC's to draw.
-    Cell* At(int x, int y, const CRect* bounds) {
-        const int col = FloorDiv(m_s.origin.x + x, kCellWidth);
-        const int row = FloorDiv(m_s.origin.y + y, kCellHeight);
-        if (col < 0 || row < 0 || col >= m_screen.Cols() || row >= m_screen.Rows()) {
-            return nullptr;
-        }
-        const CPoint centre = CellCentre(col, row);
+    // Cells count when their centres lie inside the clip and, if given, inside
+    // bounds (client pixels).
+    CellFinder(const CDCState& s, const CRect* bounds)
+        : m_s(s), m_screen(Desktop::Get().GetScreen()), m_owns(s), m_area(s.clip) {
         if (bounds != nullptr) {
             CRect b = *bounds;
-            b.OffsetRect(m_s.origin.x, m_s.origin.y);
-            if (!b.PtInRect(centre)) {
-                return nullptr;
-            }
+            b.OffsetRect(s.origin.x, s.origin.y);
+            m_area.IntersectRect(s.clip, b);
         }
-        if (!m_s.clip.PtInRect(centre)) {
+    }
+    // The cell that holds a client pixel, when the DC may draw it: its centre
+    // inside the area, and the cell the DC's to draw.
+    Cell* At(int x, int y) {
+        const int col = FloorDiv(m_s.origin.x + x, kCellWidth);
+        const int row = FloorDiv(m_s.origin.y + y, kCellHeight);
+        if (col < 0 || row < 0 || col >= m_screen.Cols() || row >= m_screen.Rows() ||
+            !m_area.PtInRect(CellCentre(col, row))) {
             return nullptr;
         }
         if (row != m_nRow) {
@@ -127,23 +125,25 @@ public:
         }
         return m_owns(m_owners[static_cast<size_t>(col)]) ? &m_screen.At(col, row) : nullptr;
     }
-    const Screen& CellsOf() const { return m_screen; }
+    // The screen the cells belong to.
+    const Screen& ScreenCells() const { return m_screen; }
 
 private:
     const CDCState& m_s;
     Screen& m_screen;
     OwnerTest m_owns;
+    CRect m_area;    // screen pixels: the clip, cut to the bounds
     int m_nRow = -1; // the row whose owners m_owners holds
     std::span<const HWND> m_owners;
 };
 
 // Puts ch at client pixel (x, y) in the text colour (and the background
 // colour when opaque); a wide character takes that cell and the next, and one
-// that would show only half (cut by the bounds, the clip or another window)
+// that would show only half (cut by the finder's bounds, the clip or another window)
 // leaves a blank instead. With markText the cells written join the DC's text
 // cells, which lines drawn later leave alone.
-void PutChar(CDCState& s, CellFinder& cells, int x, int y, const CRect* bounds, char32_t ch,
-             bool bold, bool underline, bool markText) {
+void PutChar(CDCState& s, CellFinder& cells, int x, int y, char32_t ch, bool bold, bool underline,
+             bool markText) {
     const auto put = [&s, &cells, bold, underline, markText](Cell& cell, char32_t shown) {
         cell.ch = shown;
         cell.fg = s.textColor;
@@ -154,17 +154,17 @@ void PutChar(CDCState& s, CellFinder& cells, int x, int y, const CRect* bounds, 
         cell.underline = underline;
         cell.reverse = false;
         if (markText) {
-            MarkText(s, cells.CellsOf(), cell);
+            MarkText(s, cells.ScreenCells(), cell);
         }
     };
-    Cell* head = cells.At(x, y, bounds);
+    Cell* head = cells.At(x, y);
     if (CharCells(ch) == 1) {
         if (head != nullptr) {
             put(*head, ch);
         }
         return;
     }
-    Cell* tail = cells.At(x + kCellWidth, y, bounds);
+    Cell* tail = cells.At(x + kCellWidth, y);
     if (head != nullptr && tail != nullptr) {
         put(*head, ch);
         put(*tail, kWideCharTail);
@@ -188,12 +188,12 @@ void DrawLine(CDCState& s, CPoint from, CPoint to) {
     const int step = horizontal ? (to.x > from.x ? 1 : -1) : (to.y > from.y ? 1 : -1);
     const int length = horizontal ? std::abs(to.x - from.x) : std::abs(to.y - from.y);
     Cell* last = nullptr;
-    CellFinder cells(s);
+    CellFinder cells(s, nullptr);
     for (int i = 0; i < length; ++i) {
         const int x = horizontal ? from.x + i * step : from.x;
         const int y = vertical ? from.y + i * step : from.y;
-        Cell* cell = cells.At(x, y, nullptr);
-        if (cell == nullptr || cell == last || IsText(s, cells.CellsOf(), *cell)) {
+        Cell* cell = cells.At(x, y);
+        if (cell == nullptr || cell == last || IsText(s, cells.ScreenCells(), *cell)) {
             continue;
         }
         last = cell;
@@ -302,11 +302,11 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const CRect* rect, const CStrin
     const CRect* bounds = (options & ETO_CLIPPED) != 0 ? rect : nullptr;
     const bool bold = s.font != nullptr && s.font->IsBold();
     int px = x;
-    CellFinder cells(s);
+    CellFinder cells(s, bounds);
     // The text is decoded as it is drawn; dx has a step for each code point.
     for (size_t pos = 0, i = 0; pos < text.size(); ++i) {
         const char32_t ch = DecodeUtf8At(text, pos);
-        PutChar(s, cells, px, y, bounds, ch, bold, false, true);
+        PutChar(s, cells, px, y, ch, bold, false, true);
         px += dx != nullptr ? dx[i] : CharCells(ch) * kCellWidth;
     }
     return TRUE;
@@ -322,7 +322,7 @@ int CDC::DrawText(const CString& text, CRect* rect, UINT format) {
     const auto [lines, underlined] = SplitDrawText(text, format);
     CDCState& s = *m_pState;
     const bool bold = s.font != nullptr && s.font->IsBold();
-    CellFinder cells(s);
+    CellFinder cells(s, rect);
     int y = rect->top;
     if ((format & DT_SINGLELINE) != 0 && (format & DT_VCENTER) != 0) {
         y = rect->top + (rect->Height() - kTextHeight) / 2;
@@ -336,8 +336,7 @@ int CDC::DrawText(const CString& text, CRect* rect, UINT format) {
             x = rect->right - width;
         }
         for (size_t i = 0; i < lines[l].size(); ++i) {
-            PutChar(s, cells, x, y, rect, lines[l][i], bold, static_cast<int>(i) == underlined[l],
-                    false);
+            PutChar(s, cells, x, y, lines[l][i], bold, static_cast<int>(i) == underlined[l], false);
             x += CharCells(lines[l][i]) * kCellWidth;
         }
         y += kLineHeight;
