@@ -322,10 +322,12 @@ const CString& CRegistry::SubKeyItemPath(const CString& subKey, const CString& v
         JoinPathInto(m_strItemPath, {&m_strRootKey, &m_strKeyPath, &subKey, &valueName});
         return m_strItemPath;
     }
-    m_strItemPath.resize(prefix);
-    m_strItemPath += subKey;
-    m_strItemPath += '\\';
-    m_strItemPath += valueName;
+    // The rest written in place, in room sized once.
+    m_strItemPath.resize(prefix + subKey.size() + 1 + valueName.size());
+    char* rest = m_strItemPath.data() + prefix;
+    std::memcpy(rest, subKey.data(), subKey.size());
+    rest[subKey.size()] = '\\';
+    std::memcpy(rest + subKey.size() + 1, valueName.data(), valueName.size());
     return m_strItemPath;
 }
 
