@@ -74,12 +74,22 @@ void TerminalCanvas::ShowRow(int row, const Cell* cells) {
     attr_t protoAttrs = 0;
     int protoPair = -1;
     cchar_t proto{};
+    // The look worked out last, for the cell in lookCol (one cell wide).
+    CellLook look;
+    Packed packed = kUnknown;
+    int lookCol = -1;
     for (int col = 0; col < cols; ++col) {
         const bool wide =
             col + 1 < cols && cells[col + 1].ch == kWideCharTail && cells[col].ch != kWideCharTail;
-        // A cell's look may depend on its neighbours: every cell of the row is looked at.
-        const CellLook look = m_look.Of(cells, cols, col, wide);
-        const Packed packed = Pack(look, wide);
+        // A cell's look depends on it and on the cell to its left: a cell like
+        // the two before it looks like the one before it (blank areas, lines).
+        const bool likeLeft = !wide && lookCol == col - 1 && col >= 2 &&
+                              cells[col] == cells[col - 1] && cells[col - 1] == cells[col - 2];
+        if (!likeLeft) {
+            look = m_look.Of(cells, cols, col, wide);
+            packed = Pack(look, wide);
+        }
+        lookCol = wide ? -1 : col;
         const int width = wide ? 2 : 1;
         if (packed == written[col]) {
             Flush(row);
