@@ -141,16 +141,23 @@ void WrapParagraph(const CString& paragraph, int width, bool prefix, std::vector
             }
             line.clear();
             lineWidth = 0;
-            // A word wider than the line is cut into pieces (a wide character is never halved).
-            for (const CString& unit : DisplayUnits(word, prefix)) {
-                const int unitWidth = LabelWidth(unit, prefix);
-                if (lineWidth > 0 && lineWidth + unitWidth > width) {
-                    lines.push_back(line);
-                    line.clear();
-                    lineWidth = 0;
+            if (wordWidth <= width) {
+                // The word fits a line of its own: its pieces would all go on this one.
+                line = word;
+                lineWidth = wordWidth;
+            } else {
+                // A word wider than the line is cut into pieces (a wide character is never
+                // halved).
+                for (const CString& unit : DisplayUnits(word, prefix)) {
+                    const int unitWidth = LabelWidth(unit, prefix);
+                    if (lineWidth > 0 && lineWidth + unitWidth > width) {
+                        lines.push_back(line);
+                        line.clear();
+                        lineWidth = 0;
+                    }
+                    line += unit;
+                    lineWidth += unitWidth;
                 }
-                line += unit;
-                lineWidth += unitWidth;
             }
         }
         any = true;
