@@ -58,6 +58,28 @@ const char* Capability(const std::string& name) {
     return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
 
+// The string capabilities that the terminal description adds to the standard
+// ones, with their names, as ncurses shows them read-only: after their
+// names, its own names list those of its booleans and numbers first.
+std::vector<std::pair<std::string_view, const char*>> OwnStringCapabilities() {
+    std::vector<std::pair<std::string_view, const char*>> caps;
+    if (cur_term == nullptr) {
+        return caps;
+    }
+    const auto& type = *reinterpret_cast<const TERMTYPE*>(cur_term);
+    const int first = type.num_Strings - type.ext_Strings;
+    const int firstName = type.ext_Booleans + type.ext_Numbers;
+    for (int i = 0; i < type.ext_Strings; ++i) {
+        const char* name = type.ext_Names[firstName + i];
+        const char* value = type.Strings[first + i];
+        if (name != nullptr && *name != '\0' && value != nullptr &&
+            value != reinterpret_cast<const char*>(-1)) {
+            caps.emplace_back(name, value);
+        }
+    }
+    return caps;
+}
+
 // The key sequences the terminal description knows, with their keys.
 std::vector<std::pair<std::string, KeyStroke>> KnownSequences() {
     std::vector<std::pair<std::string, KeyStroke>> known;
@@ -105,11 +127,30 @@ std::vector<std::pair<std::string, KeyStroke>> KnownSequences() {
         Modified{"kDC", VK_DELETE}, Modified{"kIC", VK_INSERT}, Modified{"kNXT", VK_NEXT},
         Modified{"kPRV", VK_PRIOR},
     };
-    for (const Modified& key : kModified) {
+    // These are capabilities of the terminal's own (kUP3 and the like), which
+    // tigetstr finds only by comparing the name with each of them in turn:
+    // one pass over them finds all.
+    constexpr int kDigits = 7;
+    std::array<std::array<const char*, kDigits>, kModified.size()> modified{};
+    for (const auto& [name, sequence] : OwnStringCapabilities()) {
+        const int digit = name.back() - '2';
+        if (digit < 0 || digit >= kDigits) {
+            continue;
+        }
+        const std::string_view base = name.substr(0, name.size() - 1);
+        for (size_t key = 0; key < kModified.size(); ++key) {
+            if (base == kModified[key].cap) {
+                modified[key][static_cast<size_t>(digit)] = sequence;
+            }
+        }
+    }
+    for (size_t key = 0; key < kModified.size(); ++key) {
         for (int digit = 2; digit <= 8; ++digit) {
             const int bits = digit - 1;
-            add(std::string(key.cap) + static_cast<char>('0' + digit),
-                NamedKeyStroke(key.vk, (bits & 1) != 0, (bits & 4) != 0, (bits & 2) != 0));
+            if (const char* sequence = modified[key][static_cast<size_t>(digit - 2)]) {
+                known.emplace_back(sequence, NamedKeyStroke(kModified[key].vk, (bits & 1) != 0,
+                                                            (bits & 4) != 0, (bits & 2) != 0));
+            }
         }
     }
     return known;
