@@ -51,19 +51,6 @@ std::vector<unsigned char> FetchEnumeration(EnumCallback callback, const CString
     return buffer;
 }
 
-// The subkey names of the last enumeration, with the host's bytes they were
-// read from: the wizard lists the connections when it starts and again at
-// Finish, and names the host hands over unchanged are not decoded again.
-struct DecodedSubKeys {
-    std::vector<unsigned char> bytes;
-    CStringArray names;
-};
-
-DecodedSubKeys& LastSubKeys() {
-    static DecodedSubKeys last;
-    return last;
-}
-
 } // namespace
 
 DWORD MapValueType(DWORD type) {
@@ -239,12 +226,12 @@ void CRegistry::SetStringValue(const CString& valueName, const CString& text) {
 
 void CRegistry::EnumSubKeys(CStringArray& names) {
     names.clear();
-    std::vector<unsigned char> buffer = FetchEnumeration(g_hostTable.pfnEnumKeys, GetKeyFullPath());
-    DecodedSubKeys& last = LastSubKeys();
-    if (!buffer.empty() && last.bytes == buffer) {
-        names = last.names;
-        return;
-    }
+    const std::vector<unsigned char> buffer =
+        FetchEnumeration(g_hostTable.pfnEnumKeys, GetKeyFullPath());
+    // Room for as many names as the list can hold (each takes two units at
+    // least), of which only what the names fill is ever touched: the names are
+    // made in place, never moved as the array grows.
+    names.reserve(buffer.size() / 4);
     std::size_t offset = 0;
     while (offset + 2 <= buffer.size()) {
         // An ASCII name, as nearly every name is, goes straight into its place:
@@ -271,10 +258,6 @@ void CRegistry::EnumSubKeys(CStringArray& names) {
         }
         names.push_back(std::move(name));
         offset += consumed;
-    }
-    if (!buffer.empty()) {
-        last.bytes = std::move(buffer);
-        last.names = names;
     }
 }
 
