@@ -381,11 +381,12 @@ int32_t HostRegistry::QueryValue(const char* itemPath, uint32_t* type, void* buf
         // The wizard asks for the size (once or twice) and then for the data;
         // one lookup serves them all.
         auto& answer = self.m_sized;
+        const std::string_view path(itemPath); // measured once for every use
         std::optional<RegistryValueView> value;
         std::optional<RegistryValue> own;
-        if (sized && answer.path == itemPath) {
+        if (sized && answer.path == path) {
             value = answer.value;
-        } else if (const auto* hit = self.CachedValue(itemPath)) {
+        } else if (const auto* hit = self.CachedValue(path)) {
             value = hit->value;
         } else if (const auto item = RegistryPath::ParseItem(itemPath)) {
             value = self.SubkeyValue(itemPath, item->first, item->second, own);
@@ -405,7 +406,7 @@ int32_t HostRegistry::QueryValue(const char* itemPath, uint32_t* type, void* buf
         const std::size_t capacity = *byteCount;
         *byteCount = static_cast<uint32_t>(value->data.size());
         if (!buffer) {
-            answer.path.assign(itemPath);
+            answer.path.assign(path);
             answer.value = value;
             answer.valid = true;
             return true;
