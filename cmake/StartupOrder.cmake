@@ -5,7 +5,11 @@
 # over the whole file makes the whole file resident; packed, a start touches a
 # few pages. The loader's initialisation function and the stubs of calls into
 # other libraries go just before it (cmake/startup-early.ld), not after all
-# the rest. Needs lld; with another linker the layout is the compiler's own.
+# the rest. The neighbours are those in the same 64 KiB: each segment starts
+# on such a boundary in the file and in memory (the loader keeps the
+# alignment), so the packed start-up code fills whole blocks from the start
+# of its segment rather than straddling one more wherever the object happens
+# to be loaded. Needs lld; with another linker the layout is the compiler's own.
 include(CheckLinkerFlag)
 set(QORVEL_STARTUP_ORDER_FILE ${CMAKE_SOURCE_DIR}/cmake/startup-order.txt)
 set(QORVEL_STARTUP_SCRIPT ${CMAKE_SOURCE_DIR}/cmake/startup-early.ld)
@@ -38,6 +42,7 @@ function(qorvel_startup_order target)
         return()
     endif()
     target_link_options(${target} PRIVATE ${QORVEL_LINKER_OPTIONS}
+        -Wl,-z,max-page-size=0x10000 -Wl,-z,separate-loadable-segments
         -Wl,--symbol-ordering-file=${QORVEL_STARTUP_ORDER_FILE} -Wl,--no-warn-symbol-ordering
         ${QORVEL_STARTUP_SCRIPT})
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${QORVEL_STARTUP_ORDER_FILE}
