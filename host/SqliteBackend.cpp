@@ -245,7 +245,7 @@ SqliteBackend::SqliteBackend(const std::string& path, int busyTimeoutMs, bool re
             throw StoreError(StoreError::Kind::Other, "not a qorvel registry store");
         }
     } else {
-        OpenSchema(busyTimeoutMs);
+        const bool made = OpenSchema(busyTimeoutMs);
         // Full synchronous commits; the write-ahead log is checkpointed by the
         // commits that fill it, not by closing, so leaving adds no wait for the disk.
         m_db.Exec("PRAGMA synchronous = FULL");
@@ -253,6 +253,11 @@ SqliteBackend::SqliteBackend(const std::string& path, int busyTimeoutMs, bool re
         // written to the log and read back before the commit.
         m_db.Exec("PRAGMA cache_size = -16384");
         sqlite3_db_config(m_db.Handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (made) {
+            // Every later start reads the whole log to rebuild its index: a store
+            // just made leaves it empty, so that they find none to read.
+            Settle();
+        }
     }
     PrepareStatements();
     sqlite3_commit_hook(
@@ -293,7 +298,7 @@ int SqliteBackend::ReadSchemaVersion() {
     return schema;
 }
 
-void SqliteBackend::OpenSchema(int busyTimeoutMs) {
+bool SqliteBackend::OpenSchema(int busyTimeoutMs) {
     // Outside a transaction the two header fields are read at different moments
     // and another process may make the store in between; only a reading under the
     // write lock may call the file foreign.
@@ -321,6 +326,7 @@ void SqliteBackend::OpenSchema(int busyTimeoutMs) {
         }
         pages.Reset();
         m_db.Exec("BEGIN IMMEDIATE");
+        bool made = false;
         try {
             m_schema = ReadSchemaVersion();
             if (m_schema == 0) {
@@ -337,6 +343,7 @@ void SqliteBackend::OpenSchema(int busyTimeoutMs) {
                 m_db.Exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
                 m_db.Exec("PRAGMA application_id = " + std::to_string(kStoreApplicationId));
                 m_schema = kSchemaVersion;
+                made = true;
             }
             m_db.Exec("COMMIT");
         } catch (...) {
@@ -345,8 +352,11 @@ void SqliteBackend::OpenSchema(int busyTimeoutMs) {
             }
             throw;
         }
+        UseWriteAheadLog(busyTimeoutMs);
+        return made;
     }
     UseWriteAheadLog(busyTimeoutMs);
+    return false;
 }
 
 void SqliteBackend::UseWriteAheadLog(int busyTimeoutMs) {

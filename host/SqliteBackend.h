@@ -80,7 +80,8 @@ private:
         std::size_t bytes = 0; // what values took when last counted
     };
 
-    void OpenSchema(int busyTimeoutMs);
+    // Reads the schema, making a store in an empty file; true when it made one.
+    bool OpenSchema(int busyTimeoutMs);
     void UseWriteAheadLog(int busyTimeoutMs);
     int ReadSchemaVersion();
     void PrepareStatements();
