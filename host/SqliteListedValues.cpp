@@ -5,6 +5,8 @@
 #include "host/SqliteStatement.h"
 #include "text/CaseFold.h"
 
+#include <sqlite3.h>
+
 #include <array>
 
 namespace qorvel::host {
@@ -56,9 +58,17 @@ std::vector<std::uint8_t> ListedValuesOf(std::span<const std::uint8_t> blob) {
 }
 
 bool HasListedTable(sqlite3* db) {
-    SqliteStatement table(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' "
-                              "AND name = 'listed'");
-    return table.Step() && table.Int(0) == 1;
+    // Asked of the schema the connection holds (read once for every statement),
+    // not by a query of its own.
+    const int code = sqlite3_table_column_metadata(db, "main", "listed", nullptr, nullptr, nullptr,
+                                                   nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) {
+        return true;
+    }
+    if (code != SQLITE_ERROR) {
+        SqliteDatabase::Fail(db, code);
+    }
+    return false;
 }
 
 void RebuildListedValues(SqliteDatabase& database) {
