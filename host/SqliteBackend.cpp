@@ -169,8 +169,11 @@ struct SqliteBackend::Statements {
           parentAndData(db, "SELECT k.parent, v.data FROM keys AS k "
                             "LEFT JOIN vals AS v ON v.key = k.id WHERE k.id = ?1"),
           listedData(db, "SELECT key, data FROM listed WHERE parent = ?1"),
-          writeListed(db, RowsSql("listed(parent, key, data)", 3, 1, kUpsertListed)),
-          writeListedBatch(db, RowsSql("listed(parent, key, data)", 3, kRowBatch, kUpsertListed)),
+          writeListed(
+              db, +[] { return RowsSql("listed(parent, key, data)", 3, 1, kUpsertListed); }),
+          writeListedBatch(
+              db,
+              +[] { return RowsSql("listed(parent, key, data)", 3, kRowBatch, kUpsertListed); }),
           deleteListed(db, "DELETE FROM listed WHERE parent = ?1 AND key = ?2"),
           deleteTopListed(db, "DELETE FROM listed WHERE key = ?1 AND "
                               "parent = (SELECT parent FROM keys WHERE id = ?1)"),
@@ -179,11 +182,15 @@ struct SqliteBackend::Statements {
                                "DELETE FROM listed WHERE parent IN tree"),
           childData(db, "SELECT k.id, v.data FROM keys AS k JOIN vals AS v ON v.key = k.id "
                         "WHERE k.parent = ?1"),
-          writeData(db, RowsSql("vals(key, data)", 2, 1, kUpsertData)),
-          writeDataBatch(db, RowsSql("vals(key, data)", 2, kRowBatch, kUpsertData)),
+          writeData(
+              db, +[] { return RowsSql("vals(key, data)", 2, 1, kUpsertData); }),
+          writeDataBatch(
+              db, +[] { return RowsSql("vals(key, data)", 2, kRowBatch, kUpsertData); }),
           deleteData(db, "DELETE FROM vals WHERE key = ?1"),
-          insertKey(db, RowsSql("keys(id, parent, fold, name)", 4, 1, "")),
-          insertKeyBatch(db, RowsSql("keys(id, parent, fold, name)", 4, kRowBatch, "")),
+          insertKey(
+              db, +[] { return RowsSql("keys(id, parent, fold, name)", 4, 1, ""); }),
+          insertKeyBatch(
+              db, +[] { return RowsSql("keys(id, parent, fold, name)", 4, kRowBatch, ""); }),
           lastKey(db, "SELECT max(id) FROM keys"),
           // The values of schema 2 and 3 alike, by key id.
           deleteTreeValues(db, "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL "

@@ -12,17 +12,26 @@ namespace qorvel::host {
 
 class SqliteLazyStatement {
 public:
-    SqliteLazyStatement(sqlite3* db, std::string sql) : m_db(db), m_sql(std::move(sql)) {}
+    // sql: a literal, which outlives the statement; nothing is copied.
+    SqliteLazyStatement(sqlite3* db, const char* sql) : m_db(db), m_sql(sql) {}
+    // make: makes the text when the statement is first used, so that a store
+    // that never runs it never builds it.
+    SqliteLazyStatement(sqlite3* db, std::string (*make)()) : m_db(db), m_make(make) {}
     SqliteStatement& Get() {
         if (!m_statement) {
-            m_statement.emplace(m_db, m_sql);
+            if (m_make) {
+                m_statement.emplace(m_db, m_make());
+            } else {
+                m_statement.emplace(m_db, m_sql);
+            }
         }
         return *m_statement;
     }
 
 private:
     sqlite3* m_db;
-    std::string m_sql;
+    const char* m_sql = nullptr;
+    std::string (*m_make)() = nullptr;
     std::optional<SqliteStatement> m_statement;
 };
 
