@@ -233,8 +233,9 @@ struct SqliteBackend::Statements {
 };
 
 SqliteBackend::SqliteBackend(const std::string& path, int busyTimeoutMs, bool readOnly)
-    : m_db(path, readOnly), m_readOnly(readOnly), m_busyTimeoutMs(busyTimeoutMs),
-      m_cacheLimit(kCacheLimit) {
+    : m_db(path, readOnly), m_userVersion(m_db.Handle(), "PRAGMA user_version"),
+      m_applicationId(m_db.Handle(), "PRAGMA application_id"), m_readOnly(readOnly),
+      m_busyTimeoutMs(busyTimeoutMs), m_cacheLimit(kCacheLimit) {
     if (!readOnly && m_db.IsReadOnly()) {
         throw StoreError(StoreError::Kind::ReadOnly, "the store is read-only");
     }
@@ -282,11 +283,16 @@ SqliteBackend::~SqliteBackend() {
 }
 
 int SqliteBackend::ReadSchemaVersion() {
-    SqliteStatement version(m_db.Handle(), "PRAGMA user_version");
-    const int schema = version.Step() ? static_cast<int>(version.Int(0)) : 0;
-    version.Reset();
-    SqliteStatement application(m_db.Handle(), "PRAGMA application_id");
-    const int id = application.Step() ? static_cast<int>(application.Int(0)) : 0;
+    int schema = 0;
+    int id = 0;
+    {
+        StatementUse version(m_userVersion);
+        schema = version->Step() ? static_cast<int>(version->Int(0)) : 0;
+    }
+    {
+        StatementUse application(m_applicationId);
+        id = application->Step() ? static_cast<int>(application->Int(0)) : 0;
+    }
     if (schema == 0 && id == 0) {
         return 0;
     }

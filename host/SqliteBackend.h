@@ -10,6 +10,7 @@
 
 #include "host/PackedKey.h"
 #include "host/SqliteDatabase.h"
+#include "host/SqliteLazyStatement.h"
 #include "host/StoreBackend.h"
 
 #include <memory>
@@ -111,6 +112,9 @@ private:
     void WriteKeys();
 
     SqliteDatabase m_db;
+    // Read at the start of every transaction: prepared once.
+    SqliteLazyStatement m_userVersion;
+    SqliteLazyStatement m_applicationId;
     int m_schema = 0;
     bool m_readOnly = false;
     int m_busyTimeoutMs = 0;
