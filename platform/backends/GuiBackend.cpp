@@ -127,7 +127,8 @@ double GuiScaleFromEnvironment() {
     return 1.0;
 }
 
-GuiBackend::GuiBackend(double scale) : m_device(scale) {}
+GuiBackend::GuiBackend(double scale, std::unique_ptr<GuiXErrorFilter> xErrors)
+    : m_xErrors(std::move(xErrors)), m_device(scale) {}
 
 std::unique_ptr<GuiBackend> GuiBackend::Open(std::string& error) {
     // Signals keep their usual meaning: the toolkit's handlers would turn them
@@ -136,6 +137,7 @@ std::unique_ptr<GuiBackend> GuiBackend::Open(std::string& error) {
     // The pictures are drawn in software: the window system's own framebuffer
     // shows them without loading a 3D driver.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    auto xErrors = std::make_unique<GuiXErrorFilter>();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("The graphical display could not be opened: ") + SDL_GetError() +
                 ". Set QORVEL_UI=terminal to run in a terminal.";
@@ -157,7 +159,7 @@ std::unique_ptr<GuiBackend> GuiBackend::Open(std::string& error) {
             scale = std::floor(dpi / 96.0f + 0.25);
         }
     }
-    std::unique_ptr<GuiBackend> backend(new GuiBackend(scale));
+    std::unique_ptr<GuiBackend> backend(new GuiBackend(scale, std::move(xErrors)));
     if (!backend->m_device.Ok(error)) {
         return nullptr;
     }

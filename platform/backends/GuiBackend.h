@@ -16,6 +16,7 @@
 
 #include "platform/backends/Backend.h"
 #include "platform/backends/GuiDevice.h"
+#include "platform/backends/GuiXErrorFilter.h"
 
 // The density of the display: QORVEL_GUI_SCALE, else GDK_SCALE, else 1.
 double GuiScaleFromEnvironment();
@@ -35,7 +36,7 @@ public:
     PixelDevice* Pixels() override { return &m_device; }
 
 private:
-    explicit GuiBackend(double scale);
+    GuiBackend(double scale, std::unique_ptr<GuiXErrorFilter> xErrors);
     void Translate(const SDL_Event& e);
     void TranslateKey(const SDL_KeyboardEvent& key);
     static InputEvent MouseEvent(InputEvent::Button button, HWND top, CPoint point);
@@ -43,6 +44,8 @@ private:
     void Show(HWND topLevel);
     void ReadScreenSize();
 
+    // First, so that it goes last, after the toolkit has closed the display.
+    std::unique_ptr<GuiXErrorFilter> m_xErrors;
     GuiDevice m_device;
     std::map<HWND, SDL_Window*> m_windows;
     std::deque<InputEvent> m_pending;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/XErrorProbe.h"
 #include "platform/Desktop.h"
 #include "platform/GdiObjects.h"
 #include "platform/ScreenComposer.h"
@@ -471,6 +472,29 @@ TEST_F(XvfbWizardTest, TheToolkitsEventsBecomeThePlatformsInput) {
     EXPECT_EQ(Describe(gui->NextEvent()), "close");
     Desktop::Get().PopModal(window.m_hWnd);
     window.DestroyWindow();
+}
+
+// The toolkit wakes its own wait with a message to its newest window, sent over
+// a second connection, and a busy server may carry out the closing of that
+// window (a dialog that a key ended) before it: the server then answers the
+// message with BadWindow. While the graphical back end is open, that error
+// does not reach the handler that was there before (Xlib's default one ends
+// the process), and other errors still do.
+TEST_F(XvfbWizardTest, AMessageToAWindowThatWentIsNoErrorWhileOthersStillAre) {
+    const XErrorProbe before;
+    {
+        std::string error;
+        std::unique_ptr<GuiBackend> opened = OpenOnDisplay(display, error);
+        ASSERT_NE(opened, nullptr) << error;
+        const CUiSession session(std::move(opened));
+        ASSERT_TRUE(XErrorProbe::ProvokeTwoBadWindows(display));
+        EXPECT_EQ(before.Reached(), std::vector<std::string>{"MapWindow: BadWindow"});
+    }
+    // Once the back end has closed, every error goes there again.
+    ASSERT_TRUE(XErrorProbe::ProvokeTwoBadWindows(display));
+    EXPECT_EQ(before.Reached(),
+              (std::vector<std::string>{"MapWindow: BadWindow", "SendEvent: BadWindow",
+                                        "MapWindow: BadWindow"}));
 }
 
 SDL_Event Motion(Uint32 window, int x, int y, Uint32 buttons) {
