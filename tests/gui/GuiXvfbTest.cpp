@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -140,6 +142,19 @@ std::optional<std::string> WaitForWindow(const std::string& display, const std::
         return std::nullopt;
     }
     return id->substr(0, id->find('\n'));
+}
+
+// Whether the condition comes to hold, asked again and again; the minute only
+// keeps a broken run from hanging.
+bool Eventually(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        usleep(50000);
+    }
+    return true;
 }
 
 class XvfbWizardTest : public ::testing::Test {
@@ -312,36 +327,35 @@ TEST_F(XvfbWizardTest, TheManagerDeletesTheConnectionWhoseRowIsClicked) {
     ClickUnits(*manager, 120, 140); // Delete
 
     // The question comes in a window of its own, with the manager's caption.
-    std::optional<std::string> question;
-    for (int i = 0; i < 100 && !question; ++i) {
-        const std::string ids =
-            Shell(display, "xdotool search --onlyvisible --name '^Connections$'").value_or("");
-        std::istringstream lines(ids);
+    const auto shownWithTheCaption = [&] {
+        std::vector<std::string> shown;
+        std::istringstream lines(
+            Shell(display, "xdotool search --onlyvisible --name '^Connections$'").value_or(""));
         for (std::string id; std::getline(lines, id);) {
             if (!id.empty() && id != *manager) {
-                question = id;
+                shown.push_back(id);
             }
         }
-        if (!question) {
-            usleep(100000);
+        return shown;
+    };
+    std::optional<std::string> question;
+    ASSERT_TRUE(Eventually([&] {
+        const std::vector<std::string> shown = shownWithTheCaption();
+        if (!shown.empty()) {
+            question = shown.front();
         }
-    }
-    ASSERT_TRUE(question) << "Delete asked nothing; " << qorvel::test::ReadFile(dir / "wizard.log");
+        return question.has_value();
+    })) << "Delete asked nothing; "
+        << qorvel::test::ReadFile(dir / "wizard.log");
     Shell(display, "xdotool windowfocus --sync " + *question);
     Shell(display, "xdotool mousemove --window " + *question + " 5 5");
     snap("manager-3-question.png");
     Keys(*question, "Return");
 
-    // Back in the list, once the question has gone, which shows only the
-    // connection that is left.
-    for (int i = 0; i < 100; ++i) {
-        const std::string ids =
-            Shell(display, "xdotool search --onlyvisible --name '^Connections$'").value_or("");
-        if (ids.find(*question) == std::string::npos) {
-            break;
-        }
-        usleep(100000);
-    }
+    // Back in the list, once the question has gone (a click meant for Close
+    // would land on it), which shows only the connection that is left.
+    ASSERT_TRUE(Eventually([&] { return shownWithTheCaption().empty(); }))
+        << "the question stayed; " << qorvel::test::ReadFile(dir / "wizard.log");
     Shell(display, "xdotool windowfocus --sync " + *manager);
     snap("manager-4-after.png");
     ClickUnits(*manager, 276, 140); // Close
