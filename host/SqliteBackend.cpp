@@ -17,6 +17,8 @@
 #include <optional>
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace qorvel::host {
 
 namespace {
@@ -280,6 +282,19 @@ SqliteBackend::SqliteBackend(const std::string& path, int busyTimeoutMs, bool re
 SqliteBackend::~SqliteBackend() {
     Rollback();
     sqlite3_commit_hook(m_db.Handle(), nullptr, nullptr);
+    if (m_commits == 0 && LogHasFrames()) {
+        // Every start reads the whole log back to rebuild its index, and it
+        // grows by every Finish: a run that wrote nothing moves what writers
+        // left there into the database on its way out (a writer does not wait
+        // for the disk on its way out).
+        Settle();
+    }
+}
+
+bool SqliteBackend::LogHasFrames() const {
+    const char* log = sqlite3_filename_wal(sqlite3_db_filename(m_db.Handle(), "main"));
+    struct stat status {};
+    return log && stat(log, &status) == 0 && status.st_size > 0;
 }
 
 int SqliteBackend::ReadSchemaVersion() {

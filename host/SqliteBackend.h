@@ -84,6 +84,8 @@ private:
     // Reads the schema, making a store in an empty file; true when it made one.
     bool OpenSchema(int busyTimeoutMs);
     void UseWriteAheadLog(int busyTimeoutMs);
+    // Whether the write-ahead log file holds anything.
+    bool LogHasFrames() const;
     int ReadSchemaVersion();
     void PrepareStatements();
     std::vector<ChildWithValues> ReadChildValues(std::int64_t parent,

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace qorvel::host {
 namespace {
@@ -99,6 +100,34 @@ TEST(RegistryStoreTest, UsesAWriteAheadLog) {
     RegistryStore store(dir / "r.sqlite");
     RawConnection raw(dir / "r.sqlite");
     EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal");
+}
+
+// Every start reads the log back whole: a store just made and a run that wrote
+// nothing leave it empty; a writer leaves its commit there, not waiting for the disk.
+TEST(RegistryStoreTest, OnlyAWriterLeavesALogForTheNextStartToRead) {
+    qorvel::test::TempDirectory dir;
+    const std::string path = dir / "r.sqlite";
+    const auto logBytes = [&] {
+        struct stat status {};
+        return stat((path + "-wal").c_str(), &status) == 0 ? status.st_size : off_t{0};
+    };
+    { RegistryStore made(path); }
+    EXPECT_EQ(logBytes(), 0) << "made";
+    {
+        RegistryStore writer(path);
+        WriteSet writes(writer);
+        AddSampleTree(writes);
+        writer.Apply(writes);
+    }
+    EXPECT_GT(logBytes(), 0) << "written";
+    std::string dump;
+    {
+        RegistryStore reader(path);
+        dump = test::DumpRegistry(reader);
+    }
+    EXPECT_EQ(logBytes(), 0) << "read";
+    RegistryStore reopened(path);
+    EXPECT_EQ(test::DumpRegistry(reopened), dump);
 }
 
 TEST(RegistryStoreTest, RefusesFilesThatAreNoRegistryStoreAndLeavesThemAlone) {
