@@ -7,6 +7,7 @@
 #include "host/SqliteStatement.h"
 #include "host/SqliteVersion1.h"
 #include "host/SqliteVersion2.h"
+#include "host/SqliteVersion3.h"
 #include "host/StoreError.h"
 #include "text/CaseFold.h"
 
@@ -52,8 +53,16 @@ std::string RowsSql(std::string_view head, std::size_t columns, std::size_t coun
 }
 
 constexpr std::string_view kUpsertData = "ON CONFLICT(key) DO UPDATE SET data = excluded.data";
-constexpr std::string_view kUpsertListed =
-    "ON CONFLICT(parent, key) DO UPDATE SET data = excluded.data";
+
+// UPDATE keys SET listed of count rows of key id and listed values.
+std::string ListedUpdateSql(std::size_t count) {
+    std::string sql = "UPDATE keys SET listed = nullif(v.column2, x'') FROM (VALUES";
+    for (std::size_t row = 0; row < count; ++row) {
+        sql += row == 0 ? "(?,?)" : ",(?,?)";
+    }
+    sql += ") AS v WHERE keys.id = v.column1";
+    return sql;
+}
 
 void FoldFunction(sqlite3_context* context, int, sqlite3_value** args) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
@@ -61,6 +70,19 @@ void FoldFunction(sqlite3_context* context, int, sqlite3_value** args) {
     const std::string folded =
         text::FoldUtf8(std::string_view(text ? text : "", static_cast<std::size_t>(size)));
     sqlite3_result_text64(context, folded.data(), folded.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// The listed values of the i-th child of a kept listing.
+std::span<const std::uint8_t> KeptBlob(const auto& kept, std::size_t i) {
+    const std::size_t begin = i == 0 ? 0 : kept.ends[i - 1];
+    return std::span<const std::uint8_t>(kept.bytes).subspan(begin, kept.ends[i] - begin);
+}
+
+// Whether the children are those of these ids, in their order.
+template <typename Child>
+bool SameIds(const std::vector<std::int64_t>& ids, const std::vector<Child>& children) {
+    return std::equal(ids.begin(), ids.end(), children.begin(), children.end(),
+                      [](std::int64_t id, const Child& child) { return id == child.id; });
 }
 
 // Of several stored names that count as name, the one spelt exactly so.
@@ -165,18 +187,19 @@ struct SqliteBackend::Statements {
     explicit Statements(sqlite3* db)
         : findChild(db, "SELECT id, name FROM keys WHERE parent = ?1 AND fold = ?2"),
           children(db, "SELECT id, name FROM keys WHERE parent = ?1 ORDER BY fold"),
+          childrenListed(db, "SELECT id, name, listed FROM keys WHERE parent = ?1 ORDER BY fold"),
+          // By id, as ChildrenById asks for them.
+          listedColumn(db, "SELECT id, listed FROM keys WHERE parent = ?1 AND listed IS NOT NULL "
+                           "ORDER BY id"),
+          writeListedColumn(db, "UPDATE keys SET listed = nullif(?2, x'') WHERE id = ?1"),
+          writeListedColumnBatch(
+              db, +[] { return ListedUpdateSql(kRowBatch); }),
           // In the order of keys_by_name, as children lists them.
           allKeys(db, "SELECT id, parent, name FROM keys WHERE parent <> 0 ORDER BY parent, fold"),
           keyData(db, "SELECT data FROM vals WHERE key = ?1"),
           parentAndData(db, "SELECT k.parent, v.data FROM keys AS k "
                             "LEFT JOIN vals AS v ON v.key = k.id WHERE k.id = ?1"),
           listedData(db, "SELECT key, data FROM listed WHERE parent = ?1"),
-          writeListed(
-              db, +[] { return RowsSql("listed(parent, key, data)", 3, 1, kUpsertListed); }),
-          writeListedBatch(
-              db,
-              +[] { return RowsSql("listed(parent, key, data)", 3, kRowBatch, kUpsertListed); }),
-          deleteListed(db, "DELETE FROM listed WHERE parent = ?1 AND key = ?2"),
           deleteTopListed(db, "DELETE FROM listed WHERE key = ?1 AND "
                               "parent = (SELECT parent FROM keys WHERE id = ?1)"),
           deleteTreeListed(db, "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL "
@@ -194,7 +217,7 @@ struct SqliteBackend::Statements {
           insertKeyBatch(
               db, +[] { return RowsSql("keys(id, parent, fold, name)", 4, kRowBatch, ""); }),
           lastKey(db, "SELECT max(id) FROM keys"),
-          // The values of schema 2 and 3 alike, by key id.
+          // The values of schema 2 to 4 alike, by key id.
           deleteTreeValues(db, "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL "
                                "SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) "
                                "DELETE FROM vals WHERE key IN tree"),
@@ -210,13 +233,14 @@ struct SqliteBackend::Statements {
 
     SqliteLazyStatement findChild;
     SqliteLazyStatement children;
+    SqliteLazyStatement childrenListed;
+    SqliteLazyStatement listedColumn;
+    SqliteLazyStatement writeListedColumn;
+    SqliteLazyStatement writeListedColumnBatch;
     SqliteLazyStatement allKeys;
     SqliteLazyStatement keyData;
     SqliteLazyStatement parentAndData;
     SqliteLazyStatement listedData;
-    SqliteLazyStatement writeListed;
-    SqliteLazyStatement writeListedBatch;
-    SqliteLazyStatement deleteListed;
     SqliteLazyStatement deleteTopListed;
     SqliteLazyStatement deleteTreeListed;
     SqliteLazyStatement childData;
@@ -363,8 +387,7 @@ bool SqliteBackend::OpenSchema(int busyTimeoutMs) {
                     throw StoreError(StoreError::Kind::Other, "not a qorvel registry store");
                 }
                 tables.Reset();
-                m_db.Exec(kSchemaVersion3);
-                RebuildListedValues(m_db);
+                m_db.Exec(kSchemaVersion4);
                 SqliteStatement meta(m_db.Handle(), "INSERT INTO meta(name, value) VALUES(?1, ?2)");
                 meta.Bind(1, "unicode").Bind(2, text::UnicodeVersion()).Run();
                 meta.Bind(1, "changes").Bind(2, std::int64_t{0}).Run();
@@ -414,6 +437,8 @@ void SqliteBackend::UseWriteAheadLog(int busyTimeoutMs) {
 
 void SqliteBackend::PrepareStatements() {
     m_hasListed = false;
+    m_listedColumn = false;
+    m_kept.parent = -1;
     m_statements.reset();
     m_version1.reset();
     m_version2.reset();
@@ -422,7 +447,8 @@ void SqliteBackend::PrepareStatements() {
         return;
     }
     m_statements = std::make_unique<Statements>(m_db.Handle());
-    m_hasListed = m_schema == kSchemaVersion && HasListedTable(m_db.Handle());
+    m_hasListed = m_schema == kSchemaVersion3Number && HasListedTable(m_db.Handle());
+    m_listedColumn = m_schema == kSchemaVersion;
     if (m_schema == SqliteVersion2Values::kSchema) {
         m_version2 = std::make_unique<SqliteVersion2Values>(m_db.Handle());
     }
@@ -449,7 +475,7 @@ void SqliteBackend::BeginRead() {
         if (schema != m_schema) {
             m_schema = schema;
             PrepareStatements();
-        } else if (m_schema == kSchemaVersion && !m_hasListed) {
+        } else if (m_schema == kSchemaVersion3Number && !m_hasListed) {
             m_hasListed = HasListedTable(m_db.Handle());
         }
     } catch (...) {
@@ -502,12 +528,33 @@ std::vector<StoredKey> SqliteBackend::Children(std::int64_t parent) {
         return result;
     }
     WriteKeys();
-    StatementUse statement(m_statements->children);
+    // In version 4 the one scan that lists the children gives their listed values
+    // too, kept for the reads of them that follow.
+    const bool keep = m_listedColumn && !m_writing;
+    StatementUse statement(keep ? m_statements->childrenListed : m_statements->children);
     statement->Bind(1, parent);
+    if (keep) {
+        m_kept.parent = -1;
+        m_kept.ids.clear();
+        m_kept.ends.clear();
+        m_kept.bytes.clear();
+    }
     while (statement->Step()) {
         auto& key = result.emplace_back();
         key.id = statement->Int(0);
         key.name = statement->TextView(1);
+        if (keep) {
+            // A key without listed values has NULL, an empty view.
+            const auto listed = statement->BlobView(2);
+            m_kept.bytes.insert(m_kept.bytes.end(), listed.begin(), listed.end());
+            m_kept.ids.push_back(key.id);
+            m_kept.ends.push_back(m_kept.bytes.size());
+        }
+    }
+    if (keep) {
+        m_kept.parent = parent;
+        m_kept.commits = m_commits;
+        m_kept.dataVersion = DataVersion();
     }
     return result;
 }
@@ -621,22 +668,13 @@ std::vector<ChildWithValues> SqliteBackend::ReadChildValues(std::int64_t parent,
         m_version2->ChildValues(parent, names, result, positions);
         return result;
     }
-    ChildrenById<ChildWithValues> rowChild(result);
-    const bool allListed =
-        m_hasListed && std::all_of(names.begin(), names.end(),
-                                   [](const std::string& name) { return IsListedName(name); });
-    // Names that listings read: every child's from its row of listed, which holds
-    // them alone; any others: every child's blob searched for them.
-    StatementUse statement(allListed ? m_statements->listedData : m_statements->childData);
-    statement->Bind(1, parent);
-    while (statement->Step()) {
-        const auto at = rowChild.Find(statement->Int(0));
-        if (!at) {
-            continue;
-        }
-        auto& values = result[*at].values;
+    const bool allListed = (m_hasListed || m_listedColumn) &&
+                           std::all_of(names.begin(), names.end(),
+                                       [](const std::string& name) { return IsListedName(name); });
+    const auto read = [&](std::size_t at, std::span<const std::uint8_t> blob) {
+        auto& values = result[at].values;
         std::size_t found = 0;
-        PackedValuesReader reader(statement->BlobView(1));
+        PackedValuesReader reader(blob);
         PackedValue value;
         while (found < names.size() && reader.Next(value)) {
             for (std::size_t i = 0; i < names.size(); ++i) {
@@ -647,6 +685,26 @@ std::vector<ChildWithValues> SqliteBackend::ReadChildValues(std::int64_t parent,
                     ++found;
                 }
             }
+        }
+    };
+    if (allListed && m_listedColumn && KeptFits(parent) && SameIds(m_kept.ids, result)) {
+        for (std::size_t i = 0; i < result.size(); ++i) {
+            if (const auto blob = KeptBlob(m_kept, i); !blob.empty()) {
+                read(i, blob);
+            }
+        }
+        return result;
+    }
+    ChildrenById<ChildWithValues> rowChild(result);
+    // Names that listings read: every child's from its listed values, which hold
+    // them alone; any others: every child's blob searched for them.
+    StatementUse statement(!allListed       ? m_statements->childData
+                           : m_listedColumn ? m_statements->listedColumn
+                                            : m_statements->listedData);
+    statement->Bind(1, parent);
+    while (statement->Step()) {
+        if (const auto at = rowChild.Find(statement->Int(0))) {
+            read(*at, statement->BlobView(1));
         }
     }
     return result;
@@ -671,26 +729,50 @@ void SqliteBackend::ReadListedChildValue(std::int64_t parent, const std::string&
     if (listed.empty()) {
         return;
     }
-    ChildrenById<StoredKey> rowChild(listed);
-    StatementUse statement(m_hasListed && IsListedName(name) ? m_statements->listedData
-                                                             : m_statements->childData);
-    statement->Bind(1, parent);
-    while (statement->Step()) {
-        const auto at = rowChild.Find(statement->Int(0));
-        if (!at) {
-            continue;
-        }
-        PackedValuesReader reader(statement->BlobView(1));
+    const auto read = [&](std::size_t at, std::span<const std::uint8_t> blob) {
+        PackedValuesReader reader(blob);
         PackedValue value;
         while (reader.Next(value)) {
             if (value.name == name || (!DiffersAtFirstAsciiLetter(value.name, name) &&
                                        text::EqualsNoCaseUtf8(value.name, name))) {
-                values.Set(*at, value.name, value.type,
+                values.Set(at, value.name, value.type,
                            [&](std::vector<std::uint8_t>& bytes) { value.AppendData(bytes); });
                 break;
             }
         }
+    };
+    const bool isListed = (m_hasListed || m_listedColumn) && IsListedName(name);
+    if (isListed && m_listedColumn && KeptFits(parent) && SameIds(m_kept.ids, listed)) {
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            if (const auto blob = KeptBlob(m_kept, i); !blob.empty()) {
+                read(i, blob);
+            }
+        }
+        return;
     }
+    ChildrenById<StoredKey> rowChild(listed);
+    StatementUse statement(!isListed        ? m_statements->childData
+                           : m_listedColumn ? m_statements->listedColumn
+                                            : m_statements->listedData);
+    statement->Bind(1, parent);
+    while (statement->Step()) {
+        if (const auto at = rowChild.Find(statement->Int(0))) {
+            read(*at, statement->BlobView(1));
+        }
+    }
+}
+
+bool SqliteBackend::KeptFits(std::int64_t parent) {
+    return m_kept.parent == parent && m_kept.commits == m_commits && !m_writing &&
+           m_kept.dataVersion == DataVersion();
+}
+
+unsigned SqliteBackend::DataVersion() {
+    // Changes with every commit to the file, of any connection, seen by the
+    // last read of it.
+    unsigned version = 0;
+    sqlite3_file_control(m_db.Handle(), "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return version;
 }
 
 struct SqliteBackend::KeyScan {
@@ -791,6 +873,9 @@ void SqliteBackend::BeginWrite(bool deletionsOnly) {
                 } else if (m_schema == SqliteVersion2Values::kSchema) {
                     UpgradeVersion2(m_db);
                 }
+                if (m_schema != kSchemaVersion) {
+                    UpgradeVersion3(m_db);
+                }
                 m_schema = kSchemaVersion;
                 PrepareStatements();
                 if (ReadMeta("unicode") != text::UnicodeVersion()) {
@@ -809,11 +894,6 @@ void SqliteBackend::BeginWrite(bool deletionsOnly) {
                 PrepareStatements();
                 m_legacyWrite = true;
             }
-        }
-        if (m_schema == kSchemaVersion && !m_legacyWrite && !m_hasListed) {
-            // A store of the first version 3 form.
-            RebuildListedValues(m_db);
-            m_hasListed = true;
         }
     } catch (...) {
         Rollback();
@@ -934,7 +1014,7 @@ SqliteBackend::CachedKey& SqliteBackend::Cached(std::int64_t key) {
                 const auto blob = statement->BlobView(1);
                 cached.values = PackedKey(blob);
                 cached.stored = true;
-                cached.listed = m_hasListed && !ListedValuesOf(blob).empty();
+                cached.listed = m_listedColumn && !ListedValuesOf(blob).empty();
             }
         }
     }
@@ -1004,14 +1084,10 @@ void SqliteBackend::WriteCache() {
     // In the table's own order, so that each row goes next to the one before it.
     std::sort(changed.begin(), changed.end());
     try {
-        // Rows of vals and of listed to write: (parent,) key and blob.
+        // Rows of vals to write, and keys whose listed values to write (none:
+        // NULL), with their blobs.
         std::vector<std::pair<std::int64_t, const std::vector<std::uint8_t>*>> data;
-        struct ListedRow {
-            std::int64_t parent;
-            std::int64_t key;
-            std::vector<std::uint8_t> blob;
-        };
-        std::vector<ListedRow> listed;
+        std::vector<std::pair<std::int64_t, std::vector<std::uint8_t>>> listed;
         for (const std::int64_t key : changed) {
             CachedKey& cached = m_cache.at(key);
             std::vector<std::uint8_t> listedBlob;
@@ -1023,21 +1099,21 @@ void SqliteBackend::WriteCache() {
                 }
             } else {
                 data.emplace_back(key, &cached.values.Blob());
-                if (m_hasListed) {
-                    listedBlob = ListedValuesOf(cached.values.Blob());
-                }
+                listedBlob = ListedValuesOf(cached.values.Blob());
             }
-            if (!listedBlob.empty()) {
-                listed.push_back(ListedRow{cached.parent, key, std::move(listedBlob)});
-            } else if (cached.listed) {
-                StatementUse statement(m_statements->deleteListed);
-                statement->Bind(1, cached.parent).Bind(2, key);
-                statement->Step();
+            const bool hasListed = !listedBlob.empty();
+            if (hasListed || cached.listed) {
+                listed.emplace_back(key, std::move(listedBlob));
             }
             cached.stored = !cached.values.Empty();
-            cached.listed = !listed.empty() && listed.back().key == key;
+            cached.listed = hasListed;
             cached.changed = false;
         }
+        // An empty blob is written as NULL (by the statements' nullif).
+        const auto bindListed = [](SqliteStatement& statement, int first,
+                                   const std::vector<std::uint8_t>& blob) {
+            statement.BindStaticBlob(first, blob);
+        };
         std::size_t next = 0;
         for (; next + kRowBatch <= data.size(); next += kRowBatch) {
             StatementUse statement(m_statements->writeDataBatch);
@@ -1055,21 +1131,18 @@ void SqliteBackend::WriteCache() {
         }
         next = 0;
         for (; next + kRowBatch <= listed.size(); next += kRowBatch) {
-            StatementUse statement(m_statements->writeListedBatch);
+            StatementUse statement(m_statements->writeListedColumnBatch);
             for (std::size_t i = 0; i < kRowBatch; ++i) {
-                const int first = static_cast<int>(3 * i);
-                const ListedRow& row = listed[next + i];
-                statement->Bind(first + 1, row.parent)
-                    .Bind(first + 2, row.key)
-                    .BindStaticBlob(first + 3, row.blob);
+                const int first = static_cast<int>(2 * i);
+                statement->Bind(first + 1, listed[next + i].first);
+                bindListed(*statement, first + 2, listed[next + i].second);
             }
             statement->Step();
         }
         for (; next < listed.size(); ++next) {
-            StatementUse statement(m_statements->writeListed);
-            statement->Bind(1, listed[next].parent)
-                .Bind(2, listed[next].key)
-                .BindStaticBlob(3, listed[next].blob);
+            StatementUse statement(m_statements->writeListedColumn);
+            statement->Bind(1, listed[next].first);
+            bindListed(*statement, 2, listed[next].second);
             statement->Step();
         }
     } catch (...) {
@@ -1163,7 +1236,7 @@ void SqliteBackend::RefoldNames() {
         }
     }
     // Which names are listed ones may have changed with the case table.
-    RebuildListedValues(m_db);
+    RebuildListedColumn(m_db);
     PrepareStatements();
     WriteMeta("unicode", std::string(text::UnicodeVersion()));
 }

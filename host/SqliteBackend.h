@@ -26,7 +26,7 @@ class SqliteVersion2Values;
 
 class SqliteBackend : public StoreBackend {
 public:
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
 
     // Opens or creates the store; throws StoreError when the file cannot be
     // opened, is not a registry store or comes from a newer release. Never writes
@@ -76,7 +76,7 @@ private:
         PackedKey values;
         std::int64_t parent = 0;
         bool stored = false; // it has a row in vals
-        bool listed = false; // and one in listed
+        bool listed = false; // and listed values in its row of keys
         bool changed = false;
         std::size_t bytes = 0; // what values took when last counted
     };
@@ -123,12 +123,28 @@ private:
     bool m_reading = false;
     bool m_writing = false;
     bool m_legacyWrite = false;
-    bool m_hasListed = false; // a version 3 store with its table of listed values
+    bool m_hasListed = false;    // a version 3 store with its table of listed values
+    bool m_listedColumn = false; // a version 4 store, its listed values in keys
     int m_commits = 0;
-    std::unique_ptr<Statements> m_statements;         // schema 2 and 3
+    std::unique_ptr<Statements> m_statements;         // schema 2 to 4
     std::unique_ptr<SqliteVersion1Store> m_version1;  // schema 1
     std::unique_ptr<SqliteVersion2Values> m_version2; // schema 2
     std::unique_ptr<KeyScan> m_keyScan;
+    // The listed values of the children one listing of version 4 read, in its
+    // order, for the reads of them that follow while the store is unchanged.
+    struct KeptListed {
+        std::int64_t parent = -1;
+        int commits = 0;          // this connection's commits when read
+        unsigned dataVersion = 0; // and the file's data version
+        std::vector<std::int64_t> ids;
+        std::vector<std::size_t> ends; // of each child's listed values in bytes
+        std::vector<std::uint8_t> bytes;
+    };
+    KeptListed m_kept;
+    // Whether the kept listed values are those of parent's children as the store
+    // is now (the ids of the children still to compare).
+    bool KeptFits(std::int64_t parent);
+    unsigned DataVersion();
     std::unordered_map<std::int64_t, CachedKey> m_cache;
     std::size_t m_cacheBytes = 0;
     std::size_t m_cacheLimit = 0;

@@ -57,38 +57,15 @@ std::vector<std::uint8_t> ListedValuesOf(std::span<const std::uint8_t> blob) {
     return listed;
 }
 
-bool HasListedTable(sqlite3* db) {
-    // Asked of the schema the connection holds (read once for every statement),
-    // not by a query of its own.
-    const int code = sqlite3_table_column_metadata(db, "main", "listed", nullptr, nullptr, nullptr,
-                                                   nullptr, nullptr, nullptr);
-    if (code == SQLITE_OK) {
-        return true;
-    }
-    if (code != SQLITE_ERROR) {
-        SqliteDatabase::Fail(db, code);
-    }
-    return false;
-}
-
-void RebuildListedValues(SqliteDatabase& database) {
+void RebuildListedColumn(SqliteDatabase& database) {
     sqlite3* db = database.Handle();
-    database.Exec(R"sql(
-CREATE TABLE IF NOT EXISTS listed(
-    parent INTEGER NOT NULL,
-    key    INTEGER NOT NULL,
-    data   BLOB NOT NULL,
-    PRIMARY KEY(parent, key)
-) WITHOUT ROWID;
-DELETE FROM listed;
-)sql");
-    SqliteStatement all(db, "SELECT k.parent, v.key, v.data FROM vals AS v "
-                            "JOIN keys AS k ON k.id = v.key");
-    SqliteStatement insert(db, "INSERT INTO listed(parent, key, data) VALUES(?1, ?2, ?3)");
+    database.Exec("UPDATE keys SET listed = NULL WHERE listed IS NOT NULL");
+    SqliteStatement all(db, "SELECT key, data FROM vals");
+    SqliteStatement update(db, "UPDATE keys SET listed = ?2 WHERE id = ?1");
     while (all.Step()) {
-        const auto listed = ListedValuesOf(all.BlobView(2));
+        const auto listed = ListedValuesOf(all.BlobView(1));
         if (!listed.empty()) {
-            insert.Bind(1, all.Int(0)).Bind(2, all.Int(1)).BindStaticBlob(3, listed).Run();
+            update.Bind(1, all.Int(0)).BindStaticBlob(2, listed).Run();
         }
     }
 }

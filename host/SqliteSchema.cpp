@@ -3,9 +3,10 @@
 namespace qorvel::host {
 
 // Roots are rows of their own, ids 1 to 3 in the order of kStoreRoots, with
-// parent 0. keys_listed holds a key's children whole, so that listing ten
-// thousand connections is one scan of it. A key without values has no row in vals.
-const char* const kSchemaVersion3 = R"sql(
+// parent 0. keys_listed holds a key's children whole, with the values listings
+// read, so that listing ten thousand connections and reading their Local Ports
+// is one scan of it. A key without values has no row in vals.
+const char* const kSchemaVersion4 = R"sql(
 CREATE TABLE meta(
     name  TEXT PRIMARY KEY,
     value NOT NULL
@@ -14,10 +15,11 @@ CREATE TABLE keys(
     id     INTEGER PRIMARY KEY,
     parent INTEGER NOT NULL,
     fold   TEXT NOT NULL,
-    name   TEXT NOT NULL
+    name   TEXT NOT NULL,
+    listed BLOB
 );
 CREATE UNIQUE INDEX keys_by_name ON keys(parent, fold);
-CREATE INDEX keys_listed ON keys(parent, fold, name);
+CREATE INDEX keys_listed ON keys(parent, fold, name, listed);
 CREATE TABLE vals(
     key  INTEGER PRIMARY KEY,
     data BLOB NOT NULL

@@ -2,9 +2,9 @@
 
 #include "host/PackedKey.h"
 #include "host/SqliteDatabase.h"
-#include "host/SqliteListedValues.h"
 #include "host/SqliteSchema.h"
 #include "host/SqliteVersion2.h"
+#include "host/SqliteVersion3.h"
 #include "text/CaseFold.h"
 
 #include <sqlite3.h>
@@ -150,11 +150,10 @@ void UpgradeVersion1(SqliteDatabase& database) {
         insertValues.Bind(1, key).BindBlob(2, packed.Pack()).Run();
     }
     database.Exec("DROP TABLE keys_v1; DROP TABLE vals_v1;");
-    RebuildListedValues(database);
     SqliteStatement meta(db, "INSERT INTO meta(name, value) VALUES(?1, ?2)");
     meta.Bind(1, "unicode").Bind(2, text::UnicodeVersion()).Run();
     meta.Bind(1, "changes").Bind(2, std::int64_t{0}).Run();
-    database.Exec("PRAGMA user_version = " + std::to_string(kStoreSchemaVersion));
+    database.Exec("PRAGMA user_version = " + std::to_string(kSchemaVersion3Number));
 }
 
 } // namespace qorvel::host

@@ -2,8 +2,8 @@
 
 #include "host/PackedValues.h"
 #include "host/SqliteDatabase.h"
-#include "host/SqliteListedValues.h"
 #include "host/SqliteSchema.h"
+#include "host/SqliteVersion3.h"
 #include "host/StoreError.h"
 #include "host/Utf.h"
 #include "text/CaseFold.h"
@@ -144,10 +144,9 @@ void UpgradeVersion2(SqliteDatabase& database) {
         }
         write();
     }
-    RebuildListedValues(database);
     database.Exec("DROP TABLE vals_v2; DELETE FROM meta WHERE name = 'next_value';"
                   "PRAGMA user_version = " +
-                  std::to_string(kStoreSchemaVersion));
+                  std::to_string(kSchemaVersion3Number));
 }
 
 } // namespace qorvel::host

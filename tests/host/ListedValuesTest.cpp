@@ -2,10 +2,13 @@
 // Local Port allocation) give what reading them key by key gives, on every back
 // end, and in a store of the earlier form (with its listing indexes or without),
 // which reading commands leave as it is and the first write brings up to date.
+#include "host/ChildValueColumn.h"
 #include "host/ConnectionKeys.h"
 #include "host/ConnectionList.h"
+#include "host/KeyResolver.h"
 #include "host/OldStoreForms.h"
 #include "host/RegistryStore.h"
+#include "host/SqliteBackend.h"
 #include "host/StoreSnapshot.h"
 #include "host/StoreWriter.h"
 #include "host/TestStores.h"
@@ -187,46 +190,110 @@ TEST_P(ListedValuesTest, ChangedListedValuesAreReadAtOnceAsKeyByKey) {
     check("deleted and made again");
 }
 
-// Stores of the first form of version 3 have no table of listed values: they
-// are read alike without it and get it from their first write.
-TEST(ListedValuesUpgradeTest, AStoreWithoutItsListedValuesReadsAlikeAndGetsThemFromItsFirstWrite) {
+// The listing's scan gives the listed values too: a read of them after it gives
+// what the store holds then, whoever changed it in between.
+TEST(ListedValuesKeptTest, AReadAfterTheListingSeesChangesMadeSinceByAnyConnection) {
     qorvel::test::TempDirectory dir;
     const std::string path = dir / "registry.sqlite";
-    std::string expected;
-    {
-        RegistryStore store(path);
-        Fill(store);
-        expected =
-            Show(store.SubkeysWithValues(SettingsKey(), kNames)) + ShowList(ListConnections(store));
+    RegistryStore other(path);
+    Fill(other);
+    SqliteBackend backend(path, 1000, false);
+    const auto settings = ResolveKey(backend, SettingsKey(), nullptr);
+    ASSERT_TRUE(settings);
+    const auto port = [&](const std::vector<StoredKey>& children, std::size_t child) {
+        ChildValueColumn column;
+        EXPECT_TRUE(backend.ListedChildValue(settings->id, "Local Port", children, column));
+        return column.Has(child) ? ValueText(column.Value(child)) : std::string("-");
+    };
+    const struct {
+        const char* change;
+        void (*write)(RegistryStore& other, SqliteBackend& backend, std::int64_t settings);
+        std::string expected;
+    } cases[] = {
+        {"unchanged", [](RegistryStore&, SqliteBackend&, std::int64_t) {}, "35600"},
+        {"changed by another connection",
+         [](RegistryStore& other, SqliteBackend&, std::int64_t) {
+             auto writer = other.BeginWrite();
+             writer->SetValue(SettingsKey().Child("Main"), TextValue("Local Port", "35610"));
+             writer->Commit();
+         },
+         "35610"},
+        {"changed by this one",
+         [](RegistryStore&, SqliteBackend& backend, std::int64_t settings) {
+             backend.BeginWrite(false);
+             const auto main = backend.FindChild(settings, "Main");
+             ASSERT_TRUE(main);
+             backend.SetValue(main->id, TextValue("Local Port", "35620"), false);
+             backend.Commit();
+         },
+         "35620"},
+        {"deleted by another connection",
+         [](RegistryStore& other, SqliteBackend&, std::int64_t) {
+             auto writer = other.BeginWrite();
+             writer->DeleteValue(SettingsKey().Child("Main"), "local port");
+             writer->Commit();
+         },
+         "-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const auto children = backend.Children(settings->id);
+        ASSERT_EQ(children.size(), 3u);
+        ASSERT_EQ(children[1].name, "Main");
+        EXPECT_EQ(port(children, 1), port(children, 1)) << "a second read gives the same";
+        c.write(other, backend, settings->id);
+        EXPECT_EQ(port(children, 1), c.expected);
     }
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE listed", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
-    {
-        RegistryStore store(path, RegistryStore::kDefaultBusyTimeoutMs,
-                            RegistryStore::Access::ReadOnly);
+}
+
+// Version 3 stores keep the listed values in a table of their own, and those of
+// its first form have none: they are read alike as they are and get the listed
+// values of the current form from their first write.
+TEST(ListedValuesUpgradeTest, AVersion3StoreReadsAlikeAndGetsItsListedValuesFromItsFirstWrite) {
+    for (const bool listedTable : {true, false}) {
+        SCOPED_TRACE(listedTable ? "with its table of listed values" : "without it");
+        qorvel::test::TempDirectory dir;
+        const std::string path = dir / "registry.sqlite";
+        std::string expected;
+        {
+            RegistryStore store(path);
+            Fill(store);
+            expected = Show(store.SubkeysWithValues(SettingsKey(), kNames)) +
+                       ShowList(ListConnections(store));
+        }
+        test::ConvertToVersion3(path, listedTable);
+        {
+            RegistryStore store(path, RegistryStore::kDefaultBusyTimeoutMs,
+                                RegistryStore::Access::ReadOnly);
+            EXPECT_EQ(Show(store.SubkeysWithValues(SettingsKey(), kNames)) +
+                          ShowList(ListConnections(store)),
+                      expected);
+        }
+        EXPECT_EQ(test::SchemaVersionOf(path), 3) << "a reading changed the store";
+        {
+            RegistryStore store(path);
+            auto writer = store.BeginWrite();
+            writer->SetValue(SettingsKey().Child("Bare"), TextValue("Full Screen", "1"));
+            writer->Commit();
+        }
+        EXPECT_EQ(test::SchemaVersionOf(path), SqliteBackend::kSchemaVersion);
+        RegistryStore store(path);
         EXPECT_EQ(Show(store.SubkeysWithValues(SettingsKey(), kNames)) +
                       ShowList(ListConnections(store)),
                   expected);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* count = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT count(*), (SELECT count(*) FROM sqlite_schema WHERE name = "
+                           "'listed') FROM keys WHERE listed IS NOT NULL",
+                           -1, &count, nullptr);
+        ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(count, 0), 7) << "every key with a listed value has them";
+        EXPECT_EQ(sqlite3_column_int(count, 1), 0) << "the table of version 3 is gone";
+        sqlite3_finalize(count);
+        sqlite3_close(db);
     }
-    {
-        RegistryStore store(path);
-        auto writer = store.BeginWrite();
-        writer->SetValue(SettingsKey().Child("Bare"), TextValue("Full Screen", "1"));
-        writer->Commit();
-    }
-    RegistryStore store(path);
-    EXPECT_EQ(Show(store.SubkeysWithValues(SettingsKey(), kNames)) +
-                  ShowList(ListConnections(store)),
-              expected);
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    sqlite3_stmt* count = nullptr;
-    sqlite3_prepare_v2(db, "SELECT count(*) FROM listed", -1, &count, nullptr);
-    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(count, 0), 7) << "every key with a listed value has its row";
-    sqlite3_finalize(count);
-    sqlite3_close(db);
 }
 
 TEST(ListedValuesUpgradeTest, AStoreOfTheEarlierFormReadsAlikeAndItsFirstWriteBringsItUpToDate) {
@@ -260,7 +327,7 @@ TEST(ListedValuesUpgradeTest, AStoreOfTheEarlierFormReadsAlikeAndItsFirstWriteBr
             writer->SetValue(SettingsKey().Child("Bare"), TextValue("Port Number", "992"));
             writer->Commit();
         }
-        EXPECT_EQ(test::SchemaVersionOf(path), 3);
+        EXPECT_EQ(test::SchemaVersionOf(path), SqliteBackend::kSchemaVersion);
         RegistryStore store(path);
         const auto rows = store.SubkeysWithValues(SettingsKey(), {"port number", "full screen"});
         ASSERT_EQ(rows.size(), 3u);

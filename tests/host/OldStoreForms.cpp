@@ -1,6 +1,8 @@
 #include "host/OldStoreForms.h"
 
 #include "host/SqliteBackend.h"
+#include "host/SqliteDatabase.h"
+#include "host/SqliteVersion3.h"
 #include "host/Utf.h"
 #include "text/CaseFold.h"
 
@@ -22,7 +24,7 @@ void ConvertToVersion2(const std::string& path, bool listedIndexes) {
     std::vector<Row> rows;
     {
         SqliteBackend backend(path, 1000, true);
-        ASSERT_EQ(backend.SchemaVersion(), 3);
+        ASSERT_EQ(backend.SchemaVersion(), SqliteBackend::kSchemaVersion);
         backend.BeginRead();
         for (std::int64_t root = 1; root <= 3; ++root) {
             std::vector<std::int64_t> ids{root};
@@ -43,6 +45,7 @@ void ConvertToVersion2(const std::string& path, bool listedIndexes) {
 BEGIN;
 DROP TABLE vals;
 DROP INDEX keys_listed;
+ALTER TABLE keys DROP COLUMN listed;
 CREATE TABLE vals(
     key  INTEGER NOT NULL,
     fold TEXT NOT NULL,
@@ -104,6 +107,16 @@ PRAGMA user_version = 2;
     ASSERT_EQ(sqlite3_exec(db, meta.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
         << sqlite3_errmsg(db);
     sqlite3_close(db);
+}
+
+void ConvertToVersion3(const std::string& path, bool listedTable) {
+    SqliteDatabase db(path, false);
+    db.Exec("BEGIN; DROP INDEX keys_listed; ALTER TABLE keys DROP COLUMN listed;"
+            "CREATE INDEX keys_listed ON keys(parent, fold, name);");
+    if (listedTable) {
+        RebuildListedTable(db);
+    }
+    db.Exec("PRAGMA user_version = 3; COMMIT");
 }
 
 int SchemaVersionOf(const std::string& path) {

@@ -12,6 +12,11 @@ namespace qorvel::host::test {
 // version 2 stores got from their first write.
 void ConvertToVersion2(const std::string& path, bool listedIndexes);
 
+// Turns a store of the current form into the version 3 form (the listed values
+// in a table of their own) with the same keys and values. listedTable: with
+// that table, which stores of the first version 3 form lack.
+void ConvertToVersion3(const std::string& path, bool listedTable);
+
 // The store's schema version.
 int SchemaVersionOf(const std::string& path);
 

@@ -7,6 +7,7 @@
 #include "host/OldStoreForms.h"
 #include "host/PackedValues.h"
 #include "host/RegistryStore.h"
+#include "host/SqliteBackend.h"
 #include "host/StoreError.h"
 #include "host/StoreSnapshot.h"
 #include "host/StoreWriter.h"
@@ -109,7 +110,7 @@ TEST_F(StoreUpgradeTest, ReadingLeavesTheOldFormAndTheFirstWriteBringsItUpToDate
     std::ofstream(m_dir / "new.reg") << "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane\\"
                                         "ZÜRICH]\n\"Port Number\"=\"23\"\n";
     EXPECT_EQ(Run({"import", m_dir / "new.reg"}), 0) << ReadFile(m_dir / "err");
-    EXPECT_EQ(test::SchemaVersionOf(m_store), 3);
+    EXPECT_EQ(test::SchemaVersionOf(m_store), SqliteBackend::kSchemaVersion);
     RegistryStore store(m_store);
     EXPECT_EQ(store.SubkeyNames(SettingsKey()), (std::vector<std::string>{"Main", "Zürich"}));
     const auto values = store.Values(SettingsKey().Child("zürich"));
@@ -130,7 +131,7 @@ TEST_F(StoreUpgradeTest, NamesThatNowClashRefuseWritesUntilOneIsDeletedByItsSpel
     EXPECT_EQ(Run({"delete", "ZÜRICH"}), 0) << ReadFile(m_dir / "err");
     EXPECT_EQ(Host("Zürich"), "host of Zürich") << "the other spelling stays";
     EXPECT_EQ(Run({"import", m_dir / "new.reg"}), 0) << ReadFile(m_dir / "err");
-    EXPECT_EQ(test::SchemaVersionOf(m_store), 3);
+    EXPECT_EQ(test::SchemaVersionOf(m_store), SqliteBackend::kSchemaVersion);
     EXPECT_EQ(Host("ZÜRICH"), "host of Zürich");
     EXPECT_EQ(Host("main"), "host of Main");
 }
@@ -188,7 +189,7 @@ TEST_F(StoreUpgradeTest, AStoreOfANewerReleaseIsRefusedAndLeftAsItIs) {
     MakeOldStore(m_store, {"Main"});
     sqlite3* db = nullptr;
     sqlite3_open(m_store.c_str(), &db);
-    sqlite3_exec(db, "PRAGMA user_version = 4; PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr,
+    sqlite3_exec(db, "PRAGMA user_version = 5; PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr,
                  nullptr);
     sqlite3_close(db);
     const std::string before = ReadFile(m_store);
@@ -230,12 +231,26 @@ void FillSample(RegistryStore& store) {
     writer->Commit();
 }
 
-TEST_F(StoreUpgradeTest, AVersion2StoreIsReadAsItIsAndTheFirstWritePacksItsValues) {
+TEST_F(StoreUpgradeTest, AStoreOfAnEarlierFormIsReadAsItIsAndTheFirstWriteBringsItUpToDate) {
     std::ofstream(m_dir / "new.reg") << "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane\\"
                                         "main]\n\"Device ID\"=\"07\"\n[HKEY_CURRENT_USER\\Other]\n";
     const std::string current = m_dir / "current.sqlite";
-    for (const bool listedIndexes : {false, true}) {
-        SCOPED_TRACE(listedIndexes ? "with its listing indexes" : "without its listing indexes");
+    const struct {
+        const char* form;
+        int version;
+        void (*convert)(const std::string&);
+    } cases[] = {
+        {"version 2 without its listing indexes", 2,
+         [](const std::string& path) { test::ConvertToVersion2(path, false); }},
+        {"version 2 with its listing indexes", 2,
+         [](const std::string& path) { test::ConvertToVersion2(path, true); }},
+        {"version 3 with its table of listed values", 3,
+         [](const std::string& path) { test::ConvertToVersion3(path, true); }},
+        {"version 3 without its table of listed values", 3,
+         [](const std::string& path) { test::ConvertToVersion3(path, false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
         std::filesystem::remove(m_store);
         std::filesystem::remove(current);
         std::string expected;
@@ -244,7 +259,7 @@ TEST_F(StoreUpgradeTest, AVersion2StoreIsReadAsItIsAndTheFirstWritePacksItsValue
             FillSample(store);
             expected = test::DumpRegistry(store);
         }
-        test::ConvertToVersion2(m_store, listedIndexes);
+        c.convert(m_store);
         {
             RegistryStore store(m_store, RegistryStore::kDefaultBusyTimeoutMs,
                                 RegistryStore::Access::ReadOnly);
@@ -255,7 +270,8 @@ TEST_F(StoreUpgradeTest, AVersion2StoreIsReadAsItIsAndTheFirstWritePacksItsValue
                  {"list"}, {"show", "main"}, {"export", "-o", m_dir / "out.reg"}}) {
             EXPECT_EQ(Run(args), 0) << ReadFile(m_dir / "err");
         }
-        EXPECT_EQ(test::SchemaVersionOf(m_store), 2) << "a reading command changed the store";
+        EXPECT_EQ(test::SchemaVersionOf(m_store), c.version)
+            << "a reading command changed the store";
 
         // The same write on the store of the current form gives the same store.
         for (const auto& path : {current, m_store}) {
@@ -264,7 +280,7 @@ TEST_F(StoreUpgradeTest, AVersion2StoreIsReadAsItIsAndTheFirstWritePacksItsValue
             EXPECT_EQ(Subprocess(argv, {{"QORVEL_UI="}, m_dir / "err", {}}).Wait(), 0)
                 << ReadFile(m_dir / "err");
         }
-        EXPECT_EQ(test::SchemaVersionOf(m_store), 3);
+        EXPECT_EQ(test::SchemaVersionOf(m_store), SqliteBackend::kSchemaVersion);
         RegistryStore upgraded(m_store);
         RegistryStore reference(current);
         EXPECT_EQ(test::DumpRegistry(upgraded), test::DumpRegistry(reference));
