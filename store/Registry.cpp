@@ -4,6 +4,7 @@
 #include "store/HostTable.h"
 #include "store/Utf16.h"
 
+#include <bit>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
@@ -49,6 +50,58 @@ std::vector<unsigned char> FetchEnumeration(EnumCallback callback, const CString
     std::uint32_t filled = count;
     callback(keyPath.c_str(), buffer.data(), &filled);
     return buffer;
+}
+
+// Four UTF-16LE units read as one word: the high bytes and bit 7 of the low
+// ones, which ASCII leaves clear.
+constexpr std::uint64_t kNotAsciiBits = 0xFF80FF80FF80FF80u;
+constexpr std::uint64_t kUnitOnes = 0x0001000100010001u;
+constexpr std::uint64_t kUnitSevens = 0x0080008000800080u;
+
+// The number of ASCII units before a NUL unit among the first count, or 0 when
+// one of those before it is not ASCII or no NUL unit is there. Four units at a
+// time: the wizard lists every connection's name, and nearly all are ASCII.
+std::size_t AsciiNameLength(const unsigned char* units, std::size_t count) {
+    std::size_t length = 0;
+    while (length + 4 <= count) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, units + 2 * length, sizeof word);
+        if ((word & kNotAsciiBits) != 0) {
+            return 0;
+        }
+        // Each unit below 0x80: one less sets bit 7 of the first NUL unit only
+        // (a borrow it passes on changes no unit before it).
+        const std::uint64_t nul = (word - kUnitOnes) & kUnitSevens;
+        if (nul != 0) {
+            return length + static_cast<std::size_t>(std::countr_zero(nul)) / 16;
+        }
+        length += 4;
+    }
+    for (; length < count; ++length) {
+        const unsigned char low = units[2 * length];
+        if (units[2 * length + 1] != 0 || low >= 0x80) {
+            return 0;
+        }
+        if (low == 0) {
+            return length;
+        }
+    }
+    return 0;
+}
+
+// The low bytes of length ASCII units, four at a time.
+void NarrowAscii(const unsigned char* units, std::size_t length, char* out) {
+    std::size_t i = 0;
+    for (; i + 4 <= length; i += 4) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, units + 2 * i, sizeof word);
+        word = (word | (word >> 8)) & 0x0000FFFF0000FFFFu;
+        const auto packed = static_cast<std::uint32_t>(word | (word >> 16));
+        std::memcpy(out + i, &packed, sizeof packed);
+    }
+    for (; i < length; ++i) {
+        out[i] = static_cast<char>(units[2 * i]);
+    }
 }
 
 } // namespace
@@ -234,20 +287,12 @@ void CRegistry::EnumSubKeys(CStringArray& names) {
     names.reserve(buffer.size() / 4);
     std::size_t offset = 0;
     while (offset + 2 <= buffer.size()) {
-        // An ASCII name, as nearly every name is, goes straight into its place:
-        // its units' low bytes up to its NUL unit.
         const unsigned char* units = buffer.data() + offset;
         const std::size_t count = (buffer.size() - offset) / 2;
-        std::size_t length = 0;
-        while (length < count && units[2 * length + 1] == 0 && units[2 * length] != 0 &&
-               units[2 * length] < 0x80) {
-            ++length;
-        }
-        if (length > 0 && length < count && units[2 * length] == 0 && units[2 * length + 1] == 0) {
+        const std::size_t length = AsciiNameLength(units, count);
+        if (length > 0 && length < count) {
             CString& name = names.emplace_back(length, '\0');
-            for (std::size_t i = 0; i < length; ++i) {
-                name[i] = static_cast<char>(units[2 * i]);
-            }
+            NarrowAscii(units, length, name.data());
             offset += 2 * (length + 1);
             continue;
         }

@@ -91,6 +91,44 @@ TEST_F(HostileHostTest, SubKeyBuffersThatEndBadly) {
     }
 }
 
+TEST_F(HostileHostTest, SubKeyNamesOfEveryLengthWithAnyUnitOutsideAscii) {
+    // Names up to past two words of four units, plain or with one unit that is
+    // not ASCII at each place (a low byte with bit 7, a high byte, both), all in
+    // one list, so that every name starts at another offset.
+    const struct {
+        std::string unit;
+        std::string utf8;
+    } others[] = {{"\xE9\0"s, "\xC3\xA9"},
+                  {"\x00\x01"s, "\xC4\x80"},
+                  {"\x80\x00"s, "\xC2\x80"},
+                  {"\x7F\x01"s, "\xC5\xBF"}};
+    std::string list;
+    CStringArray expected;
+    for (std::size_t length = 1; length <= 9; ++length) {
+        for (std::size_t at = 0; at <= length; ++at) {
+            for (const auto& other : others) {
+                std::string name;
+                for (std::size_t i = 0; i < length; ++i) {
+                    if (i == at) {
+                        list += other.unit;
+                        name += other.utf8;
+                    } else {
+                        list += static_cast<char>(i == 0 ? 0x7F : 'a' + i);
+                        list += '\0';
+                        name += static_cast<char>(i == 0 ? 0x7F : 'a' + i);
+                    }
+                }
+                list += "\0\0"s;
+                expected.push_back(name);
+            }
+        }
+    }
+    Serve(list + "\0\0"s);
+    CStringArray names;
+    m_reg.EnumSubKeys(names);
+    EXPECT_EQ(names, expected);
+}
+
 TEST_F(HostileHostTest, EmptyFailedOrHugeCountsGiveEmptyListWithoutSecondCall) {
     const struct {
         const char* what;
