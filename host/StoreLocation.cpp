@@ -57,6 +57,15 @@ std::optional<std::string> UserStorePath() {
 }
 
 std::optional<std::string> MakeStoreFolder(const std::string& storePath) {
+    // The folder of a store used before is there: one look settles it.
+    const auto slash = storePath.rfind('/');
+    if (slash == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string storeFolder = slash == 0 ? "/" : storePath.substr(0, slash);
+    if (struct stat status{}; stat(storeFolder.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        return std::nullopt;
+    }
     const mode_t mode = geteuid() == 0 ? 0755 : 0700;
     std::vector<std::filesystem::path> missing;
     std::error_code error;
