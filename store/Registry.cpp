@@ -359,37 +359,53 @@ const CString& CRegistry::SubKeyItemPath(const CString& subKey, const CString& v
     return m_strItemPath;
 }
 
-std::optional<CString> CRegistry::ReadText(const CString& itemPath, const CString& valueName) {
+namespace {
+
+// A value's data as the host wrote it: short data, as a number is, in room of
+// its own that needs no allocation.
+struct HostData {
+    unsigned char small[64] = {};
+    std::vector<unsigned char> large;
+    const unsigned char* bytes = small;
+    std::size_t size = 0;
+};
+
+// One size query and one data query, both with the one path; false when the
+// host has no such value. Throws ERegistryException when the data cannot be read.
+bool ReadHostData(const CString& itemPath, const CString& valueName, HostData& data) {
     if (g_hostTable.pfnQueryValue == nullptr) {
-        return std::nullopt;
+        return false;
     }
     std::uint32_t type = 0;
     std::uint32_t size = 0;
     if (g_hostTable.pfnQueryValue(itemPath.c_str(), &type, nullptr, &size) == 0 ||
         size > kMaxHostBytes) {
-        return std::nullopt;
+        return false;
     }
     if (size == 0) {
-        return CString();
+        return true;
     }
-    // The wizard reads a number of every connection: short data needs no
-    // allocation.
-    unsigned char small[64] = {};
-    std::vector<unsigned char> large;
-    unsigned char* buffer = small;
-    if (size > sizeof small) {
-        large.assign(size, 0);
-        buffer = large.data();
+    unsigned char* buffer = data.small;
+    if (size > sizeof data.small) {
+        data.large.assign(size, 0);
+        buffer = data.large.data();
     }
     std::uint32_t read = size;
     if (g_hostTable.pfnQueryValue(itemPath.c_str(), &type, buffer, &read) == 0) {
         throw ERegistryException("Failed to get data for '%s'", valueName.c_str());
     }
+    data.bytes = buffer;
     // The host cannot have written more than the buffer holds.
-    const std::size_t bytes = read < size ? read : size;
+    data.size = read < size ? read : size;
+    return true;
+}
+
+CString TextOf(const HostData& data) {
+    const unsigned char* buffer = data.bytes;
+    const std::size_t bytes = data.size;
     // Short ASCII text, as a number is, narrowed in place: what Utf16LeToUtf8
     // gives it.
-    char ascii[sizeof small / 2];
+    char ascii[sizeof data.small / 2];
     std::size_t length = 0;
     for (std::size_t at = 0; at + 1 < bytes && length < sizeof ascii; at += 2) {
         if (buffer[at + 1] != 0 || buffer[at] >= 0x80) {
@@ -406,6 +422,41 @@ std::optional<CString> CRegistry::ReadText(const CString& itemPath, const CStrin
     return Utf16LeToUtf8(buffer, bytes);
 }
 
+// Up to nine plain digits up to a NUL unit or the end, as the wizard's numbers
+// nearly all are, give the number StringToInt gives their text; nullopt for
+// anything else.
+std::optional<int> PlainDigits(const HostData& data) {
+    int value = 0;
+    std::size_t digits = 0;
+    for (std::size_t at = 0; at + 1 < data.size; at += 2) {
+        const unsigned char low = data.bytes[at];
+        if (data.bytes[at + 1] != 0) {
+            return std::nullopt;
+        }
+        if (low == 0) {
+            break;
+        }
+        if (low < '0' || low > '9' || ++digits > 9) {
+            return std::nullopt;
+        }
+        value = value * 10 + (low - '0');
+    }
+    if (digits == 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<CString> CRegistry::ReadText(const CString& itemPath, const CString& valueName) {
+    HostData data;
+    if (!ReadHostData(itemPath, valueName, data)) {
+        return std::nullopt;
+    }
+    return TextOf(data);
+}
+
 CString CRegistry::GetString(const CString& subKey, const CString& valueName,
                              const CString& defaultText) {
     auto text = ReadText(SubKeyItemPath(subKey, valueName), valueName);
@@ -419,8 +470,16 @@ void CRegistry::SetString(const CString& subKey, const CString& valueName, const
 }
 
 int CRegistry::GetInt(const CString& subKey, const CString& valueName, int defaultValue) {
-    const auto text = ReadText(SubKeyItemPath(subKey, valueName), valueName);
-    return text ? StringToInt(*text, defaultValue) : defaultValue;
+    // The wizard reads a number of every connection: its digits are taken from
+    // the data, with no text made of them.
+    HostData data;
+    if (!ReadHostData(SubKeyItemPath(subKey, valueName), valueName, data)) {
+        return defaultValue;
+    }
+    if (const auto digits = PlainDigits(data)) {
+        return *digits;
+    }
+    return StringToInt(TextOf(data), defaultValue);
 }
 
 void CRegistry::SetInt(const CString& subKey, const CString& valueName, int value) {

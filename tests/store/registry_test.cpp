@@ -115,6 +115,13 @@ TEST_F(RegistryTest, GetIntFollowsTheDecimalRule) {
         {"99999999999", 2147483647},
         {"-99999999999", -2147483647 - 1},
         {" ", 99},
+        {"007", 7},
+        {"123456789", 123456789},
+        {"1234567890", 1234567890},
+        {"2147483648", 2147483647},
+        {"1\xEF\xBC\x92", 99},
+        {"\xD9\xA3", 99},
+        {"1\xC4\xB0", 99},
     };
     for (const auto& c : cases) {
         m_host.SetText(std::string(kBase) + "\\Main\\v", c.text);
