@@ -168,9 +168,12 @@ protected:
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         // Xvfb picks a free display number itself and writes it to the pipe.
+        // It stays as it is when its last client leaves: by default it would
+        // reset then, and drop a client that connects meanwhile (the next
+        // xdotool, or the wizard).
         m_xvfb = std::make_unique<Child>(
             std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                     "1280x1024x24", "-nolisten", "tcp"},
+                                     "1280x1024x24", "-nolisten", "tcp", "-noreset"},
             std::vector<std::string>{}, dir / "xvfb.log", fds[1]);
         close(fds[1]);
         ASSERT_TRUE(m_xvfb->Started());
