@@ -29,10 +29,6 @@ bool IsInvalid(const CString& name) {
 }
 } // namespace
 
-bool EqualsNoCase(const CString& a, const CString& b) {
-    return qorvel::text::EqualsNoCaseUtf8(a, b);
-}
-
 ConnectionNameProblem CheckConnectionNameText(const CString& name, const CStringArray& otherNames) {
     if (name.empty()) {
         return ConnectionNameProblem::Empty;

@@ -4,6 +4,7 @@
 // name and stand on the connection manager's command lines.
 
 #include "platform/WinTypes.h"
+#include "text/CaseFold.h"
 
 enum class ConnectionNameProblem {
     None,
@@ -18,4 +19,6 @@ inline constexpr std::size_t kMaxConnectionNameBytes = 255;
 ConnectionNameProblem CheckConnectionNameText(const CString& name, const CStringArray& otherNames);
 // Letter case ignored as the registry ignores it: every letter, by its simple
 // upper-case mapping.
-bool EqualsNoCase(const CString& a, const CString& b);
+inline bool EqualsNoCase(const CString& a, const CString& b) {
+    return qorvel::text::EqualsNoCaseUtf8(a, b);
+}

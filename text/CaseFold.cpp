@@ -156,7 +156,7 @@ std::u16string FoldUtf16(std::u16string_view text) {
     return out;
 }
 
-bool EqualsNoCaseUtf8(std::string_view a, std::string_view b) {
+bool EqualsNoCaseUtf8FromStart(std::string_view a, std::string_view b) {
     // Over a common ASCII start the folded texts are the same length, so two
     // ASCII letters that differ there decide it without folding anything.
     const std::size_t common = std::min(a.size(), b.size());

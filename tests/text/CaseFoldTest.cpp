@@ -75,6 +75,13 @@ TEST(CaseFoldTest, NamesCompareByTheirSimpleUpperCase) {
         {"i", "İ", false, "dotted capital I is not the upper case of i"},
         {"Main", "Main ", false, "length"},
         {"a", "b", false, "different letters"},
+        {"main", "MAIN", true, "a first letter in either case"},
+        {"@a", "`a", false, "first characters a case bit apart that are no letters"},
+        {"[", "{", false, "brackets a case bit apart"},
+        {"", "", true, "both empty"},
+        {"", "a", false, "one empty"},
+        {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", true, "a first letter outside ASCII"},
+        {"\xC3\xA9", "e", false, "a letter outside ASCII and its base letter"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " / " + c.b + ": " + c.why);
