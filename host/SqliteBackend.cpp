@@ -266,6 +266,11 @@ SqliteBackend::SqliteBackend(const std::string& path, int busyTimeoutMs, bool re
         throw StoreError(StoreError::Kind::ReadOnly, "the store is read-only");
     }
     sqlite3_busy_timeout(m_db.Handle(), busyTimeoutMs);
+    // Reads of the file's pages from a mapping of it rather than copies read into
+    // the page cache: listing ten thousand connections reads a thousand pages.
+    // SQLite writes through the file as before; the write-ahead log's index is
+    // mapped already, so the store was on a file system that maps files anyway.
+    m_db.Exec("PRAGMA mmap_size = 268435456");
     const int code = sqlite3_create_function_v2(m_db.Handle(), "qorvel_fold", 1,
                                                 SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                                 &FoldFunction, nullptr, nullptr, nullptr);
