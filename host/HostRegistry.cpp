@@ -167,7 +167,6 @@ int32_t HostRegistry::EnumKeys(const char* keyPath, void* buffer, uint32_t* byte
         // process added keys still holds a well-formed list: whole names only,
         // with room for the empty one that ends it.
         auto* out = static_cast<std::uint8_t*>(buffer);
-        std::memset(out, 0, capacity);
         std::size_t fits = list.size();
         if (fits > capacity) {
             fits = 0;
@@ -183,6 +182,8 @@ int32_t HostRegistry::EnumKeys(const char* keyPath, void* buffer, uint32_t* byte
         if (fits > 0) {
             std::memcpy(out, list.data(), fits);
         }
+        // Only the rest is cleared: the list fills the buffer the wizard sized by it.
+        std::memset(out + fits, 0, capacity - fits);
         return fits == list.size();
     });
 }
@@ -284,6 +285,15 @@ const HeldSubkeyValue* HostRegistry::CachedValue(std::string_view itemPath) {
             itemPath.compare(size - name, name, read.name) != 0 ||
             itemPath.compare(0, key, read.keyPath) != 0) {
             continue;
+        }
+        // The subkey after the one asked for last, as the wizard asks: a key's
+        // name has no backslash, so no search for one is needed.
+        if (read.next < read.rows.size()) {
+            const std::string_view expected = read.rows[read.next].name;
+            if (size == key + expected.size() + name + 2 &&
+                itemPath.compare(key + 1, expected.size(), expected) == 0) {
+                return &read.rows[read.next++];
+            }
         }
         const auto subkey = itemPath.substr(key + 1, size - name - key - 2);
         if (subkey.find('\\') == std::string_view::npos) {
