@@ -7,12 +7,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 
 namespace qorvel::host {
 
 namespace {
 
+constexpr std::string_view kLocalPort = "Local Port";
 constexpr std::array<std::string_view, 5> kListedNames = {"Device ID", "Host Address", "Icon",
                                                           "Local Port", "Port Number"};
 
@@ -43,16 +45,26 @@ bool IsListedName(std::string_view name) {
 }
 
 std::vector<std::uint8_t> ListedValuesOf(std::span<const std::uint8_t> blob) {
-    std::vector<std::uint8_t> listed;
+    std::vector<PackedValue> found;
     PackedValuesReader reader(blob);
     PackedValue value;
     while (reader.Next(value)) {
         if (IsListedName(value.name)) {
-            if (listed.empty()) {
-                listed.push_back(PackedValuesReader::kFormat);
-            }
-            AppendPackedValue(listed, value);
+            found.push_back(value);
         }
+    }
+    std::vector<std::uint8_t> listed;
+    if (found.empty()) {
+        return listed;
+    }
+    // The Local Port first: its allocation reads it of every connection, and
+    // stops at the first value of that name.
+    std::stable_partition(found.begin(), found.end(), [](const PackedValue& listedValue) {
+        return text::EqualsNoCaseUtf8(listedValue.name, kLocalPort);
+    });
+    listed.push_back(PackedValuesReader::kFormat);
+    for (const auto& listedValue : found) {
+        AppendPackedValue(listed, listedValue);
     }
     return listed;
 }

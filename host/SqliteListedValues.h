@@ -17,8 +17,8 @@ class SqliteDatabase;
 // Whether the value name is one of the listed ones, without regard to case.
 bool IsListedName(std::string_view name);
 
-// The listed values of a key's blob, packed in their order; empty when the key
-// has none. Throws StoreError for a damaged blob.
+// The listed values of a key's blob, packed in their order but the Local Port
+// first; empty when the key has none. Throws StoreError for a damaged blob.
 std::vector<std::uint8_t> ListedValuesOf(std::span<const std::uint8_t> blob);
 
 // Fills the column anew from vals inside the open write transaction.
