@@ -50,16 +50,18 @@ CWizardSheet::CWizardSheet(int startPage, WizardMode mode, const CString& name, 
                                            &m_pageSerialSettings,  &m_pageKeyboardSettings,
                                            &m_pagePrinterSettings, &m_pageLpdSettings} {
     m_arrNamesAtStart = StoredConnectionNames();
-    m_arrOtherNames = m_arrNamesAtStart;
     if (!name.empty()) {
         const auto own =
-            std::find_if(m_arrOtherNames.begin(), m_arrOtherNames.end(),
+            std::find_if(m_arrNamesAtStart.begin(), m_arrNamesAtStart.end(),
                          [&](const CString& other) { return EqualsNoCase(other, name); });
-        if (own != m_arrOtherNames.end()) {
+        if (own != m_arrNamesAtStart.end()) {
             // The stored spelling is the connection's name; the command line's
             // letter case does not rename it.
             m_strOrigName = *own;
-            m_arrOtherNames.erase(own);
+            m_arrOtherNames.reserve(m_arrNamesAtStart.size() - 1);
+            m_arrOtherNames.insert(m_arrOtherNames.end(), m_arrNamesAtStart.begin(), own);
+            m_arrOtherNames.insert(m_arrOtherNames.end(), own + 1, m_arrNamesAtStart.end());
+            m_bOwnNameStored = true;
             m_bEditsStoredConnection = m_nMode == WizardMode::Edit;
         }
     }
@@ -76,7 +78,7 @@ CSettingsPage& CWizardSheet::GetSettingsPage(int index) {
 }
 
 BOOL CWizardSheet::CheckConnectionName(const CString& name) {
-    switch (CheckConnectionNameText(name, m_arrOtherNames)) {
+    switch (CheckConnectionNameText(name, GetOtherNames())) {
     case ConnectionNameProblem::None:
         return TRUE;
     case ConnectionNameProblem::Empty:

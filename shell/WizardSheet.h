@@ -31,7 +31,9 @@ public:
     void SetSessionKind(int kind) override { m_nSessionKind = kind; }
     WizardMode GetMode() const override { return m_nMode; }
     bool ShowsNewConnection() const override { return !m_bEditsStoredConnection; }
-    const CStringArray& GetOtherNames() const override { return m_arrOtherNames; }
+    const CStringArray& GetOtherNames() const override {
+        return m_bOwnNameStored ? m_arrOtherNames : m_arrNamesAtStart;
+    }
     BOOL CheckConnectionName(const CString& name) override;
     void NoteKeyboardLayoutName(const CString& name) override;
 
@@ -72,9 +74,12 @@ private:
     std::optional<SessionFields> m_loadedSession;
     WizardMode m_nMode;
     int m_nSessionKind = 1; // the kind the first page sets when it initialises
-    CStringArray m_arrOtherNames;
     // Every stored connection when the call began, the edited one included.
     CStringArray m_arrNamesAtStart;
+    // Those names but the one the wizard was called with, made only when that
+    // one is among them: the other names are otherwise all of them.
+    CStringArray m_arrOtherNames;
+    bool m_bOwnNameStored = false;
     // The names the keyboard-layout library was handed, in order.
     CStringArray m_arrKeyboardLayoutNames;
     CString m_strOrigName;
