@@ -43,6 +43,18 @@ template <typename Names> std::vector<std::uint8_t> NameList(const Names& names)
     for (const auto& name : names) {
         std::uint8_t* out = list.data() + at;
         std::size_t i = 0;
+        // Four ASCII bytes at a time widened to their four units.
+        for (; i + 4 <= name.size(); i += 4) {
+            std::uint32_t bytes = 0;
+            std::memcpy(&bytes, name.data() + i, sizeof bytes);
+            if ((bytes & 0x80808080u) != 0) {
+                break;
+            }
+            const std::uint64_t units = (bytes & 0xFFu) | (std::uint64_t{bytes & 0xFF00u} << 8) |
+                                        (std::uint64_t{bytes & 0xFF0000u} << 16) |
+                                        (std::uint64_t{bytes & 0xFF000000u} << 24);
+            std::memcpy(out + 2 * i, &units, sizeof units);
+        }
         for (; i < name.size(); ++i) {
             const auto c = static_cast<unsigned char>(name[i]);
             if (c >= 0x80) {

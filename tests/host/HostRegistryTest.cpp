@@ -9,19 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
 namespace qorvel::host {
 namespace {
 
-using test::ParseKeyList;
-using test::ParseValueChain;
-using test::Utf16Z;
 using test::Backend;
 using test::BackendName;
 using test::MakeTestStore;
 using test::OpenTestStore;
+using test::ParseKeyList;
+using test::ParseValueChain;
+using test::Utf16Z;
 
 const std::string kKey = "HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane";
 
@@ -222,6 +223,32 @@ TEST_F(HostRegistryTest, KeyListUsesTheTwoCallProtocol) {
     EXPECT_EQ(t.pfnEnumKeys(kKey.c_str(), small.data(), &smallSize), 0);
     EXPECT_EQ(smallSize, size + 4);
     EXPECT_EQ(ParseKeyList(small), (std::vector<std::string>{"0", "A", "b"}));
+}
+
+TEST_F(HostRegistryTest, KeyNamesOfEveryLengthListWithAnyLetterOutsideAscii) {
+    // Up to past two groups of four bytes, plain or with a letter of two, three
+    // or four UTF-8 bytes at each place.
+    std::vector<std::string> names;
+    for (std::size_t length = 1; length <= 9; ++length) {
+        for (std::size_t at = 0; at <= length; ++at) {
+            for (const char* other : {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
+                std::string name;
+                for (std::size_t i = 0; i < length; ++i) {
+                    name +=
+                        i == at ? std::string(other) : std::string(1, static_cast<char>('a' + i));
+                }
+                if (std::find(names.begin(), names.end(), name) == names.end()) {
+                    names.push_back(name);
+                    ASSERT_TRUE(CreateKey(kKey + "\\" + name)) << name;
+                }
+            }
+        }
+    }
+    auto listed = Keys(kKey);
+    ASSERT_TRUE(listed);
+    std::sort(listed->begin(), listed->end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(*listed, names);
 }
 
 TEST_F(HostRegistryTest, AKeyWithoutSubkeysOrValuesReportsZeroBytes) {
