@@ -32,6 +32,8 @@ constexpr std::size_t kCacheLimit = 4 * 1024 * 1024;
 constexpr std::size_t kDecodeOnReadBytes = 16 * 1024;
 // How many keys without children a write transaction remembers.
 constexpr std::size_t kChildlessLimit = 100000;
+// How many children's listed values the room kept for them holds at first.
+constexpr std::size_t kKeptChildren = 32 * 1024;
 // How many rows one statement writes: a statement's own work (its start, its
 // end, its search from the root of each table) is shared by them all.
 constexpr std::size_t kRowBatch = 32;
@@ -543,6 +545,13 @@ std::vector<StoredKey> SqliteBackend::Children(std::int64_t parent) {
         m_kept.ids.clear();
         m_kept.ends.clear();
         m_kept.bytes.clear();
+        // Room for ten thousand connections and more from the start: the
+        // allocator maps a block this large as the pages are first touched, so
+        // the room costs only the pages the listing fills, where growing by
+        // doubling would fill each larger block anew.
+        m_kept.ids.reserve(kKeptChildren);
+        m_kept.ends.reserve(kKeptChildren);
+        m_kept.bytes.reserve(kKeptChildren * 64);
     }
     while (statement->Step()) {
         auto& key = result.emplace_back();
