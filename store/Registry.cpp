@@ -23,15 +23,22 @@ constexpr std::uint32_t kLastRecord = 0xFFFFFFFFu;
 // Restores the current key path when a scoped operation ends, also by an exception.
 class ScopedKeyPath {
 public:
-    ScopedKeyPath(CString& keyPath, CString scoped) : m_keyPath(keyPath) {
+    // kept: whether a path made before still begins with the key path, which
+    // is no longer so, in the scope and after it.
+    ScopedKeyPath(CString& keyPath, bool& kept, CString scoped) : m_keyPath(keyPath), m_kept(kept) {
         m_saved = std::exchange(m_keyPath, std::move(scoped));
+        m_kept = false;
     }
-    ~ScopedKeyPath() { m_keyPath = std::move(m_saved); }
+    ~ScopedKeyPath() {
+        m_keyPath = std::move(m_saved);
+        m_kept = false;
+    }
     ScopedKeyPath(const ScopedKeyPath&) = delete;
     ScopedKeyPath& operator=(const ScopedKeyPath&) = delete;
 
 private:
     CString& m_keyPath;
+    bool& m_kept;
     CString m_saved;
 };
 
@@ -127,12 +134,15 @@ void CRegistry::SetRootKey(std::uint32_t rootKey) {
     switch (rootKey) {
     case HKEY_CLASSES_ROOT:
         m_strRootKey = "HKEY_CLASSES_ROOT";
+        m_bItemPathKept = false;
         break;
     case HKEY_CURRENT_USER:
         m_strRootKey = "HKEY_CURRENT_USER";
+        m_bItemPathKept = false;
         break;
     case HKEY_LOCAL_MACHINE:
         m_strRootKey = "HKEY_LOCAL_MACHINE";
+        m_bItemPathKept = false;
         break;
     default:
         break;
@@ -141,19 +151,23 @@ void CRegistry::SetRootKey(std::uint32_t rootKey) {
 
 void CRegistry::SetRootKeyName(const CString& name) {
     m_strRootKey = name;
+    m_bItemPathKept = false;
 }
 
 BOOL CRegistry::OpenKey(const CString& keyPath, BOOL /*create*/) {
     m_strKeyPath = MakeSubKeyPath(keyPath);
+    m_bItemPathKept = false;
     return TRUE;
 }
 
 void CRegistry::SetKeyPath(const CString& keyPath) {
     m_strKeyPath = keyPath;
+    m_bItemPathKept = false;
 }
 
 void CRegistry::ResetKeyPath() {
     m_strKeyPath.clear();
+    m_bItemPathKept = false;
 }
 
 namespace {
@@ -325,7 +339,7 @@ void CRegistry::EnumValueNames(CStringArray& names) {
 }
 
 void CRegistry::EnumValues(const CString& subKey, CStringArray& names) {
-    ScopedKeyPath scope(m_strKeyPath, MakeSubKeyPath(subKey));
+    ScopedKeyPath scope(m_strKeyPath, m_bItemPathKept, MakeSubKeyPath(subKey));
     EnumValueNames(names);
 }
 
@@ -336,21 +350,18 @@ const CString& CRegistry::SubKeyItemPath(const CString& subKey, const CString& v
         } else {
             JoinPathInto(m_strItemPath, {&m_strRootKey, &subKey, &valueName});
         }
+        m_bItemPathKept = false;
         return m_strItemPath;
     }
     // The root and key path, as the last path made began, are kept: the wizard
     // reads a value of every subkey of one key.
-    const std::size_t root = m_strRootKey.size();
-    const std::size_t prefix = root + m_strKeyPath.size() + 2;
-    const bool kept = m_strItemPath.size() > prefix && m_strItemPath[root] == '\\' &&
-                      m_strItemPath[prefix - 1] == '\\' &&
-                      m_strItemPath.compare(0, root, m_strRootKey) == 0 &&
-                      m_strItemPath.compare(root + 1, m_strKeyPath.size(), m_strKeyPath) == 0;
-    if (!kept) {
+    if (!m_bItemPathKept) {
         JoinPathInto(m_strItemPath, {&m_strRootKey, &m_strKeyPath, &subKey, &valueName});
+        m_bItemPathKept = true;
         return m_strItemPath;
     }
     // The rest written in place, in room sized once.
+    const std::size_t prefix = m_strRootKey.size() + m_strKeyPath.size() + 2;
     m_strItemPath.resize(prefix + subKey.size() + 1 + valueName.size());
     char* rest = m_strItemPath.data() + prefix;
     std::memcpy(rest, subKey.data(), subKey.size());
@@ -465,7 +476,7 @@ CString CRegistry::GetString(const CString& subKey, const CString& valueName,
 
 void CRegistry::SetString(const CString& subKey, const CString& valueName, const CString& text) {
     CreateKey(subKey);
-    ScopedKeyPath scope(m_strKeyPath, MakeSubKeyPath(subKey));
+    ScopedKeyPath scope(m_strKeyPath, m_bItemPathKept, MakeSubKeyPath(subKey));
     SetStringValue(valueName, text);
 }
 

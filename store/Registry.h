@@ -77,4 +77,7 @@ private:
     CString m_strKeyPath;
     CString m_strRootKey;
     CString m_strItemPath;
+    // Whether m_strItemPath begins with the root and the key path as they are,
+    // each followed by a backslash; every change of either clears it.
+    bool m_bItemPathKept = false;
 };

@@ -66,6 +66,42 @@ TEST_F(RegistryTest, ScopedReadUsesFullPathAndRestoresKeyPath) {
     }
 }
 
+TEST_F(RegistryTest, ReadsOfSubkeysFollowEveryChangeOfRootAndKeyPath) {
+    // Paths of one length throughout, so that only their text tells them apart.
+    m_host.CreateKeyPath("HKEY_LOCAL_MACHINE\\K1");
+    m_host.CreateKeyPath("HKEY_LOCAL_MACHINE\\K2");
+    m_host.CreateKeyPath("HKEY_CURRENT_USER\\K2");
+    m_host.SetText("HKEY_LOCAL_MACHINE\\K1\\A\\v", "11");
+    m_host.SetText("HKEY_LOCAL_MACHINE\\K2\\A\\v", "21");
+    m_host.SetText("HKEY_LOCAL_MACHINE\\K2\\B\\v", "22");
+    m_host.SetText("HKEY_CURRENT_USER\\K2\\A\\v", "31");
+    m_host.SetText("HKEY_LOCAL_MACHINE\\K2\\A\\B\\v", "41");
+    CRegistry reg;
+    reg.SetRootKeyName("HKEY_LOCAL_MACHINE");
+    reg.SetKeyPath("K1");
+    EXPECT_EQ(reg.GetInt("A", "v", 0), 11);
+    reg.SetKeyPath("K2");
+    EXPECT_EQ(reg.GetInt("A", "v", 0), 21);
+    EXPECT_EQ(reg.GetInt("B", "v", 0), 22);
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    EXPECT_EQ(reg.GetInt("A", "v", 0), 31);
+    reg.SetRootKeyName("HKEY_LOCAL_MACHINE");
+    EXPECT_EQ(reg.GetInt("A", "v", 0), 21);
+    reg.ResetKeyPath();
+    reg.OpenKey("K1");
+    EXPECT_EQ(reg.GetInt("A", "v", 0), 11);
+    reg.SetKeyPath("K2");
+    EXPECT_EQ(reg.GetInt("A", "v", 0), 21);
+    reg.OpenKey("A");
+    EXPECT_EQ(reg.GetInt("B", "v", 0), 41);
+    reg.SetKeyPath("K2");
+    // A write in the scope of a subkey, then reads beside it.
+    reg.SetString("C", "w", "x");
+    EXPECT_EQ(reg.GetInt("A", "v", 0), 21);
+    EXPECT_EQ(reg.GetString("C", "w", ""), "x");
+    EXPECT_EQ(reg.GetInt("B", "v", 0), 22);
+}
+
 TEST_F(RegistryTest, SetStringCreatesKeyAndStoresUtf16Text) {
     m_reg.SetString("Main\\Display Setting", "LPD Host Address", "hôst");
     EXPECT_EQ(m_host.Paths(Op::CreateKey),
