@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ScopedEnv.h"
+#include "support/TempDirectory.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -14,15 +15,10 @@ namespace {
 
 class PlatformRegistryTest : public ::testing::Test {
 protected:
-    PlatformRegistryTest() {
-        m_file = testing::TempDir() + "qorvel_keyboard_" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name();
-        SetKeyboardConfigPath(m_file);
-    }
-    ~PlatformRegistryTest() override {
-        SetKeyboardConfigPath("");
-        std::remove(m_file.c_str());
-    }
+    // The file in a folder of the test's own: a test run beside this one (of
+    // another build or checkout) writes its cases into a file of its own.
+    PlatformRegistryTest() { SetKeyboardConfigPath(m_file); }
+    ~PlatformRegistryTest() override { SetKeyboardConfigPath(""); }
     void WriteKeyboardFile(const std::string& text) const { std::ofstream(m_file) << text; }
 
     static constexpr const char* kType = "QORVEL_WBT_KEYBOARD_TYPE";
@@ -30,7 +26,8 @@ protected:
     // Neither is set unless a test sets it.
     const qorvel::test::ScopedEnv m_type{kType, std::nullopt};
     const qorvel::test::ScopedEnv m_id{kId, std::nullopt};
-    std::string m_file;
+    const qorvel::test::TempDirectory m_dir;
+    const std::string m_file = m_dir / "keyboard";
 };
 
 TEST_F(PlatformRegistryTest, EnvironmentNumbersDecimalOrHex) {
