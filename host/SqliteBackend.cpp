@@ -34,6 +34,8 @@ constexpr std::size_t kDecodeOnReadBytes = 16 * 1024;
 constexpr std::size_t kChildlessLimit = 100000;
 // How many children's listed values the room kept for them holds at first.
 constexpr std::size_t kKeptChildren = 32 * 1024;
+// A listing this long is taken for one of many.
+constexpr std::size_t kManyChildren = 1024;
 // How many rows one statement writes: a statement's own work (its start, its
 // end, its search from the root of each table) is shared by them all.
 constexpr std::size_t kRowBatch = 32;
@@ -554,6 +556,11 @@ std::vector<StoredKey> SqliteBackend::Children(std::int64_t parent) {
         m_kept.bytes.reserve(kKeptChildren * 64);
     }
     while (statement->Step()) {
+        // A listing of many children gets room for ten thousand and more at once,
+        // which costs only the pages it fills, as the kept listed values do.
+        if (keep && result.size() == kManyChildren) {
+            result.reserve(kKeptChildren);
+        }
         auto& key = result.emplace_back();
         key.id = statement->Int(0);
         key.name = statement->TextView(1);
