@@ -85,6 +85,12 @@ template <typename Names> std::vector<std::uint8_t> NameList(const Names& names)
     return list;
 }
 
+// Whether the bytes at text are those of part, which they are known to have room
+// for: a comparison with no bounds to check and no order to work out.
+bool SameBytes(const char* text, std::string_view part) {
+    return part.empty() || std::memcmp(text, part.data(), part.size()) == 0;
+}
+
 std::size_t ValueEntrySize(const std::u16string& name) {
     const std::size_t size = kNameOffset + (name.size() + 1) * 2;
     return (size + 3) & ~std::size_t{3};
@@ -294,8 +300,8 @@ const HeldSubkeyValue* HostRegistry::CachedValue(std::string_view itemPath) {
         const std::size_t name = read.name.size();
         if (!read.plainName || size < key + name + 2 || itemPath[key] != '\\' ||
             itemPath[size - name - 1] != '\\' ||
-            itemPath.compare(size - name, name, read.name) != 0 ||
-            itemPath.compare(0, key, read.keyPath) != 0) {
+            !SameBytes(itemPath.data() + size - name, read.name) ||
+            !SameBytes(itemPath.data(), read.keyPath)) {
             continue;
         }
         // The subkey after the one asked for last, as the wizard asks: a key's
@@ -303,7 +309,7 @@ const HeldSubkeyValue* HostRegistry::CachedValue(std::string_view itemPath) {
         if (read.next < read.rows.size()) {
             const std::string_view expected = read.rows[read.next].name;
             if (size == key + expected.size() + name + 2 &&
-                itemPath.compare(key + 1, expected.size(), expected) == 0) {
+                SameBytes(itemPath.data() + key + 1, expected)) {
                 return &read.rows[read.next++];
             }
         }
