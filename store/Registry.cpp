@@ -440,17 +440,18 @@ std::optional<int> PlainDigits(const HostData& data) {
     int value = 0;
     std::size_t digits = 0;
     for (std::size_t at = 0; at + 1 < data.size; at += 2) {
-        const unsigned char low = data.bytes[at];
-        if (data.bytes[at + 1] != 0) {
+        // The whole unit: a digit is one of ten units, the end the NUL unit.
+        const unsigned digit = (data.bytes[at] | (data.bytes[at + 1] << 8)) - unsigned{'0'};
+        if (digit > 9) {
+            if (digit + unsigned{'0'} == 0) {
+                break;
+            }
             return std::nullopt;
         }
-        if (low == 0) {
-            break;
-        }
-        if (low < '0' || low > '9' || ++digits > 9) {
+        if (++digits > 9) {
             return std::nullopt;
         }
-        value = value * 10 + (low - '0');
+        value = value * 10 + static_cast<int>(digit);
     }
     if (digits == 0) {
         return std::nullopt;
