@@ -647,6 +647,31 @@ std::optional<RegistryValue> SqliteBackend::KeyValue(std::int64_t key, std::stri
     return std::nullopt;
 }
 
+template <typename Child, typename Read>
+void SqliteBackend::ReadChildBlobs(std::int64_t parent, bool listedOnly,
+                                   const std::vector<Child>& children, Read&& read) {
+    if (listedOnly && m_listedColumn && KeptFits(parent) && SameIds(m_kept.ids, children)) {
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (const auto blob = KeptBlob(m_kept, i); !blob.empty()) {
+                read(i, blob);
+            }
+        }
+        return;
+    }
+    ChildrenById<Child> rowChild(children);
+    // Names that listings read: every child's from its listed values, which hold
+    // them alone; any others: every child's blob searched for them.
+    StatementUse statement(!listedOnly      ? m_statements->childData
+                           : m_listedColumn ? m_statements->listedColumn
+                                            : m_statements->listedData);
+    statement->Bind(1, parent);
+    while (statement->Step()) {
+        if (const auto at = rowChild.Find(statement->Int(0))) {
+            read(*at, statement->BlobView(1));
+        }
+    }
+}
+
 std::vector<ChildWithValues> SqliteBackend::ChildValues(std::int64_t parent,
                                                         const std::vector<std::string>& names,
                                                         const std::vector<StoredKey>* listed) {
@@ -708,26 +733,7 @@ std::vector<ChildWithValues> SqliteBackend::ReadChildValues(std::int64_t parent,
             }
         }
     };
-    if (allListed && m_listedColumn && KeptFits(parent) && SameIds(m_kept.ids, result)) {
-        for (std::size_t i = 0; i < result.size(); ++i) {
-            if (const auto blob = KeptBlob(m_kept, i); !blob.empty()) {
-                read(i, blob);
-            }
-        }
-        return result;
-    }
-    ChildrenById<ChildWithValues> rowChild(result);
-    // Names that listings read: every child's from its listed values, which hold
-    // them alone; any others: every child's blob searched for them.
-    StatementUse statement(!allListed       ? m_statements->childData
-                           : m_listedColumn ? m_statements->listedColumn
-                                            : m_statements->listedData);
-    statement->Bind(1, parent);
-    while (statement->Step()) {
-        if (const auto at = rowChild.Find(statement->Int(0))) {
-            read(*at, statement->BlobView(1));
-        }
-    }
+    ReadChildBlobs(parent, allListed, result, read);
     return result;
 }
 
@@ -763,24 +769,7 @@ void SqliteBackend::ReadListedChildValue(std::int64_t parent, const std::string&
         }
     };
     const bool isListed = (m_hasListed || m_listedColumn) && IsListedName(name);
-    if (isListed && m_listedColumn && KeptFits(parent) && SameIds(m_kept.ids, listed)) {
-        for (std::size_t i = 0; i < listed.size(); ++i) {
-            if (const auto blob = KeptBlob(m_kept, i); !blob.empty()) {
-                read(i, blob);
-            }
-        }
-        return;
-    }
-    ChildrenById<StoredKey> rowChild(listed);
-    StatementUse statement(!isListed        ? m_statements->childData
-                           : m_listedColumn ? m_statements->listedColumn
-                                            : m_statements->listedData);
-    statement->Bind(1, parent);
-    while (statement->Step()) {
-        if (const auto at = rowChild.Find(statement->Int(0))) {
-            read(*at, statement->BlobView(1));
-        }
-    }
+    ReadChildBlobs(parent, isListed, listed, read);
 }
 
 bool SqliteBackend::KeptFits(std::int64_t parent) {

@@ -144,6 +144,12 @@ private:
     // Whether the kept listed values are those of parent's children as the store
     // is now (the ids of the children still to compare).
     bool KeptFits(std::int64_t parent);
+    // Hands read(i, blob) the packed values of each of parent's children, as
+    // they are found: only their listed values where listedOnly, from the kept
+    // listing while it still fits.
+    template <typename Child, typename Read>
+    void ReadChildBlobs(std::int64_t parent, bool listedOnly, const std::vector<Child>& children,
+                        Read&& read);
     unsigned DataVersion();
     std::unordered_map<std::int64_t, CachedKey> m_cache;
     std::size_t m_cacheBytes = 0;
