@@ -246,12 +246,25 @@ TEST(ListedValuesKeptTest, AReadAfterTheListingSeesChangesMadeSinceByAnyConnecti
     }
 }
 
-// Version 3 stores keep the listed values in a table of their own, and those of
-// its first form have none: they are read alike as they are and get the listed
-// values of the current form from their first write.
-TEST(ListedValuesUpgradeTest, AVersion3StoreReadsAlikeAndGetsItsListedValuesFromItsFirstWrite) {
-    for (const bool listedTable : {true, false}) {
-        SCOPED_TRACE(listedTable ? "with its table of listed values" : "without it");
+// Stores of the earlier forms read alike as they are, and their first write
+// brings them up to date: version 2 keeps values a row each (with or without
+// its listing indexes), version 3 the listed values in a table of their own
+// (which its first form lacks).
+TEST(ListedValuesUpgradeTest, AStoreOfAnEarlierFormReadsAlikeAndItsFirstWriteBringsItUpToDate) {
+    struct Form {
+        const char* what;
+        int version;
+        void (*convert)(const std::string& path, bool variant);
+        bool variant;
+    };
+    const Form forms[] = {
+        {"version 2 without its listing indexes", 2, test::ConvertToVersion2, false},
+        {"version 2 with its listing indexes", 2, test::ConvertToVersion2, true},
+        {"version 3 with its table of listed values", 3, test::ConvertToVersion3, true},
+        {"version 3 without it", 3, test::ConvertToVersion3, false},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.what);
         qorvel::test::TempDirectory dir;
         const std::string path = dir / "registry.sqlite";
         std::string expected;
@@ -261,54 +274,7 @@ TEST(ListedValuesUpgradeTest, AVersion3StoreReadsAlikeAndGetsItsListedValuesFrom
             expected = Show(store.SubkeysWithValues(SettingsKey(), kNames)) +
                        ShowList(ListConnections(store));
         }
-        test::ConvertToVersion3(path, listedTable);
-        {
-            RegistryStore store(path, RegistryStore::kDefaultBusyTimeoutMs,
-                                RegistryStore::Access::ReadOnly);
-            EXPECT_EQ(Show(store.SubkeysWithValues(SettingsKey(), kNames)) +
-                          ShowList(ListConnections(store)),
-                      expected);
-        }
-        EXPECT_EQ(test::SchemaVersionOf(path), 3) << "a reading changed the store";
-        {
-            RegistryStore store(path);
-            auto writer = store.BeginWrite();
-            writer->SetValue(SettingsKey().Child("Bare"), TextValue("Full Screen", "1"));
-            writer->Commit();
-        }
-        EXPECT_EQ(test::SchemaVersionOf(path), SqliteBackend::kSchemaVersion);
-        RegistryStore store(path);
-        EXPECT_EQ(Show(store.SubkeysWithValues(SettingsKey(), kNames)) +
-                      ShowList(ListConnections(store)),
-                  expected);
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        sqlite3_stmt* count = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT count(*), (SELECT count(*) FROM sqlite_schema WHERE name = "
-                           "'listed') FROM keys WHERE listed IS NOT NULL",
-                           -1, &count, nullptr);
-        ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
-        EXPECT_EQ(sqlite3_column_int(count, 0), 7) << "every key with a listed value has them";
-        EXPECT_EQ(sqlite3_column_int(count, 1), 0) << "the table of version 3 is gone";
-        sqlite3_finalize(count);
-        sqlite3_close(db);
-    }
-}
-
-TEST(ListedValuesUpgradeTest, AStoreOfTheEarlierFormReadsAlikeAndItsFirstWriteBringsItUpToDate) {
-    for (const bool listedIndexes : {false, true}) {
-        SCOPED_TRACE(listedIndexes ? "with its listing indexes" : "without its listing indexes");
-        qorvel::test::TempDirectory dir;
-        const std::string path = dir / "registry.sqlite";
-        std::string expected;
-        {
-            RegistryStore store(path);
-            Fill(store);
-            expected = Show(store.SubkeysWithValues(SettingsKey(), kNames)) +
-                       ShowList(ListConnections(store));
-        }
-        test::ConvertToVersion2(path, listedIndexes);
+        form.convert(path, form.variant);
         {
             RegistryStore store(path, RegistryStore::kDefaultBusyTimeoutMs,
                                 RegistryStore::Access::ReadOnly);
@@ -317,7 +283,7 @@ TEST(ListedValuesUpgradeTest, AStoreOfTheEarlierFormReadsAlikeAndItsFirstWriteBr
                           ShowList(ListConnections(store)),
                       expected);
         }
-        EXPECT_EQ(test::SchemaVersionOf(path), 2) << "a reading changed the store";
+        EXPECT_EQ(test::SchemaVersionOf(path), form.version) << "a reading changed the store";
         {
             RegistryStore store(path);
             EXPECT_EQ(Show(store.SubkeysWithValues(SettingsKey(), kNames)) +
@@ -337,6 +303,19 @@ TEST(ListedValuesUpgradeTest, AStoreOfTheEarlierFormReadsAlikeAndItsFirstWriteBr
         EXPECT_EQ(ValueText(*rows[0].values[1]), "1");
         EXPECT_EQ(Show(store.SubkeysWithValues(RegistrationKey(), kNames)),
                   Show(OneByOne(store, RegistrationKey())));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* count = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT count(*), (SELECT count(*) FROM sqlite_schema WHERE name = "
+                           "'listed') FROM keys WHERE listed IS NOT NULL",
+                           -1, &count, nullptr);
+        ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(count, 0), 8)
+            << "every key with a listed value has them, Bare by its new Port Number";
+        EXPECT_EQ(sqlite3_column_int(count, 1), 0) << "the table of version 3 is gone";
+        sqlite3_finalize(count);
+        sqlite3_close(db);
     }
 }
 
