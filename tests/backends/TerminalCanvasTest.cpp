@@ -10,37 +10,13 @@
 
 #include <curses.h>
 
+#include "backends/SampleCells.h"
 #include "platform/GdiObjects.h"
 #include "platform/backends/TerminalCanvas.h"
 
 namespace {
 
-Cell Face(char32_t ch = U' ') {
-    Cell cell;
-    cell.ch = ch;
-    cell.fg = GetSysColor(COLOR_WINDOWTEXT);
-    cell.bg = GetSysColor(COLOR_BTNFACE);
-    return cell;
-}
-
-Cell Field(char32_t ch = U' ') {
-    Cell cell = Face(ch);
-    cell.bg = GetSysColor(COLOR_WINDOW);
-    return cell;
-}
-
-Cell Disabled(char32_t ch) {
-    Cell cell = Face(ch);
-    cell.fg = GetSysColor(COLOR_GRAYTEXT);
-    return cell;
-}
-
-Cell Selected(char32_t ch) {
-    Cell cell = Face(ch);
-    cell.fg = GetSysColor(COLOR_HIGHLIGHTTEXT);
-    cell.bg = GetSysColor(COLOR_HIGHLIGHT);
-    return cell;
-}
+using namespace sample_cells;
 
 // An ncurses screen of a terminal without colours that writes nowhere.
 class MonochromeScreen {

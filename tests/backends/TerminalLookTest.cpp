@@ -8,43 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "backends/SampleCells.h"
 #include "platform/GdiObjects.h"
 #include "platform/backends/TerminalLook.h"
 
 namespace {
 
-Cell Face(char32_t ch = U' ') {
-    Cell cell;
-    cell.ch = ch;
-    cell.fg = GetSysColor(COLOR_WINDOWTEXT);
-    cell.bg = GetSysColor(COLOR_BTNFACE);
-    return cell;
-}
-
-Cell Field(char32_t ch = U' ') {
-    Cell cell = Face(ch);
-    cell.bg = GetSysColor(COLOR_WINDOW);
-    return cell;
-}
-
-Cell Mnemonic(char32_t ch) {
-    Cell cell = Face(ch);
-    cell.underline = true;
-    return cell;
-}
-
-Cell Disabled(char32_t ch) {
-    Cell cell = Face(ch);
-    cell.fg = GetSysColor(COLOR_GRAYTEXT);
-    return cell;
-}
-
-Cell Selected(char32_t ch) {
-    Cell cell = Face(ch);
-    cell.fg = GetSysColor(COLOR_HIGHLIGHTTEXT);
-    cell.bg = GetSysColor(COLOR_HIGHLIGHT);
-    return cell;
-}
+using namespace sample_cells;
 
 // The looks of a row of cells, as text to compare.
 std::vector<std::string> Looks(TerminalLook& look, const std::vector<Cell>& row) {
