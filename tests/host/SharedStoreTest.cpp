@@ -211,13 +211,20 @@ TEST_F(SharedStoreTest, TwoProcessesSavingSideBySideLoseNothing) {
     std::array<Lane, 2> lanes;
     lanes[0].prefix = "A";
     lanes[1].prefix = "B";
+    // A save waits while the other lane's commits, and a commit waits for the
+    // disk, which a machine busy writing keeps for seconds now and then: longer
+    // than the five seconds a busy store is waited for by default, after which
+    // a save gives up (AStoreHeldBusyPastTheTimeoutGivesExit3AndChangesNothing
+    // checks that). Here the wait outlasts any commit, so that only the two
+    // processes getting in each other's way fails a save.
     const auto startNext = [&](Lane& lane) {
         lane.process.reset();
         if (lane.next < kSaves) {
             lane.process.emplace(
                 std::vector<std::string>{kFake, "--registry", m_store,
                                          SaveLine(lane.prefix + std::to_string(lane.next++))[0]},
-                Subprocess::Options{{}, m_dir / ("stderr" + lane.prefix), {}});
+                Subprocess::Options{
+                    {"QORVEL_BUSY_TIMEOUT_MS=120000"}, m_dir / ("stderr" + lane.prefix), {}});
         }
     };
     for (auto& lane : lanes) {
