@@ -32,7 +32,7 @@ constexpr std::size_t kCacheLimit = 4 * 1024 * 1024;
 constexpr std::size_t kDecodeOnReadBytes = 16 * 1024;
 // How many keys without children a write transaction remembers.
 constexpr std::size_t kChildlessLimit = 100000;
-// How many children's listed values the room kept for them holds at first.
+// How many children a listing of many has room for at first.
 constexpr std::size_t kKeptChildren = 32 * 1024;
 // A listing this long is taken for one of many.
 constexpr std::size_t kManyChildren = 1024;
@@ -547,19 +547,17 @@ std::vector<StoredKey> SqliteBackend::Children(std::int64_t parent) {
         m_kept.ids.clear();
         m_kept.ends.clear();
         m_kept.bytes.clear();
-        // Room for ten thousand connections and more from the start: the
-        // allocator maps a block this large as the pages are first touched, so
-        // the room costs only the pages the listing fills, where growing by
-        // doubling would fill each larger block anew.
-        m_kept.ids.reserve(kKeptChildren);
-        m_kept.ends.reserve(kKeptChildren);
-        m_kept.bytes.reserve(kKeptChildren * 64);
     }
     while (statement->Step()) {
-        // A listing of many children gets room for ten thousand and more at once,
-        // which costs only the pages it fills, as the kept listed values do.
+        // A listing of many children gets room for ten thousand and more at once:
+        // the allocator maps a block this large as its pages are first touched,
+        // so the room costs only the pages the listing fills, where growing by
+        // doubling would fill each larger block anew.
         if (keep && result.size() == kManyChildren) {
             result.reserve(kKeptChildren);
+            m_kept.ids.reserve(kKeptChildren);
+            m_kept.ends.reserve(kKeptChildren);
+            m_kept.bytes.reserve(kKeptChildren * 64);
         }
         auto& key = result.emplace_back();
         key.id = statement->Int(0);
