@@ -201,8 +201,6 @@ struct SqliteBackend::Statements {
           // In the order of keys_by_name, as children lists them.
           allKeys(db, "SELECT id, parent, name FROM keys WHERE parent <> 0 ORDER BY parent, fold"),
           keyData(db, "SELECT data FROM vals WHERE key = ?1"),
-          parentAndData(db, "SELECT k.parent, v.data FROM keys AS k "
-                            "LEFT JOIN vals AS v ON v.key = k.id WHERE k.id = ?1"),
           listedData(db, "SELECT key, data FROM listed WHERE parent = ?1"),
           deleteTopListed(db, "DELETE FROM listed WHERE key = ?1 AND "
                               "parent = (SELECT parent FROM keys WHERE id = ?1)"),
@@ -243,7 +241,6 @@ struct SqliteBackend::Statements {
     SqliteLazyStatement writeListedColumnBatch;
     SqliteLazyStatement allKeys;
     SqliteLazyStatement keyData;
-    SqliteLazyStatement parentAndData;
     SqliteLazyStatement listedData;
     SqliteLazyStatement deleteTopListed;
     SqliteLazyStatement deleteTreeListed;
@@ -974,7 +971,6 @@ std::int64_t SqliteBackend::CreateChild(std::int64_t parent, const std::string& 
     // A new key has no values yet: its first value needs no read.
     auto& cached = m_cache[id];
     cached = CachedKey{};
-    cached.parent = parent;
     cached.bytes = cached.values.Bytes();
     m_cacheBytes += cached.bytes;
     return id;
@@ -1014,16 +1010,13 @@ SqliteBackend::CachedKey& SqliteBackend::Cached(std::int64_t key) {
     }
     CachedKey cached;
     {
-        StatementUse statement(m_statements->parentAndData);
+        StatementUse statement(m_statements->keyData);
         statement->Bind(1, key);
         if (statement->Step()) {
-            cached.parent = statement->Int(0);
-            if (!statement->IsNull(1)) {
-                const auto blob = statement->BlobView(1);
-                cached.values = PackedKey(blob);
-                cached.stored = true;
-                cached.listed = m_listedColumn && !ListedValuesOf(blob).empty();
-            }
+            const auto blob = statement->BlobView(0);
+            cached.values = PackedKey(blob);
+            cached.stored = true;
+            cached.listed = m_listedColumn && !ListedValuesOf(blob).empty();
         }
     }
     cached.bytes = cached.values.Bytes();

@@ -74,7 +74,6 @@ private:
     // A key whose values the open write transaction reads or changes.
     struct CachedKey {
         PackedKey values;
-        std::int64_t parent = 0;
         bool stored = false; // it has a row in vals
         bool listed = false; // and listed values in its row of keys
         bool changed = false;
