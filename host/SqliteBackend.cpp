@@ -68,6 +68,27 @@ std::string ListedUpdateSql(std::size_t count) {
     return sql;
 }
 
+// Writes rows with batch, kRowBatch of them a statement, and the rest with
+// single, one a statement; bind(statement, first, row) binds a row's columns
+// from parameter first + 1 on.
+template <typename Row, typename Bind>
+void WriteRows(const std::vector<Row>& rows, SqliteLazyStatement& batch,
+               SqliteLazyStatement& single, int columns, Bind bind) {
+    std::size_t next = 0;
+    for (; next + kRowBatch <= rows.size(); next += kRowBatch) {
+        StatementUse statement(batch);
+        for (std::size_t i = 0; i < kRowBatch; ++i) {
+            bind(*statement, columns * static_cast<int>(i), rows[next + i]);
+        }
+        statement->Step();
+    }
+    for (; next < rows.size(); ++next) {
+        StatementUse statement(single);
+        bind(*statement, 0, rows[next]);
+        statement->Step();
+    }
+}
+
 void FoldFunction(sqlite3_context* context, int, sqlite3_value** args) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
     const int size = sqlite3_value_bytes(args[0]);
@@ -1056,19 +1077,7 @@ void SqliteBackend::WriteKeys() {
             .BindStatic(first + 3, key.fold)
             .BindStatic(first + 4, key.name);
     };
-    std::size_t next = 0;
-    for (; next + kRowBatch <= keys.size(); next += kRowBatch) {
-        StatementUse statement(m_statements->insertKeyBatch);
-        for (std::size_t i = 0; i < kRowBatch; ++i) {
-            bind(*statement, static_cast<int>(4 * i), keys[next + i]);
-        }
-        statement->Step();
-    }
-    for (; next < keys.size(); ++next) {
-        StatementUse statement(m_statements->insertKey);
-        bind(*statement, 0, keys[next]);
-        statement->Step();
-    }
+    WriteRows(keys, m_statements->insertKeyBatch, m_statements->insertKey, 4, bind);
 }
 
 void SqliteBackend::WriteCache() {
@@ -1110,42 +1119,15 @@ void SqliteBackend::WriteCache() {
             cached.listed = hasListed;
             cached.changed = false;
         }
+        WriteRows(data, m_statements->writeDataBatch, m_statements->writeData, 2,
+                  [](SqliteStatement& statement, int first, const auto& row) {
+                      statement.Bind(first + 1, row.first).BindStaticBlob(first + 2, *row.second);
+                  });
         // An empty blob is written as NULL (by the statements' nullif).
-        const auto bindListed = [](SqliteStatement& statement, int first,
-                                   const std::vector<std::uint8_t>& blob) {
-            statement.BindStaticBlob(first, blob);
-        };
-        std::size_t next = 0;
-        for (; next + kRowBatch <= data.size(); next += kRowBatch) {
-            StatementUse statement(m_statements->writeDataBatch);
-            for (std::size_t i = 0; i < kRowBatch; ++i) {
-                const int first = static_cast<int>(2 * i);
-                statement->Bind(first + 1, data[next + i].first)
-                    .BindStaticBlob(first + 2, *data[next + i].second);
-            }
-            statement->Step();
-        }
-        for (; next < data.size(); ++next) {
-            StatementUse statement(m_statements->writeData);
-            statement->Bind(1, data[next].first).BindStaticBlob(2, *data[next].second);
-            statement->Step();
-        }
-        next = 0;
-        for (; next + kRowBatch <= listed.size(); next += kRowBatch) {
-            StatementUse statement(m_statements->writeListedColumnBatch);
-            for (std::size_t i = 0; i < kRowBatch; ++i) {
-                const int first = static_cast<int>(2 * i);
-                statement->Bind(first + 1, listed[next + i].first);
-                bindListed(*statement, first + 2, listed[next + i].second);
-            }
-            statement->Step();
-        }
-        for (; next < listed.size(); ++next) {
-            StatementUse statement(m_statements->writeListedColumn);
-            statement->Bind(1, listed[next].first);
-            bindListed(*statement, 2, listed[next].second);
-            statement->Step();
-        }
+        WriteRows(listed, m_statements->writeListedColumnBatch, m_statements->writeListedColumn, 2,
+                  [](SqliteStatement& statement, int first, const auto& row) {
+                      statement.Bind(first + 1, row.first).BindStaticBlob(first + 2, row.second);
+                  });
     } catch (...) {
         // After a failure nothing of them is left to write.
         m_cache.clear();
