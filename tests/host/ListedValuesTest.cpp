@@ -78,19 +78,27 @@ std::string ShowList(const std::vector<ConnectionSummary>& connections) {
     return text;
 }
 
-class ListedValuesTest : public ::testing::TestWithParam<test::Backend> {};
+// A filled store of the back end of the parameter.
+class ListedValuesTest : public ::testing::TestWithParam<test::Backend> {
+protected:
+    void SetUp() override {
+        std::string whyNot;
+        auto made = test::MakeTestStore(GetParam(), m_dir, whyNot);
+        QORVEL_NEED_STORE(made, whyNot);
+        m_store = std::move(made->store);
+        Fill(*m_store);
+    }
+
+    qorvel::test::TempDirectory m_dir;
+    std::unique_ptr<RegistryStore> m_store;
+};
 
 INSTANTIATE_TEST_SUITE_P(Backends, ListedValuesTest,
                          ::testing::Values(test::Backend::Sqlite, test::Backend::Postgres),
                          [](const auto& info) { return test::BackendName(info.param); });
 
 TEST_P(ListedValuesTest, ReadsOfEveryChildGiveWhatReadsKeyByKeyGive) {
-    qorvel::test::TempDirectory dir;
-    std::string whyNot;
-    auto made = test::MakeTestStore(GetParam(), dir, whyNot);
-    QORVEL_NEED_STORE(made, whyNot);
-    RegistryStore& store = *made->store;
-    Fill(store);
+    RegistryStore& store = *m_store;
 
     for (const auto& key : {SettingsKey(), RegistrationKey()}) {
         SCOPED_TRACE(key.Text());
@@ -149,12 +157,7 @@ TEST(ConnectionListTest, ListingsOutOfOrderGiveEachNameOnceInOrderSettingsFirst)
 }
 
 TEST_P(ListedValuesTest, ChangedListedValuesAreReadAtOnceAsKeyByKey) {
-    qorvel::test::TempDirectory dir;
-    std::string whyNot;
-    auto made = test::MakeTestStore(GetParam(), dir, whyNot);
-    QORVEL_NEED_STORE(made, whyNot);
-    RegistryStore& store = *made->store;
-    Fill(store);
+    RegistryStore& store = *m_store;
     const RegistryPath settings = SettingsKey();
     const RegistryPath registration = RegistrationKey();
     const auto check = [&](const char* when) {
