@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace qorvel::host {
@@ -179,16 +180,23 @@ void ReadEveryPort(const RegistryHostTable* t) {
     }
 }
 
+// Writes each connection's Local Port in one call; the call's status.
+WizardOutcome::Status WritePorts(RegistryStore& store,
+                                 const std::vector<std::pair<std::string, std::string>>& ports) {
+    return RunWizardCall(store, "",
+                         [&](const char*, const RegistryHostTable* t) {
+                             for (const auto& [name, port] : ports) {
+                                 SetString(t, kKey + "\\" + name, "Local Port", port);
+                             }
+                             return 0;
+                         })
+        .status;
+}
+
 // What a call reads once for every connection (the listing, a value of each)
 // gives way to what it writes afterwards.
 TEST_F(WizardCallTest, ReadsKeptForEveryConnectionGiveWayToTheCallsWrites) {
-    ASSERT_EQ(RunWizardCall(m_store, "",
-                            [](const char*, const RegistryHostTable* t) {
-                                SetString(t, kKey + "\\A", "Local Port", "35600");
-                                SetString(t, kKey + "\\B", "Local Port", "35601");
-                                return 0;
-                            })
-                  .status,
+    ASSERT_EQ(WritePorts(m_store, {{"A", "35600"}, {"B", "35601"}}),
               WizardOutcome::Status::Applied);
     const auto names = [](const RegistryHostTable* t) {
         std::string list;
@@ -235,13 +243,7 @@ TEST_F(WizardCallTest, APortThatAnotherConnectionHoldsMovesToTheLowestFreeOne) {
         SCOPED_TRACE(c.what);
         qorvel::test::TempDirectory dir;
         RegistryStore store(dir / "r.sqlite");
-        ASSERT_EQ(RunWizardCall(store, "",
-                                [](const char*, const RegistryHostTable* t) {
-                                    SetString(t, kKey + "\\A", "Local Port", "35600");
-                                    SetString(t, kKey + "\\B", "Local Port", "35601");
-                                    return 0;
-                                })
-                      .status,
+        ASSERT_EQ(WritePorts(store, {{"A", "35600"}, {"B", "35601"}}),
                   WizardOutcome::Status::Applied);
         const auto outcome = RunWizardCall(store, "", [&](const char*, const RegistryHostTable* t) {
             if (c.readsEveryPort) {
@@ -272,30 +274,24 @@ TEST_F(WizardCallTest, APortThatAnotherConnectionHoldsMovesToTheLowestFreeOne) {
 // Ports as decimal text in any form strtol reads whole count as taken; text
 // that is no whole number holds no port.
 TEST_F(WizardCallTest, PortsWrittenInOtherFormsCountAsTaken) {
-    qorvel::test::TempDirectory dir;
-    RegistryStore store(dir / "r.sqlite");
-    ASSERT_EQ(RunWizardCall(store, "",
-                            [](const char*, const RegistryHostTable* t) {
-                                SetString(t, kKey + "\\A", "Local Port", "+35600");
-                                SetString(t, kKey + "\\B", "Local Port", "035601");
-                                SetString(t, kKey + "\\C", "Local Port", " 35602");
-                                SetString(t, kKey + "\\D", "Local Port", "35603x");
-                                SetString(t, kKey + "\\E", "Local Port", "0000000035604");
-                                return 0;
-                            })
-                  .status,
+    ASSERT_EQ(WritePorts(m_store, {{"A", "+35600"},
+                                   {"B", "035601"},
+                                   {"C", " 35602"},
+                                   {"D", "35603x"},
+                                   {"E", "0000000035604"}}),
               WizardOutcome::Status::Applied);
     for (const bool readsEveryPort : {true, false}) {
         SCOPED_TRACE(readsEveryPort);
-        const auto outcome = RunWizardCall(store, "", [&](const char*, const RegistryHostTable* t) {
-            if (readsEveryPort) {
-                ReadEveryPort(t);
-            }
-            SetString(t, kKey + "\\New", "Local Port", "35600");
-            return 0;
-        });
+        const auto outcome =
+            RunWizardCall(m_store, "", [&](const char*, const RegistryHostTable* t) {
+                if (readsEveryPort) {
+                    ReadEveryPort(t);
+                }
+                SetString(t, kKey + "\\New", "Local Port", "35600");
+                return 0;
+            });
         ASSERT_EQ(outcome.status, WizardOutcome::Status::Applied);
-        EXPECT_EQ(PortIn(store, "New"), 35603);
+        EXPECT_EQ(PortIn(m_store, "New"), 35603);
         EXPECT_EQ(outcome.portsMoved, std::vector<std::string>{"New"});
     }
 }
@@ -313,13 +309,7 @@ TEST_F(WizardCallTest, APortIsTakenOnlyByTextThatReadsAsThatPort) {
         SCOPED_TRACE(c.held);
         qorvel::test::TempDirectory dir;
         RegistryStore store(dir / "r.sqlite");
-        ASSERT_EQ(RunWizardCall(store, "",
-                                [&](const char*, const RegistryHostTable* t) {
-                                    SetString(t, kKey + "\\A", "Local Port", c.held);
-                                    return 0;
-                                })
-                      .status,
-                  WizardOutcome::Status::Applied);
+        ASSERT_EQ(WritePorts(store, {{"A", c.held}}), WizardOutcome::Status::Applied);
         const auto outcome = RunWizardCall(store, "", [&](const char*, const RegistryHostTable* t) {
             ReadEveryPort(t);
             SetString(t, kKey + "\\New", "Local Port", "35600");
