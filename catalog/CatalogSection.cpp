@@ -11,10 +11,6 @@
 namespace {
 constexpr int kDoubleByteLanguages = 0x0F;
 
-char FoldAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // Keys compare without regard to ASCII letter case.
 struct FoldedHash {
     std::size_t operator()(std::string_view key) const {

@@ -16,6 +16,10 @@ CString TrimLeft(std::string_view text);
 // The same, as views into the text.
 std::string_view TrimView(std::string_view text);
 std::string_view TrimLeftView(std::string_view text);
+// An ASCII letter in lower case; any other character as it is.
+inline char FoldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 // Equal when they differ in the case of ASCII letters only.
 bool EqualsAsciiNoCase(std::string_view a, std::string_view b);
 
