@@ -17,20 +17,12 @@ constexpr uint64_t kTailMark = kCharMask;
 
 TerminalCanvas::TerminalCanvas(const TerminalAbilities& abilities) : m_look(abilities) {}
 
-int TerminalCanvas::NewPairOf(int fg, int bg) {
-    if (fg < 0 || bg < 0) {
-        return 0;
-    }
-    const uint32_t key = (static_cast<uint32_t>(fg) << 16) | static_cast<uint32_t>(bg);
-    int pair = 0;
+int TerminalCanvas::NewPairOf(uint32_t key, int fg, int bg) {
     if (const auto it = m_pairs.find(key); it != m_pairs.end()) {
-        pair = it->second;
-    } else {
-        pair = std::max(alloc_pair(fg, bg), 0);
-        m_pairs.emplace(key, pair);
+        return it->second;
     }
-    m_lastPairKey = key;
-    m_nLastPair = pair;
+    const int pair = std::max(alloc_pair(fg, bg), 0);
+    m_pairs.emplace(key, pair);
     return pair;
 }
 

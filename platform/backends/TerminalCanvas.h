@@ -36,11 +36,19 @@ private:
     static constexpr Packed kUnknown = ~Packed{0}; // never a look: the cell is written
     Packed Pack(const CellLook& look, bool wide);
     int PairOf(int fg, int bg) {
+        if (fg < 0 || bg < 0) {
+            return 0;
+        }
         // Neighbours mostly share their colours: only a change looks the pair up.
         const uint32_t key = (static_cast<uint32_t>(fg) << 16) | static_cast<uint32_t>(bg);
-        return fg >= 0 && bg >= 0 && key == m_lastPairKey ? m_nLastPair : NewPairOf(fg, bg);
+        if (key != m_lastPairKey) {
+            m_nLastPair = NewPairOf(key, fg, bg);
+            m_lastPairKey = key;
+        }
+        return m_nLastPair;
     }
-    int NewPairOf(int fg, int bg);
+    // The pair kept under key (fg and bg's), allocated the first time.
+    int NewPairOf(uint32_t key, int fg, int bg);
     // Writes the run of looks gathered since col m_nRunStart.
     void Flush(int row);
 

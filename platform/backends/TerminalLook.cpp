@@ -83,11 +83,8 @@ TerminalLook::TerminalLook(const TerminalAbilities& abilities)
                                                     NearestTerminalColor(kFace, abilities.colors)) {
 }
 
-TerminalLook::Colours TerminalLook::NewColoursOf(COLORREF fg, COLORREF bg) {
-    const uint64_t key = (static_cast<uint64_t>(fg) << 32) | bg;
+TerminalLook::Colours TerminalLook::NewColoursOf(uint64_t key, COLORREF fg, COLORREF bg) {
     if (const auto it = m_colours.find(key); it != m_colours.end()) {
-        m_lastColoursKey = key;
-        m_lastColours = it->second;
         return it->second;
     }
     const bool underline = (m_usable & A_UNDERLINE) != 0;
@@ -122,8 +119,6 @@ TerminalLook::Colours TerminalLook::NewColoursOf(COLORREF fg, COLORREF bg) {
         colours.attrs |= A_UNDERLINE;
     }
     m_colours.emplace(key, colours);
-    m_lastColoursKey = key;
-    m_lastColours = colours;
     return colours;
 }
 

@@ -63,9 +63,14 @@ private:
     Colours ColoursOf(COLORREF fg, COLORREF bg) {
         // Neighbours mostly share their colours: only a change looks them up.
         const uint64_t key = (static_cast<uint64_t>(fg) << 32) | bg;
-        return key == m_lastColoursKey ? m_lastColours : NewColoursOf(fg, bg);
+        if (key != m_lastColoursKey) {
+            m_lastColours = NewColoursOf(key, fg, bg);
+            m_lastColoursKey = key;
+        }
+        return m_lastColours;
     }
-    Colours NewColoursOf(COLORREF fg, COLORREF bg);
+    // The colours kept under key (fg and bg's), worked out the first time.
+    Colours NewColoursOf(uint64_t key, COLORREF fg, COLORREF bg);
     wchar_t CharOf(const Cell* row, int cols, int col, bool wide) const;
 
     TerminalAbilities m_abilities;
