@@ -66,14 +66,16 @@ void PaintPicture(CDC& dc, const CellBox& box, CWnd* wnd, DWORD style) {
     };
     const int col0 = std::max(0, -left);
     const int col1 = std::min(bitmap->cols, box.cols - left);
-    for (int row = std::max(0, -top); row < std::min(bitmap->rows, box.rows - top); ++row) {
+    const int row1 = std::min(bitmap->rows, box.rows - top);
+    for (int row = std::max(0, -top); row < row1; ++row) {
         const auto cells = bitmap->cells.subspan(static_cast<size_t>(row * bitmap->cols),
                                                  static_cast<size_t>(bitmap->cols));
         for (int col = col0; col < col1;) {
             const CellBitmapCell& first = cells[static_cast<size_t>(col)];
             CString text = EncodeUtf8(first.ch);
             int end = col + 1;
-            while (narrow(first) && end < col1) {
+            const bool joins = narrow(first);
+            while (joins && end < col1) {
                 const CellBitmapCell& next = cells[static_cast<size_t>(end)];
                 if (!narrow(next) || next.fg != first.fg || next.bg != first.bg) {
                     break;
