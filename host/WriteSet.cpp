@@ -52,10 +52,8 @@ std::optional<std::string> WriteSet::FindKey(const RegistryPath& key) {
 std::vector<std::string> WriteSet::SubkeyNames(const RegistryPath& key) {
     // Nothing pending at or below the key, and the store's names known to be in
     // order, each once: they are the answer as they are.
-    if (Untouched(key)) {
-        if (const auto names = m_base.SubkeyNamesInOrder(key)) {
-            return std::vector<std::string>(names->begin(), names->end());
-        }
+    if (const auto names = HeldSubkeyNames(key)) {
+        return std::vector<std::string>(names->begin(), names->end());
     }
     const std::string& folded = key.FoldedText();
     // The stored names that stay, with their folded forms.
