@@ -22,6 +22,54 @@ constexpr std::size_t kShortText = 32;
     throw StoreError(StoreError::Kind::Other, std::string("the store is damaged: ") + what);
 }
 
+// Whether the text is ASCII, which nearly every text is: looked at eight bytes at a time.
+bool IsAscii(std::span<const std::uint8_t> text) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        if ((word & 0x8080808080808080ull) != 0) {
+            return false;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (text[i] >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Writes the ASCII text's UTF-16 form with its NUL unit, 2 * size + 2 bytes, to to.
+void WidenAscii(const std::uint8_t* from, std::size_t size, std::uint8_t* to) {
+    std::size_t k = 0;
+    // Four bytes become four units: each byte moved to the low half of its unit.
+    for (; k + 4 <= size; k += 4) {
+        std::uint32_t bytes = 0;
+        std::memcpy(&bytes, from + k, 4);
+        std::uint64_t units = bytes;
+        units = (units | (units << 16)) & 0x0000FFFF0000FFFFull;
+        units = (units | (units << 8)) & 0x00FF00FF00FF00FFull;
+        std::memcpy(to + 2 * k, &units, 8);
+    }
+    for (; k < size; ++k) {
+        to[2 * k] = from[k];
+        to[2 * k + 1] = 0;
+    }
+    to[2 * size] = 0;
+    to[2 * size + 1] = 0;
+}
+
+// The UTF-16 form of text that is not all ASCII; throws for text that is no UTF-8.
+std::vector<std::uint8_t> WidenUtf8(std::span<const std::uint8_t> text) {
+    auto converted = Utf8ToUtf16Le(
+        std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), true);
+    if (!converted) {
+        Damaged("the text of a value is no UTF-8");
+    }
+    return std::move(*converted);
+}
+
 void AppendNumber(std::vector<std::uint8_t>& out, std::uint64_t number) {
     while (number >= 0x80) {
         out.push_back(static_cast<std::uint8_t>(number | 0x80));
@@ -86,56 +134,21 @@ RegistryValue PackedValue::ToValue() const {
         value.data.assign(data.begin(), data.end());
         return value;
     }
-    // ASCII, which nearly every text is, widens byte for byte, eight at a time.
     const std::size_t size = data.size();
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, data.data() + i, 8);
-        if ((word & 0x8080808080808080ull) != 0) {
-            break;
-        }
-    }
-    while (i < size && data[i] < 0x80) {
-        ++i;
-    }
-    if (i == size) {
-        // Short text (a port, a flag) is widened on the stack and copied once:
-        // the vector is not zero-filled first.
-        std::uint8_t small[2 * kShortText + 2];
-        std::uint8_t* to = small;
-        if (size > kShortText) {
-            value.data.resize(2 * size + 2);
-            to = value.data.data();
-        }
-        const std::uint8_t* from = data.data();
-        std::size_t k = 0;
-        // Four bytes become four units: each byte moved to the low half of its unit.
-        for (; k + 4 <= size; k += 4) {
-            std::uint32_t bytes = 0;
-            std::memcpy(&bytes, from + k, 4);
-            std::uint64_t units = bytes;
-            units = (units | (units << 16)) & 0x0000FFFF0000FFFFull;
-            units = (units | (units << 8)) & 0x00FF00FF00FF00FFull;
-            std::memcpy(to + 2 * k, &units, 8);
-        }
-        for (; k < size; ++k) {
-            to[2 * k] = from[k];
-            to[2 * k + 1] = 0;
-        }
-        to[2 * size] = 0;
-        to[2 * size + 1] = 0;
-        if (size <= kShortText) {
-            value.data.assign(small, small + 2 * size + 2);
-        }
+    if (!IsAscii(data)) {
+        value.data = WidenUtf8(data);
         return value;
     }
-    auto converted = Utf8ToUtf16Le(
-        std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), true);
-    if (!converted) {
-        Damaged("the text of a value is no UTF-8");
+    // Short text (a port, a flag) is widened on the stack and copied once: the
+    // vector is not zero-filled first.
+    if (size <= kShortText) {
+        std::uint8_t small[2 * kShortText + 2];
+        WidenAscii(data.data(), size, small);
+        value.data.assign(small, small + 2 * size + 2);
+    } else {
+        value.data.resize(2 * size + 2);
+        WidenAscii(data.data(), size, value.data.data());
     }
-    value.data = std::move(*converted);
     return value;
 }
 
@@ -144,30 +157,14 @@ void PackedValue::AppendData(std::vector<std::uint8_t>& out) const {
         out.insert(out.end(), data.begin(), data.end());
         return;
     }
-    const std::size_t size = data.size();
-    std::size_t i = 0;
-    while (i < size && data[i] < 0x80) {
-        ++i;
-    }
-    if (i < size) {
-        auto converted = Utf8ToUtf16Le(
-            std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), true);
-        if (!converted) {
-            Damaged("the text of a value is no UTF-8");
-        }
-        out.insert(out.end(), converted->begin(), converted->end());
+    if (!IsAscii(data)) {
+        const auto converted = WidenUtf8(data);
+        out.insert(out.end(), converted.begin(), converted.end());
         return;
     }
-    // ASCII widens byte for byte, with a NUL unit after it.
     const std::size_t at = out.size();
-    out.resize(at + 2 * size + 2);
-    std::uint8_t* to = out.data() + at;
-    for (std::size_t k = 0; k < size; ++k) {
-        to[2 * k] = data[k];
-        to[2 * k + 1] = 0;
-    }
-    to[2 * size] = 0;
-    to[2 * size + 1] = 0;
+    out.resize(at + 2 * data.size() + 2);
+    WidenAscii(data.data(), data.size(), out.data() + at);
 }
 
 void AppendPackedValue(std::vector<std::uint8_t>& out, const RegistryValue& value) {
