@@ -267,8 +267,7 @@ TEST_F(RegistryTest, ValueTextOfEveryLengthEndsAtItsNulOrItsLastWholeUnit) {
         };
         for (const auto& c : cases) {
             m_host.SetRaw(item, 1, c.bytes);
-            EXPECT_EQ(m_reg.GetString("Main", "Value", "default"), c.bytes.empty() ? "" : c.read)
-                << length;
+            EXPECT_EQ(m_reg.GetString("Main", "Value", "default"), c.read) << length;
         }
     }
 }
