@@ -139,6 +139,13 @@ bool DiffersAtFirstAsciiLetter(std::string_view a, std::string_view b) {
     return x < 0x80 && y < 0x80 && upper(x) != upper(y);
 }
 
+// Whether a stored value name is the name asked for: as asked, as it nearly
+// always is stored, or told apart by the first letters, without folding.
+bool SameValueName(std::string_view stored, std::string_view asked) {
+    return stored == asked ||
+           (!DiffersAtFirstAsciiLetter(stored, asked) && text::EqualsNoCaseUtf8(stored, asked));
+}
+
 // Finds, for rows that come in the order of child ids, where each row's child
 // stands in a listing. Children made in the order of their names (an import,
 // connections added one by one) are listed by id already: each row's child is
@@ -740,9 +747,7 @@ std::vector<ChildWithValues> SqliteBackend::ReadChildValues(std::int64_t parent,
         PackedValue value;
         while (found < names.size() && reader.Next(value)) {
             for (std::size_t i = 0; i < names.size(); ++i) {
-                // The name as asked, as it nearly always is stored, needs no folding.
-                if (!values[i] &&
-                    (value.name == names[i] || text::EqualsNoCaseUtf8(value.name, names[i]))) {
+                if (!values[i] && SameValueName(value.name, names[i])) {
                     values[i] = value.ToValue();
                     ++found;
                 }
@@ -776,8 +781,7 @@ void SqliteBackend::ReadListedChildValue(std::int64_t parent, const std::string&
         PackedValuesReader reader(blob);
         PackedValue value;
         while (reader.Next(value)) {
-            if (value.name == name || (!DiffersAtFirstAsciiLetter(value.name, name) &&
-                                       text::EqualsNoCaseUtf8(value.name, name))) {
+            if (SameValueName(value.name, name)) {
                 values.Set(at, value.name, value.type,
                            [&](std::vector<std::uint8_t>& bytes) { value.AppendData(bytes); });
                 break;
