@@ -133,16 +133,13 @@ CRegistry::CRegistry() : m_strRootKey("HKEY_CURRENT_USER") {}
 void CRegistry::SetRootKey(std::uint32_t rootKey) {
     switch (rootKey) {
     case HKEY_CLASSES_ROOT:
-        m_strRootKey = "HKEY_CLASSES_ROOT";
-        m_bItemPathKept = false;
+        ChangeRootKey("HKEY_CLASSES_ROOT");
         break;
     case HKEY_CURRENT_USER:
-        m_strRootKey = "HKEY_CURRENT_USER";
-        m_bItemPathKept = false;
+        ChangeRootKey("HKEY_CURRENT_USER");
         break;
     case HKEY_LOCAL_MACHINE:
-        m_strRootKey = "HKEY_LOCAL_MACHINE";
-        m_bItemPathKept = false;
+        ChangeRootKey("HKEY_LOCAL_MACHINE");
         break;
     default:
         break;
@@ -150,23 +147,29 @@ void CRegistry::SetRootKey(std::uint32_t rootKey) {
 }
 
 void CRegistry::SetRootKeyName(const CString& name) {
-    m_strRootKey = name;
-    m_bItemPathKept = false;
+    ChangeRootKey(name);
 }
 
 BOOL CRegistry::OpenKey(const CString& keyPath, BOOL /*create*/) {
-    m_strKeyPath = MakeSubKeyPath(keyPath);
-    m_bItemPathKept = false;
+    ChangeKeyPath(MakeSubKeyPath(keyPath));
     return TRUE;
 }
 
 void CRegistry::SetKeyPath(const CString& keyPath) {
-    m_strKeyPath = keyPath;
-    m_bItemPathKept = false;
+    ChangeKeyPath(keyPath);
 }
 
 void CRegistry::ResetKeyPath() {
-    m_strKeyPath.clear();
+    ChangeKeyPath(CString());
+}
+
+void CRegistry::ChangeRootKey(CString rootKey) {
+    m_strRootKey = std::move(rootKey);
+    m_bItemPathKept = false;
+}
+
+void CRegistry::ChangeKeyPath(CString keyPath) {
+    m_strKeyPath = std::move(keyPath);
     m_bItemPathKept = false;
 }
 

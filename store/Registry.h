@@ -73,6 +73,10 @@ private:
     // value. One size query and one data query, both with the one path. Throws
     // ERegistryException when the data cannot be read.
     std::optional<CString> ReadText(const CString& itemPath, const CString& valueName);
+    // Every change of the root or the key path goes through these, which forget
+    // the item path made with the old ones.
+    void ChangeRootKey(CString rootKey);
+    void ChangeKeyPath(CString keyPath);
 
     CString m_strKeyPath;
     CString m_strRootKey;
