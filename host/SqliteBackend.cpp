@@ -1041,7 +1041,8 @@ SqliteBackend::CachedKey& SqliteBackend::Cached(std::int64_t key) {
             const auto blob = statement->BlobView(0);
             cached.values = PackedKey(blob);
             cached.stored = true;
-            cached.listed = m_listedColumn && !ListedValuesOf(blob).empty();
+            // The blob was read whole just above: damage has been found already.
+            cached.listed = m_listedColumn && HasListedValues(blob);
         }
     }
     cached.bytes = cached.values.Bytes();

@@ -44,6 +44,17 @@ bool IsListedName(std::string_view name) {
     return false;
 }
 
+bool HasListedValues(std::span<const std::uint8_t> blob) {
+    PackedValuesReader reader(blob);
+    PackedValue value;
+    while (reader.Next(value)) {
+        if (IsListedName(value.name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<std::uint8_t> ListedValuesOf(std::span<const std::uint8_t> blob) {
     std::vector<PackedValue> found;
     PackedValuesReader reader(blob);

@@ -17,6 +17,10 @@ class SqliteDatabase;
 // Whether the value name is one of the listed ones, without regard to case.
 bool IsListedName(std::string_view name);
 
+// Whether a key's blob has any listed value. Throws StoreError for a blob
+// damaged before the first of them.
+bool HasListedValues(std::span<const std::uint8_t> blob);
+
 // The listed values of a key's blob, packed in their order but the Local Port
 // first; empty when the key has none. Throws StoreError for a damaged blob.
 std::vector<std::uint8_t> ListedValuesOf(std::span<const std::uint8_t> blob);
