@@ -11,6 +11,7 @@
 #include "host/PackedKey.h"
 #include "host/SqliteDatabase.h"
 #include "host/SqliteLazyStatement.h"
+#include "host/SqliteSchema.h"
 #include "host/StoreBackend.h"
 
 #include <memory>
@@ -26,7 +27,7 @@ class SqliteVersion2Values;
 
 class SqliteBackend : public StoreBackend {
 public:
-    static constexpr int kSchemaVersion = 4;
+    static constexpr int kSchemaVersion = kStoreSchemaVersion;
 
     // Opens or creates the store; throws StoreError when the file cannot be
     // opened, is not a registry store or comes from a newer release. Never writes
