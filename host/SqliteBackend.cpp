@@ -3,6 +3,7 @@
 #include "host/PackedValues.h"
 #include "host/SqliteLazyStatement.h"
 #include "host/SqliteListedValues.h"
+#include "host/SqliteListings.h"
 #include "host/SqliteSchema.h"
 #include "host/SqliteStatement.h"
 #include "host/SqliteVersion1.h"
@@ -422,6 +423,7 @@ bool SqliteBackend::OpenSchema(int busyTimeoutMs) {
                 }
                 tables.Reset();
                 m_db.Exec(kSchemaVersion4);
+                m_db.Exec(SqliteListings::kSchema);
                 SqliteStatement meta(m_db.Handle(), "INSERT INTO meta(name, value) VALUES(?1, ?2)");
                 meta.Bind(1, "unicode").Bind(2, text::UnicodeVersion()).Run();
                 meta.Bind(1, "changes").Bind(2, std::int64_t{0}).Run();
@@ -473,6 +475,7 @@ void SqliteBackend::PrepareStatements() {
     m_hasListed = false;
     m_listedColumn = false;
     m_kept.parent = -1;
+    m_listings.reset();
     m_statements.reset();
     m_version1.reset();
     m_version2.reset();
@@ -482,7 +485,10 @@ void SqliteBackend::PrepareStatements() {
     }
     m_statements = std::make_unique<Statements>(m_db.Handle());
     m_hasListed = m_schema == kSchemaVersion3Number && HasListedTable(m_db.Handle());
-    m_listedColumn = m_schema == kSchemaVersion;
+    m_listedColumn = m_schema >= kSchemaVersion4Number;
+    if (m_schema == kSchemaVersion) {
+        m_listings = std::make_unique<SqliteListings>(m_db.Handle());
+    }
     if (m_schema == SqliteVersion2Values::kSchema) {
         m_version2 = std::make_unique<SqliteVersion2Values>(m_db.Handle());
     }
@@ -562,18 +568,17 @@ std::vector<StoredKey> SqliteBackend::Children(std::int64_t parent) {
         return result;
     }
     WriteKeys();
-    // In version 4 the one scan that lists the children gives their listed values
-    // too, kept for the reads of them that follow.
+    // From version 4 on, the one read that lists the children gives their listed
+    // values too, kept for the reads of them that follow.
     const bool keep = m_listedColumn && !m_writing;
-    StatementUse statement(keep ? m_statements->childrenListed : m_statements->children);
-    statement->Bind(1, parent);
     if (keep) {
         m_kept.parent = -1;
         m_kept.ids.clear();
         m_kept.ends.clear();
         m_kept.bytes.clear();
     }
-    while (statement->Step()) {
+    const auto add = [&](std::int64_t id, std::string_view name,
+                         std::span<const std::uint8_t> listed) {
         // A listing of many children gets room for ten thousand and more at once:
         // the allocator maps a block this large as its pages are first touched,
         // so the room costs only the pages the listing fills, where growing by
@@ -584,15 +589,29 @@ std::vector<StoredKey> SqliteBackend::Children(std::int64_t parent) {
             m_kept.ends.reserve(kKeptChildren);
             m_kept.bytes.reserve(kKeptChildren * 64);
         }
-        auto& key = result.emplace_back();
-        key.id = statement->Int(0);
-        key.name = statement->TextView(1);
+        result.push_back(StoredKey{id, std::string(name)});
         if (keep) {
-            // A key without listed values has NULL, an empty view.
-            const auto listed = statement->BlobView(2);
             m_kept.bytes.insert(m_kept.bytes.end(), listed.begin(), listed.end());
-            m_kept.ids.push_back(key.id);
+            m_kept.ids.push_back(id);
             m_kept.ends.push_back(m_kept.bytes.size());
+        }
+    };
+    const auto addBlock = [&](std::span<const std::uint8_t> block) {
+        ListingReader reader(block);
+        ListingEntry entry;
+        while (reader.Next(entry)) {
+            add(entry.id, entry.name, entry.listed);
+        }
+    };
+    // A key of many children has them in a few blocks of their own, which are
+    // brought up to date only when a write commits.
+    if (!keep || !m_listings || !m_listings->Read(parent, addBlock)) {
+        StatementUse statement(keep ? m_statements->childrenListed : m_statements->children);
+        statement->Bind(1, parent);
+        while (statement->Step()) {
+            // A key without listed values has NULL, an empty view.
+            add(statement->Int(0), statement->TextView(1),
+                keep ? statement->BlobView(2) : std::span<const std::uint8_t>());
         }
     }
     if (keep) {
@@ -886,6 +905,9 @@ void SqliteBackend::BeginWrite(bool deletionsOnly) {
     m_pendingKeys.clear();
     m_nextKeyId = 0;
     m_keyScan.reset();
+    if (m_listings) {
+        m_listings->Forget();
+    }
     m_db.Exec("BEGIN IMMEDIATE");
     m_writing = true;
     m_legacyWrite = false;
@@ -903,8 +925,11 @@ void SqliteBackend::BeginWrite(bool deletionsOnly) {
                 } else if (m_schema == SqliteVersion2Values::kSchema) {
                     UpgradeVersion2(m_db);
                 }
-                if (m_schema != kSchemaVersion) {
+                if (m_schema < kSchemaVersion4Number) {
                     UpgradeVersion3(m_db);
+                }
+                if (m_schema < kSchemaVersion) {
+                    UpgradeVersion4(m_db);
                 }
                 m_schema = kSchemaVersion;
                 PrepareStatements();
@@ -936,6 +961,9 @@ void SqliteBackend::Commit() {
         return;
     }
     WriteCache();
+    if (m_listings) {
+        m_listings->Write();
+    }
     m_db.Exec("COMMIT");
     m_writing = false;
     m_cache.clear();
@@ -945,6 +973,9 @@ void SqliteBackend::Commit() {
 }
 
 void SqliteBackend::Rollback() noexcept {
+    if (m_listings) {
+        m_listings->Forget();
+    }
     m_cache.clear();
     m_cacheBytes = 0;
     m_childless.clear();
@@ -984,6 +1015,9 @@ std::int64_t SqliteBackend::CreateChild(std::int64_t parent, const std::string& 
     // The key's row waits for others, to be written with them.
     const std::int64_t id = m_nextKeyId++;
     m_pendingKeys.push_back(PendingKey{id, parent, text::FoldUtf8(name), name});
+    if (m_listings) {
+        m_listings->Made(parent, id);
+    }
     if (m_pendingKeys.size() == kRowBatch) {
         WriteKeys();
     }
@@ -1012,6 +1046,10 @@ void SqliteBackend::DeleteTree(std::int64_t key) {
     m_cache.clear();
     m_cacheBytes = 0;
     m_childless.clear();
+    if (m_listings) {
+        WriteKeys();
+        m_listings->Deleting(key);
+    }
     if (m_hasListed) {
         for (auto* listed : {&m_statements->deleteTopListed, &m_statements->deleteTreeListed}) {
             StatementUse statement(*listed);
@@ -1133,6 +1171,11 @@ void SqliteBackend::WriteCache() {
                   [](SqliteStatement& statement, int first, const auto& row) {
                       statement.Bind(first + 1, row.first).BindStaticBlob(first + 2, row.second);
                   });
+        if (m_listings) {
+            for (const auto& row : listed) {
+                m_listings->ListedChanged(row.first);
+            }
+        }
     } catch (...) {
         // After a failure nothing of them is left to write.
         m_cache.clear();
@@ -1223,8 +1266,10 @@ void SqliteBackend::RefoldNames() {
             }
         }
     }
-    // Which names are listed ones may have changed with the case table.
+    // Which names are listed ones may have changed with the case table, and the
+    // order of names.
     RebuildListedColumn(m_db);
+    SqliteListings(db).RebuildAll();
     PrepareStatements();
     WriteMeta("unicode", std::string(text::UnicodeVersion()));
 }

@@ -22,6 +22,7 @@
 
 namespace qorvel::host {
 
+class SqliteListings;
 class SqliteVersion1Store;
 class SqliteVersion2Values;
 
@@ -129,6 +130,7 @@ private:
     std::unique_ptr<Statements> m_statements;         // schema 2 to 4
     std::unique_ptr<SqliteVersion1Store> m_version1;  // schema 1
     std::unique_ptr<SqliteVersion2Values> m_version2; // schema 2
+    std::unique_ptr<SqliteListings> m_listings;       // schema 5
     std::unique_ptr<KeyScan> m_keyScan;
     // The listed values of the children one listing of version 4 read, in its
     // order, for the reads of them that follow while the store is unchanged.

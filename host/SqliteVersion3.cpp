@@ -86,7 +86,7 @@ void UpgradeVersion3(SqliteDatabase& database) {
     RebuildListedColumn(database);
     database.Exec("CREATE INDEX keys_listed ON keys(parent, fold, name, listed);"
                   "PRAGMA user_version = " +
-                  std::to_string(kStoreSchemaVersion));
+                  std::to_string(kSchemaVersion4Number));
 }
 
 } // namespace qorvel::host

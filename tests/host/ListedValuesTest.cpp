@@ -265,6 +265,8 @@ TEST(ListedValuesUpgradeTest, AStoreOfAnEarlierFormReadsAlikeAndItsFirstWriteBri
         {"version 2 with its listing indexes", 2, test::ConvertToVersion2, true},
         {"version 3 with its table of listed values", 3, test::ConvertToVersion3, true},
         {"version 3 without it", 3, test::ConvertToVersion3, false},
+        {"version 4, without listings of keys", 4,
+         [](const std::string& path, bool) { test::ConvertToVersion4(path); }, false},
     };
     for (const auto& form : forms) {
         SCOPED_TRACE(form.what);

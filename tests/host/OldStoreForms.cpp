@@ -44,6 +44,7 @@ void ConvertToVersion2(const std::string& path, bool listedIndexes) {
     std::string sql = R"sql(
 BEGIN;
 DROP TABLE vals;
+DROP TABLE listings;
 DROP INDEX keys_listed;
 ALTER TABLE keys DROP COLUMN listed;
 CREATE TABLE vals(
@@ -109,9 +110,15 @@ PRAGMA user_version = 2;
     sqlite3_close(db);
 }
 
+void ConvertToVersion4(const std::string& path) {
+    SqliteDatabase db(path, false);
+    db.Exec("BEGIN; DROP TABLE listings; PRAGMA user_version = 4; COMMIT");
+}
+
 void ConvertToVersion3(const std::string& path, bool listedTable) {
     SqliteDatabase db(path, false);
-    db.Exec("BEGIN; DROP INDEX keys_listed; ALTER TABLE keys DROP COLUMN listed;"
+    db.Exec("BEGIN; DROP TABLE listings; DROP INDEX keys_listed;"
+            "ALTER TABLE keys DROP COLUMN listed;"
             "CREATE INDEX keys_listed ON keys(parent, fold, name);");
     if (listedTable) {
         RebuildListedTable(db);

@@ -17,6 +17,10 @@ void ConvertToVersion2(const std::string& path, bool listedIndexes);
 // that table, which stores of the first version 3 form lack.
 void ConvertToVersion3(const std::string& path, bool listedTable);
 
+// Turns a store of the current form into the version 4 form (no listings of
+// the children of keys with many).
+void ConvertToVersion4(const std::string& path);
+
 // The store's schema version.
 int SchemaVersionOf(const std::string& path);
 

@@ -189,8 +189,10 @@ TEST_F(StoreUpgradeTest, AStoreOfANewerReleaseIsRefusedAndLeftAsItIs) {
     MakeOldStore(m_store, {"Main"});
     sqlite3* db = nullptr;
     sqlite3_open(m_store.c_str(), &db);
-    sqlite3_exec(db, "PRAGMA user_version = 5; PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr,
-                 nullptr);
+    const std::string newer =
+        "PRAGMA user_version = " + std::to_string(SqliteBackend::kSchemaVersion + 1) +
+        "; PRAGMA wal_checkpoint(TRUNCATE);";
+    sqlite3_exec(db, newer.c_str(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
     const std::string before = ReadFile(m_store);
     for (const auto& args : std::vector<std::vector<std::string>>{
@@ -248,6 +250,7 @@ TEST_F(StoreUpgradeTest, AStoreOfAnEarlierFormIsReadAsItIsAndTheFirstWriteBrings
          [](const std::string& path) { test::ConvertToVersion3(path, true); }},
         {"version 3 without its table of listed values", 3,
          [](const std::string& path) { test::ConvertToVersion3(path, false); }},
+        {"version 4, without listings of keys", 4, test::ConvertToVersion4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.form);
