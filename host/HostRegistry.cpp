@@ -30,17 +30,20 @@ void Put32(std::uint8_t* buffer, std::size_t offset, std::uint32_t value) {
 
 // The names as the host's enumeration protocol lists them: each in UTF-16LE
 // with its terminator, and an empty name after the last (none for no names).
-template <typename Names> std::vector<std::uint8_t> NameList(const Names& names) {
+// nameOf gives the name of an element of names.
+template <typename Names, typename NameOf>
+std::vector<std::uint8_t> NameList(const Names& names, NameOf nameOf) {
     // Room for every name as ASCII, zero already, made once: an ASCII name, as
     // nearly every name is, is its units' low bytes written into it. Any other
     // name takes at most as many units as bytes.
     std::size_t size = 2;
-    for (const auto& name : names) {
-        size += (name.size() + 1) * 2;
+    for (const auto& element : names) {
+        size += (std::string_view(nameOf(element)).size() + 1) * 2;
     }
     std::vector<std::uint8_t> list(size, 0);
     std::size_t at = 0;
-    for (const auto& name : names) {
+    for (const auto& element : names) {
+        const std::string_view name = nameOf(element);
         std::uint8_t* out = list.data() + at;
         std::size_t i = 0;
         // Four ASCII bytes at a time widened to their four units.
@@ -166,10 +169,14 @@ int32_t HostRegistry::EnumKeys(const char* keyPath, void* buffer, uint32_t* byte
             if (!key || !self.m_writes.KeyExists(*key)) {
                 return false;
             }
-            if (const auto held = self.m_writes.HeldSubkeyNames(*key)) {
-                cache.list = NameList(*held);
+            if (const auto held = self.m_writes.HeldSubkeys(*key)) {
+                cache.list = NameList(*held, [](const StoredKey& subkey) -> const std::string& {
+                    return subkey.name;
+                });
             } else {
-                cache.list = NameList(self.m_writes.SubkeyNames(*key));
+                cache.list =
+                    NameList(self.m_writes.SubkeyNames(*key),
+                             [](const std::string& name) -> const std::string& { return name; });
             }
             cache.listedPath = keyPath;
             cache.listedKey = std::move(key);

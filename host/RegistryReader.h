@@ -3,8 +3,10 @@
 
 #include "host/RegistryPath.h"
 #include "host/RegistryValue.h"
+#include "host/StoredKey.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,10 +56,10 @@ public:
         return std::nullopt;
     }
 
-    // SubkeyNames, held as HeldSubkeyValues, from a reader that knows them to
-    // come each once in the order of their folded names; nullopt from any other.
-    virtual std::optional<std::vector<std::string_view>>
-    SubkeyNamesInOrder(const RegistryPath& key) {
+    // The subkeys of SubkeyNames, held as HeldSubkeyValues, from a reader that
+    // knows them to come each once in the order of their folded names; nullopt
+    // from any other.
+    virtual std::optional<std::span<const StoredKey>> SubkeysInOrder(const RegistryPath& key) {
         (void)key;
         return std::nullopt;
     }

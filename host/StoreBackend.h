@@ -6,6 +6,7 @@
 
 #include "host/ChildValueColumn.h"
 #include "host/RegistryValue.h"
+#include "host/StoredKey.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,11 +15,6 @@
 #include <vector>
 
 namespace qorvel::host {
-
-struct StoredKey {
-    std::int64_t id = 0;
-    std::string name; // in its stored case
-};
 
 // A child key with its values of the names asked for, where it has them.
 struct ChildWithValues {

@@ -101,38 +101,62 @@ const StoreSnapshot::Listing& StoreSnapshot::Children(const StoredKey& parent,
     }
     // The children are looked up by name next (the duplicate check and the
     // Local Port allocation read every connection), so they are kept as found.
-    Listing listing;
-    listing.children = m_backend.Children(parent.id);
-    listing.folded.reserve(listing.children.size());
-    for (const auto& child : listing.children) {
-        listing.folded.push_back(IsOwnFold(child.name) ? child.name
-                                                       : RegistryPath::Fold(child.name));
-    }
-    for (std::size_t i = 1; i < listing.folded.size() && listing.ordered; ++i) {
-        listing.ordered = listing.folded[i - 1] <= listing.folded[i];
-    }
-    auto& kept = m_listings.emplace(parent.id, std::move(listing)).first->second;
-    const auto& children = kept.children;
-    if (!kept.ordered) {
-        kept.byFolded.reserve(children.size());
-        for (std::size_t i = 0; i < kept.folded.size(); ++i) {
-            kept.byFolded.try_emplace(kept.folded[i], i);
+    auto children = m_backend.Children(parent.id);
+    const auto made = m_listings.try_emplace(parent.id).first;
+    try {
+        Listing& kept = made->second;
+        kept.children = std::move(children);
+        Index(kept, key);
+        if (m_listedAtMade) {
+            AddListedAt(parent.id, kept);
         }
+        return kept;
+    } catch (...) {
+        // Only a listing made whole is kept.
+        m_listings.erase(made);
+        throw;
     }
+}
+
+void StoreSnapshot::Index(Listing& listing, const RegistryPath& key) const {
+    const auto& children = listing.children;
+    const std::size_t count = children.size();
+    listing.folded.reserve(count);
     // A child's path stands for it unless an earlier child's name counts as the
     // same or the path was resolved before.
-    kept.own.resize(children.size());
-    if (m_listedAtMade) {
-        AddListedAt(parent.id, kept);
+    listing.own.assign(count, true);
+    // In one pass while the names come in their folded order: a name equal to
+    // the one before it counts as that one.
+    for (const auto& child : children) {
+        std::string_view folded = child.name;
+        if (!IsOwnFold(folded)) {
+            folded = listing.foldedNames.emplace_back(RegistryPath::Fold(child.name));
+        }
+        if (listing.ordered && !listing.folded.empty()) {
+            const int order = listing.folded.back().compare(folded);
+            if (order > 0) {
+                listing.ordered = false;
+            } else if (order == 0) {
+                listing.own[listing.folded.size()] = false;
+                listing.distinct = false;
+            }
+        }
+        listing.folded.push_back(folded);
     }
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        kept.own[i] = kept.ordered ? i == 0 || kept.folded[i - 1] != kept.folded[i]
-                                   : kept.byFolded.at(kept.folded[i]) == i;
-        kept.distinct = kept.distinct && kept.own[i];
+    if (!listing.ordered) {
+        // The first child of each folded name, from all of them (a name found
+        // equal to the one before it is no first one either).
+        listing.byFolded.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!listing.byFolded.try_emplace(listing.folded[i], i).second) {
+                listing.own[i] = false;
+                listing.distinct = false;
+            }
+        }
     }
     std::string path = key.FoldedText() + '\\';
     const std::size_t prefix = path.size();
-    if (kept.ordered && m_keys.size() < children.size()) {
+    if (listing.ordered && m_keys.size() < count) {
         // Few paths resolved: those of the key's children found among them.
         for (const auto& [resolved, found] : m_keys) {
             if (resolved.size() <= prefix || resolved.compare(0, prefix, path) != 0 ||
@@ -140,21 +164,20 @@ const StoreSnapshot::Listing& StoreSnapshot::Children(const StoredKey& parent,
                 continue;
             }
             const std::string_view leaf = std::string_view(resolved).substr(prefix);
-            for (auto it = std::lower_bound(kept.folded.begin(), kept.folded.end(), leaf);
-                 it != kept.folded.end() && *it == leaf; ++it) {
-                kept.own[static_cast<std::size_t>(it - kept.folded.begin())] = false;
+            for (auto it = std::lower_bound(listing.folded.begin(), listing.folded.end(), leaf);
+                 it != listing.folded.end() && *it == leaf; ++it) {
+                listing.own[static_cast<std::size_t>(it - listing.folded.begin())] = false;
             }
         }
     } else {
-        for (std::size_t i = 0; i < children.size(); ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             path.resize(prefix);
-            path += kept.folded[i];
+            path += listing.folded[i];
             if (m_keys.contains(path)) {
-                kept.own[i] = false;
+                listing.own[i] = false;
             }
         }
     }
-    return kept;
 }
 
 void StoreSnapshot::AddListedAt(std::int64_t parent, const Listing& listing) {
@@ -371,22 +394,16 @@ std::vector<std::string> StoreSnapshot::SubkeyNames(const RegistryPath& key) {
     return names;
 }
 
-std::optional<std::vector<std::string_view>>
-StoreSnapshot::SubkeyNamesInOrder(const RegistryPath& key) {
+std::optional<std::span<const StoredKey>> StoreSnapshot::SubkeysInOrder(const RegistryPath& key) {
     const auto stored = Resolve(key);
     if (!stored) {
-        return std::vector<std::string_view>();
+        return std::span<const StoredKey>();
     }
     const auto& listing = Children(*stored, key);
     if (!listing.ordered || !listing.distinct) {
         return std::nullopt;
     }
-    std::vector<std::string_view> names;
-    names.reserve(listing.children.size());
-    for (const auto& child : listing.children) {
-        names.push_back(child.name);
-    }
-    return names;
+    return std::span<const StoredKey>(listing.children);
 }
 
 std::vector<RegistryValue> StoreSnapshot::Values(const RegistryPath& key) {

@@ -7,6 +7,7 @@
 #include "host/RegistryReader.h"
 #include "host/StoreBackend.h"
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -30,8 +31,7 @@ public:
                                                 const std::vector<std::string>& names) override;
     std::optional<std::vector<HeldSubkeyValue>> HeldSubkeyValues(const RegistryPath& key,
                                                                  const std::string& name) override;
-    std::optional<std::vector<std::string_view>>
-    SubkeyNamesInOrder(const RegistryPath& key) override;
+    std::optional<std::span<const StoredKey>> SubkeysInOrder(const RegistryPath& key) override;
 
 private:
     struct ChildValueRead;
@@ -74,9 +74,18 @@ public:
 private:
     // The children of a listed key, as first listed. A child's path is not kept
     // among the resolved paths: the listing answers it.
+    // Made in its place and never moved: the folded names may be views of the
+    // children's own.
     struct Listing {
+        Listing() = default;
+        Listing(const Listing&) = delete;
+        Listing& operator=(const Listing&) = delete;
+
         std::vector<StoredKey> children;
-        std::vector<std::string> folded; // each child's folded name
+        // Each child's folded name: the child's name itself where that is its
+        // own folded form, as most names are, else one of foldedNames.
+        std::vector<std::string_view> folded;
+        std::deque<std::string> foldedNames;
         // Whether a child's path stands for it: not when the path was resolved
         // before the listing or an earlier child's name counts as the same.
         std::vector<bool> own;
@@ -110,6 +119,8 @@ private:
     const std::vector<RegistryValue>* HeldValues(std::int64_t id);
     std::vector<RegistryValue> KeyValues(std::int64_t id);
     const Listing& Children(const StoredKey& parent, const RegistryPath& key);
+    // The folded names of a listing's children and what follows from them.
+    void Index(Listing& listing, const RegistryPath& key) const;
     void AddListedAt(std::int64_t parent, const Listing& listing);
     const std::unordered_map<std::int64_t, ListedAt>& ListedAtById();
     // The value of a resolved key; held says whether no answer is one: false

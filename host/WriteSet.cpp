@@ -52,8 +52,13 @@ std::optional<std::string> WriteSet::FindKey(const RegistryPath& key) {
 std::vector<std::string> WriteSet::SubkeyNames(const RegistryPath& key) {
     // Nothing pending at or below the key, and the store's names known to be in
     // order, each once: they are the answer as they are.
-    if (const auto names = HeldSubkeyNames(key)) {
-        return std::vector<std::string>(names->begin(), names->end());
+    if (const auto held = HeldSubkeys(key)) {
+        std::vector<std::string> names;
+        names.reserve(held->size());
+        for (const auto& subkey : *held) {
+            names.push_back(subkey.name);
+        }
+        return names;
     }
     const std::string& folded = key.FoldedText();
     // The stored names that stay, with their folded forms.
@@ -134,9 +139,9 @@ std::optional<std::vector<HeldSubkeyValue>> WriteSet::HeldSubkeyValues(const Reg
     return std::nullopt;
 }
 
-std::optional<std::vector<std::string_view>> WriteSet::HeldSubkeyNames(const RegistryPath& key) {
+std::optional<std::span<const StoredKey>> WriteSet::HeldSubkeys(const RegistryPath& key) {
     if (Untouched(key)) {
-        return m_base.SubkeyNamesInOrder(key);
+        return m_base.SubkeysInOrder(key);
     }
     return std::nullopt;
 }

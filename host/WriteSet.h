@@ -39,9 +39,9 @@ public:
     // below the key; the caller keeps them only until the next write.
     std::optional<std::vector<HeldSubkeyValue>> HeldSubkeyValues(const RegistryPath& key,
                                                                  const std::string& name) override;
-    // The store's subkey names, held by the reader below, while nothing is
-    // pending at or below the key and the reader knows them to be in order.
-    std::optional<std::vector<std::string_view>> HeldSubkeyNames(const RegistryPath& key);
+    // The store's subkeys, held by the reader below, while nothing is pending at
+    // or below the key and the reader knows them to be in order.
+    std::optional<std::span<const StoredKey>> HeldSubkeys(const RegistryPath& key);
 
     bool CreateKey(const RegistryPath& key) override;
     bool DeleteKey(const RegistryPath& key) override;
