@@ -100,8 +100,8 @@ void FoldFunction(sqlite3_context* context, int, sqlite3_value** args) {
 
 // The listed values of the i-th child of a kept listing.
 std::span<const std::uint8_t> KeptBlob(const auto& kept, std::size_t i) {
-    const std::size_t begin = i == 0 ? 0 : kept.ends[i - 1];
-    return std::span<const std::uint8_t>(kept.bytes).subspan(begin, kept.ends[i] - begin);
+    const auto [begin, end] = kept.listed[i];
+    return std::span<const std::uint8_t>(kept.bytes).subspan(begin, end - begin);
 }
 
 // Whether the children are those of these ids, in their order.
@@ -574,11 +574,12 @@ std::vector<StoredKey> SqliteBackend::Children(std::int64_t parent) {
     if (keep) {
         m_kept.parent = -1;
         m_kept.ids.clear();
-        m_kept.ends.clear();
+        m_kept.listed.clear();
         m_kept.bytes.clear();
     }
-    const auto add = [&](std::int64_t id, std::string_view name,
-                         std::span<const std::uint8_t> listed) {
+    // A child, and where its listed values are among the bytes kept.
+    const auto add = [&](std::int64_t id, std::string_view name, std::size_t begin,
+                         std::size_t end) {
         // A listing of many children gets room for ten thousand and more at once:
         // the allocator maps a block this large as its pages are first touched,
         // so the room costs only the pages the listing fills, where growing by
@@ -586,21 +587,28 @@ std::vector<StoredKey> SqliteBackend::Children(std::int64_t parent) {
         if (keep && result.size() == kManyChildren) {
             result.reserve(kKeptChildren);
             m_kept.ids.reserve(kKeptChildren);
-            m_kept.ends.reserve(kKeptChildren);
+            m_kept.listed.reserve(kKeptChildren);
             m_kept.bytes.reserve(kKeptChildren * 64);
         }
-        result.push_back(StoredKey{id, std::string(name)});
+        auto& key = result.emplace_back();
+        key.id = id;
+        key.name.assign(name);
         if (keep) {
-            m_kept.bytes.insert(m_kept.bytes.end(), listed.begin(), listed.end());
             m_kept.ids.push_back(id);
-            m_kept.ends.push_back(m_kept.bytes.size());
+            m_kept.listed.emplace_back(begin, end);
         }
     };
+    // A block is kept whole, in one copy: its children's listed values are
+    // found in it where the block holds them.
     const auto addBlock = [&](std::span<const std::uint8_t> block) {
+        const std::size_t base = m_kept.bytes.size();
+        m_kept.bytes.insert(m_kept.bytes.end(), block.begin(), block.end());
         ListingReader reader(block);
         ListingEntry entry;
         while (reader.Next(entry)) {
-            add(entry.id, entry.name, entry.listed);
+            const std::size_t at =
+                base + static_cast<std::size_t>(entry.listed.data() - block.data());
+            add(entry.id, entry.name, at, at + entry.listed.size());
         }
     };
     // A key of many children has them in a few blocks of their own, which are
@@ -610,8 +618,12 @@ std::vector<StoredKey> SqliteBackend::Children(std::int64_t parent) {
         statement->Bind(1, parent);
         while (statement->Step()) {
             // A key without listed values has NULL, an empty view.
-            add(statement->Int(0), statement->TextView(1),
-                keep ? statement->BlobView(2) : std::span<const std::uint8_t>());
+            const std::size_t begin = m_kept.bytes.size();
+            if (keep) {
+                const auto listed = statement->BlobView(2);
+                m_kept.bytes.insert(m_kept.bytes.end(), listed.begin(), listed.end());
+            }
+            add(statement->Int(0), statement->TextView(1), begin, m_kept.bytes.size());
         }
     }
     if (keep) {

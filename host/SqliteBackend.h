@@ -139,7 +139,8 @@ private:
         int commits = 0;          // this connection's commits when read
         unsigned dataVersion = 0; // and the file's data version
         std::vector<std::int64_t> ids;
-        std::vector<std::size_t> ends; // of each child's listed values in bytes
+        // Where each child's listed values are in bytes: [begin, end).
+        std::vector<std::pair<std::size_t, std::size_t>> listed;
         std::vector<std::uint8_t> bytes;
     };
     KeptListed m_kept;

@@ -148,19 +148,34 @@ struct SqliteListings::Statements {
 };
 
 // A block of one key's children while a commit changes it, its entries decoded.
+// A block of one key's children while a commit changes it, as it is written.
 struct SqliteListings::Block {
-    struct Child {
-        std::int64_t id = 0;
-        std::string name;
-        std::string fold;
-        std::vector<std::uint8_t> listed;
-    };
     std::int64_t row = 0;
     std::string first;
     bool loaded = false;
     bool changed = false;
-    std::vector<Child> children;
+    std::vector<std::uint8_t> data;
 };
+
+namespace {
+
+// Where in a block each of its entries starts, and its end.
+std::vector<std::size_t> EntryStarts(std::span<const std::uint8_t> block) {
+    std::vector<std::size_t> starts;
+    ListingReader reader(block);
+    ListingEntry entry;
+    std::size_t at = 0;
+    while (true) {
+        starts.push_back(at);
+        if (!reader.Next(entry)) {
+            break;
+        }
+        at = block.size() - reader.Rest();
+    }
+    return starts;
+}
+
+} // namespace
 
 SqliteListings::SqliteListings(sqlite3* db)
     : m_db(db), m_statements(std::make_unique<Statements>(db)) {}
@@ -364,14 +379,8 @@ void SqliteListings::Update(std::int64_t parent, const std::unordered_set<std::i
             if (!statement->Step()) {
                 Damaged("a block of a listing of keys is missing");
             }
-            ListingReader reader(statement->BlobView(0));
-            ListingEntry entry;
-            while (reader.Next(entry)) {
-                block.children.push_back(Block::Child{entry.id,
-                                                      std::string(entry.name),
-                                                      std::string(entry.fold),
-                                                      {entry.listed.begin(), entry.listed.end()}});
-            }
+            const auto data = statement->BlobView(0);
+            block.data.assign(data.begin(), data.end());
             block.loaded = true;
         }
         return block;
@@ -379,41 +388,49 @@ void SqliteListings::Update(std::int64_t parent, const std::unordered_set<std::i
     // In the order of ids, so that the same changes always give the same blocks.
     std::vector<std::int64_t> ids(children.begin(), children.end());
     std::sort(ids.begin(), ids.end());
+    std::vector<std::uint8_t> entry;
     for (const std::int64_t id : ids) {
-        std::optional<Block::Child> now;
-        {
-            StatementUse row(m_statements->keyRow);
-            row->Bind(1, id);
-            if (row->Step() && row->Int(0) == parent) {
-                const auto listed = row->BlobView(3);
-                now = Block::Child{id, row->Text(2), row->Text(1), {listed.begin(), listed.end()}};
-            }
-        }
+        StatementUse row(m_statements->keyRow);
+        row->Bind(1, id);
+        const bool present = row->Step() && row->Int(0) == parent;
+        const std::string_view fold = present ? row->TextView(1) : std::string_view();
         // Its entry as it was: none for a key made since, the one of the folded
         // name it had for a key deleted since.
-        std::optional<std::string> was;
+        std::optional<std::string_view> was;
         if (!m_made.contains(id)) {
-            if (now) {
-                was = now->fold;
+            if (present) {
+                was = fold;
             } else if (const auto it = m_deletedFolds.find(id); it != m_deletedFolds.end()) {
                 was = it->second;
             }
         }
         if (was) {
             Block& block = blockFor(*was);
-            const auto it = std::find_if(block.children.begin(), block.children.end(),
-                                         [&](const Block::Child& c) { return c.id == id; });
-            if (it != block.children.end()) {
-                block.children.erase(it);
-                block.changed = true;
+            ListingReader reader(block.data);
+            ListingEntry old;
+            for (std::size_t at = 0; reader.Next(old); at = block.data.size() - reader.Rest()) {
+                if (old.id == id) {
+                    const auto end = block.data.size() - reader.Rest();
+                    block.data.erase(block.data.begin() + static_cast<std::ptrdiff_t>(at),
+                                     block.data.begin() + static_cast<std::ptrdiff_t>(end));
+                    block.changed = true;
+                    break;
+                }
             }
         }
-        if (now) {
-            Block& block = blockFor(now->fold);
-            const auto at = std::lower_bound(
-                block.children.begin(), block.children.end(), now->fold,
-                [](const Block::Child& c, const std::string& fold) { return c.fold < fold; });
-            block.children.insert(at, std::move(*now));
+        if (present) {
+            Block& block = blockFor(fold);
+            entry.clear();
+            AppendListingEntry(entry, ListingEntry{id, row->TextView(2), fold, row->BlobView(3)});
+            // Before the first entry of a greater folded name.
+            ListingReader reader(block.data);
+            ListingEntry next;
+            std::size_t at = 0;
+            while (reader.Next(next) && next.fold < fold) {
+                at = block.data.size() - reader.Rest();
+            }
+            block.data.insert(block.data.begin() + static_cast<std::ptrdiff_t>(at), entry.begin(),
+                              entry.end());
             block.changed = true;
         }
     }
@@ -425,42 +442,41 @@ void SqliteListings::Update(std::int64_t parent, const std::unordered_set<std::i
 }
 
 void SqliteListings::WriteBlock(std::int64_t parent, const Block& block, bool firstBlock) {
-    if (block.children.empty() && !firstBlock) {
+    if (block.data.empty() && !firstBlock) {
         // Its names belong to the block before it from now on.
         StatementUse statement(m_statements->deleteBlock);
         statement->Bind(1, block.row);
         statement->Step();
         return;
     }
-    const auto append = [](std::vector<std::uint8_t>& data, const Block::Child& child) {
-        AppendListingEntry(data, ListingEntry{child.id, child.name, child.fold, child.listed});
-    };
-    std::vector<std::uint8_t> data;
-    for (const auto& child : block.children) {
-        append(data, child);
-    }
     // Grown past the most: cut into blocks filled as a new one is, the first
     // of them in the block's own row.
-    std::size_t next = block.children.size();
-    if (data.size() > kBlockMost) {
-        data.clear();
-        next = 0;
-        while (next < block.children.size() && data.size() < kBlockFill) {
-            append(data, block.children[next++]);
+    std::vector<std::pair<std::size_t, std::size_t>> pieces; // [begin, end) in data
+    if (block.data.size() <= kBlockMost) {
+        pieces.emplace_back(0, block.data.size());
+    } else {
+        const auto starts = EntryStarts(block.data);
+        std::size_t begin = 0;
+        for (const std::size_t start : starts) {
+            if (start - begin >= kBlockFill || start == block.data.size()) {
+                pieces.emplace_back(begin, start);
+                begin = start;
+            }
         }
     }
-    {
-        StatementUse statement(m_statements->updateBlock);
-        statement->Bind(1, block.row).BindStaticBlob(2, data);
-        statement->Step();
-    }
-    while (next < block.children.size()) {
-        const std::string& first = block.children[next].fold;
-        data.clear();
-        while (next < block.children.size() && data.size() < kBlockFill) {
-            append(data, block.children[next++]);
+    const std::span<const std::uint8_t> data(block.data);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const auto piece = data.subspan(pieces[i].first, pieces[i].second - pieces[i].first);
+        if (i == 0) {
+            StatementUse statement(m_statements->updateBlock);
+            statement->Bind(1, block.row).BindStaticBlob(2, piece);
+            statement->Step();
+        } else {
+            ListingReader reader(piece);
+            ListingEntry first;
+            reader.Next(first);
+            InsertBlock(parent, first.fold, piece);
         }
-        InsertBlock(parent, first, data);
     }
 }
 

@@ -44,6 +44,8 @@ public:
     explicit ListingReader(std::span<const std::uint8_t> block) : m_rest(block) {}
     // The next child; false after the last.
     bool Next(ListingEntry& entry);
+    // How many bytes of the block are still to read.
+    std::size_t Rest() const { return m_rest.size(); }
 
 private:
     std::uint64_t Number() {
