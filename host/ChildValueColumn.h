@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -21,13 +23,22 @@ public:
     // appendData(bytes) appends it.
     template <typename AppendData>
     void Set(std::size_t child, std::string_view name, std::uint32_t type, AppendData appendData) {
-        Entry& entry = m_entries[child];
-        entry.offset = m_bytes.size();
-        m_bytes.insert(m_bytes.end(), name.begin(), name.end());
-        entry.nameSize = static_cast<std::uint32_t>(name.size());
-        appendData(m_bytes);
-        entry.dataSize = static_cast<std::uint32_t>(m_bytes.size() - entry.offset - name.size());
-        entry.type = type;
+        std::vector<std::uint8_t> data;
+        appendData(data);
+        SetSized(child, name, type, data.size(), [&](std::uint8_t* to) {
+            if (!data.empty()) {
+                std::memcpy(to, data.data(), data.size());
+            }
+        });
+    }
+    // The same with data of a size known before: writeData(to) writes its
+    // dataSize bytes to to, in room taken at once.
+    template <typename WriteData>
+    void SetSized(std::size_t child, std::string_view name, std::uint32_t type,
+                  std::size_t dataSize, WriteData writeData) {
+        Entry& entry = Begin(child, name, type);
+        writeData(Take(dataSize));
+        entry.dataSize = static_cast<std::uint32_t>(dataSize);
         entry.has = true;
     }
     void Set(std::size_t child, const RegistryValue& value);
@@ -42,14 +53,57 @@ private:
     // A name and a value's data are far below 4 GiB (the registry counts a
     // value's bytes in 32 bits): their sizes take 32 bits here too.
     struct Entry {
-        std::size_t offset = 0;
+        std::size_t nameOffset = 0;
+        std::size_t dataOffset = 0;
         std::uint32_t nameSize = 0;
         std::uint32_t dataSize = 0;
         std::uint32_t type = 0;
         bool has = false;
     };
+
+    // The child's entry with its name and type, its data to follow at the end;
+    // it has the value once the data is there.
+    Entry& Begin(std::size_t child, std::string_view name, std::uint32_t type) {
+        Entry& entry = m_entries[child];
+        // Nearly every child stores the name spelt as the one before it: it is
+        // kept once for them all.
+        if (!m_hasLastName || name.size() != m_lastNameSize ||
+            (!name.empty() &&
+             std::memcmp(m_bytes.get() + m_lastNameOffset, name.data(), name.size()) != 0)) {
+            m_lastNameOffset = m_used;
+            m_lastNameSize = static_cast<std::uint32_t>(name.size());
+            m_hasLastName = true;
+            if (!name.empty()) {
+                std::memcpy(Take(name.size()), name.data(), name.size());
+            }
+        }
+        entry.nameOffset = m_lastNameOffset;
+        entry.nameSize = m_lastNameSize;
+        entry.dataOffset = m_used;
+        entry.type = type;
+        return entry;
+    }
+    // Room for size more bytes after those in use, where they go.
+    std::uint8_t* Take(std::size_t size) {
+        if (m_capacity - m_used < size) {
+            Grow(size);
+        }
+        std::uint8_t* at = m_bytes.get() + m_used;
+        m_used += size;
+        return at;
+    }
+    void Grow(std::size_t size);
+
     std::vector<Entry> m_entries;
-    std::vector<std::uint8_t> m_bytes;
+    // The bytes in use are the first m_used; the rest is room for those to
+    // come, not filled first.
+    std::unique_ptr<std::uint8_t[]> m_bytes;
+    std::size_t m_capacity = 0;
+    std::size_t m_used = 0;
+    // The name stored last, which the next child's may share.
+    std::size_t m_lastNameOffset = 0;
+    std::uint32_t m_lastNameSize = 0;
+    bool m_hasLastName = false;
 };
 
 } // namespace qorvel::host

@@ -14,6 +14,7 @@
 #include "host/RegistryValue.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +34,11 @@ struct PackedValue {
     RegistryValue ToValue() const;
     // Appends the data as the registry has it to out; throws as ToValue.
     void AppendData(std::vector<std::uint8_t>& out) const;
+    // The size of the data as the registry has it when it is known without
+    // converting (bytes kept as they are, ASCII text); nullopt for other text.
+    std::optional<std::size_t> PlainDataSize() const;
+    // Writes that data, PlainDataSize() bytes, to out.
+    void WritePlainData(std::uint8_t* out) const;
 };
 
 // Appends one packed value (without the format byte) to out.
@@ -56,6 +62,13 @@ public:
 
     // The next value; false after the last.
     bool Next(PackedValue& value);
+
+    // The blob's first value when it is named exactly name and its lengths and
+    // type take a byte each, as the Local Port that begins a connection's listed
+    // values; false for any other blob (also one that Next finds damaged), which
+    // the caller goes through with Next.
+    static bool FirstSpelt(std::span<const std::uint8_t> blob, std::string_view name,
+                           PackedValue& value);
 
 private:
     PackedValuesReader() = default;

@@ -809,14 +809,26 @@ void SqliteBackend::ReadListedChildValue(std::int64_t parent, const std::string&
         return;
     }
     const auto read = [&](std::size_t at, std::span<const std::uint8_t> blob) {
-        PackedValuesReader reader(blob);
         PackedValue value;
-        while (reader.Next(value)) {
-            if (SameValueName(value.name, name)) {
-                values.Set(at, value.name, value.type,
-                           [&](std::vector<std::uint8_t>& bytes) { value.AppendData(bytes); });
-                break;
+        // The Local Port begins every connection's listed values, spelt as the
+        // wizard asks for it: taken without going through the blob.
+        bool found = PackedValuesReader::FirstSpelt(blob, name, value);
+        if (!found) {
+            PackedValuesReader reader(blob);
+            while (!found && reader.Next(value)) {
+                found = SameValueName(value.name, name);
             }
+        }
+        if (!found) {
+            return;
+        }
+        // A port's data, ASCII text, written into its place at once.
+        if (const auto size = value.PlainDataSize()) {
+            values.SetSized(at, value.name, value.type, *size,
+                            [&](std::uint8_t* to) { value.WritePlainData(to); });
+        } else {
+            values.Set(at, value.name, value.type,
+                       [&](std::vector<std::uint8_t>& bytes) { value.AppendData(bytes); });
         }
     };
     const bool isListed = (m_hasListed || m_listedColumn) && IsListedName(name);

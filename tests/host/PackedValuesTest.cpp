@@ -123,6 +123,103 @@ TEST(PackedValuesTest, AKeyOfAHundredThousandValues) {
     EXPECT_FALSE(reread.Find("VALUE 99999"));
 }
 
+// The first value taken as it stands, without a search, is the value a search
+// of the blob finds first, in every way the two could part: the name spelt
+// otherwise or longer or shorter, numbers of more than one byte, data of every
+// kind, and damaged blobs, which the search refuses.
+TEST(PackedValuesTest, TheFirstValueSpeltAsAskedIsTheOneTheBlobBeginsWith) {
+    const auto blob = [](std::vector<RegistryValue> values) { return PackValues(values); };
+    const auto text = [](const std::string& name, const std::string& data) {
+        return RegistryValue{name, kRegText, test::Utf16Z(data)};
+    };
+    const std::string longName(128, 'n');
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> blob;
+        std::string name;
+        bool taken; // false: the caller searches the blob
+    } cases[] = {
+        {"first, spelt as asked", blob({text("Local Port", "35600"), text("Icon", "1")}),
+         "Local Port", true},
+        {"first, spelt otherwise", blob({text("LOCAL PORT", "35600")}), "Local Port", false},
+        {"second", blob({text("Icon", "1"), text("Local Port", "35600")}), "Local Port", false},
+        {"absent", blob({text("Icon", "1")}), "Local Port", false},
+        {"no values", blob({}), "Local Port", false},
+        {"a longer name", blob({text("Local Port 2", "1")}), "Local Port", false},
+        {"a shorter name", blob({text("Local", "1")}), "Local Port", false},
+        {"the name of 127 bytes", blob({text(std::string(127, 'n'), "1")}), std::string(127, 'n'),
+         true},
+        {"the name of 128 bytes", blob({text(longName, "1")}), longName, false},
+        // Its length's second byte and its own bytes alike: read as a length of
+        // one byte, the name would seem to be there.
+        {"the name of 128 bytes 1", blob({text(std::string(128, '\x01'), "1")}),
+         std::string(128, '\x01'), false},
+        {"the empty name", blob({text("", "x")}), "", true},
+        {"a type of two bytes", blob({{"Local Port", 0x80, test::Utf16Z("1")}}), "Local Port",
+         false},
+        {"a type of one byte", blob({{"Local Port", 0x7F, test::Utf16Z("1")}}), "Local Port", true},
+        {"text of 63 bytes", blob({text("Local Port", std::string(63, 'x'))}), "Local Port", true},
+        {"text of 64 bytes", blob({text("Local Port", std::string(64, 'x'))}), "Local Port", false},
+        {"text outside ASCII", blob({text("Local Port", "Zürich")}), "Local Port", true},
+        {"binary data", blob({{"Local Port", kRegBinary, {1, 2, 3}}}), "Local Port", true},
+        {"empty data", blob({{"Local Port", kRegText, {}}}), "Local Port", true},
+        {"an unknown form", {9, 1, 'a', 1, 1}, "a", false},
+        {"the name beyond the end", {1, 3, 'a', 'b'}, "abc", false},
+        {"cut after the name", {1, 1, 'a', 1}, "a", false},
+        {"the data beyond the end", {1, 1, 'a', 1, 5, 'x'}, "a", false},
+        {"the data up to the end", {1, 1, 'a', 1, 5, 'x', 'y'}, "a", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PackedValue taken;
+        ASSERT_EQ(PackedValuesReader::FirstSpelt(c.blob, c.name, taken), c.taken);
+        if (!c.taken) {
+            continue;
+        }
+        PackedValue first;
+        ASSERT_TRUE(PackedValuesReader(c.blob).Next(first));
+        EXPECT_EQ(taken.name, c.name);
+        EXPECT_EQ(taken.name, first.name);
+        EXPECT_EQ(taken.name.data(), first.name.data());
+        EXPECT_EQ(taken.type, first.type);
+        EXPECT_EQ(taken.isText, first.isText);
+        EXPECT_EQ(taken.data.data(), first.data.data());
+        EXPECT_EQ(taken.data.size(), first.data.size());
+    }
+}
+
+// Data written in place, where its size is known without converting it, is the
+// data the value comes back with; other text is converted by appending it.
+TEST(PackedValuesTest, DataWrittenInPlaceIsTheValuesData) {
+    auto values = TextsOfEveryShape();
+    for (auto& value : SampleValues()) {
+        values.push_back(std::move(value));
+    }
+    const auto blob = PackValues(values);
+    PackedValuesReader reader(blob);
+    PackedValue packed;
+    for (const auto& value : values) {
+        SCOPED_TRACE(value.name);
+        ASSERT_TRUE(reader.Next(packed));
+        std::vector<std::uint8_t> appended = {7};
+        packed.AppendData(appended);
+        EXPECT_EQ(std::vector<std::uint8_t>(appended.begin() + 1, appended.end()), value.data);
+        const auto size = packed.PlainDataSize();
+        bool ascii = true;
+        for (const auto byte : packed.data) {
+            ascii = ascii && byte < 0x80;
+        }
+        EXPECT_EQ(size.has_value(), !packed.isText || ascii);
+        if (size) {
+            std::vector<std::uint8_t> written(*size + 1, 0xEE);
+            packed.WritePlainData(written.data());
+            EXPECT_EQ(written.back(), 0xEE) << "beyond its size";
+            written.pop_back();
+            EXPECT_EQ(written, value.data);
+        }
+    }
+}
+
 TEST(PackedValuesTest, ADamagedBlobIsRefusedWithTheStoresMessage) {
     const auto good = PackValues({{"Name", kRegText, test::Utf16Z("text")}});
     const struct {
