@@ -62,13 +62,18 @@ std::vector<unsigned char> FetchEnumeration(EnumCallback callback, const CString
 // Four UTF-16LE units read as one word: the high bytes and bit 7 of the low
 // ones, which ASCII leaves clear.
 constexpr std::uint64_t kNotAsciiBits = 0xFF80FF80FF80FF80u;
-constexpr std::uint64_t kUnitOnes = 0x0001000100010001u;
-constexpr std::uint64_t kUnitSevens = 0x0080008000800080u;
 
-// The number of ASCII units before a NUL unit among the first count, or 0 when
-// one of those before it is not ASCII or no NUL unit is there. Four units at a
-// time: the wizard lists every connection's name, and nearly all are ASCII.
-std::size_t AsciiNameLength(const unsigned char* units, std::size_t count) {
+// The longest name narrowed by AsciiName: a key's name has at most 255
+// characters, and room for a word more is written.
+constexpr std::size_t kAsciiNameRoom = 256;
+
+// The name of ASCII units at units, ended by a NUL unit among the first count,
+// narrowed to its low bytes into out (kAsciiNameRoom + 4 bytes, of which more
+// than the name may be written); its length, or 0 when a unit before the NUL
+// unit or beside it in its word is not ASCII, the name is longer than
+// kAsciiNameRoom, or no NUL unit is there. Four units at a time: the wizard
+// lists every connection's name, and nearly all are ASCII.
+std::size_t AsciiName(const unsigned char* units, std::size_t count, char* out) {
     std::size_t length = 0;
     while (length + 4 <= count) {
         std::uint64_t word = 0;
@@ -76,13 +81,20 @@ std::size_t AsciiNameLength(const unsigned char* units, std::size_t count) {
         if ((word & kNotAsciiBits) != 0) {
             return 0;
         }
-        // Each unit below 0x80: one less sets bit 7 of the first NUL unit only
-        // (a borrow it passes on changes no unit before it).
-        const std::uint64_t nul = (word - kUnitOnes) & kUnitSevens;
+        // The low bytes, packed.
+        word = (word | (word >> 8)) & 0x0000FFFF0000FFFFu;
+        const auto packed = static_cast<std::uint32_t>(word | (word >> 16));
+        std::memcpy(out + length, &packed, sizeof packed);
+        // Each byte below 0x80: one less sets bit 7 of the first NUL byte only
+        // (a borrow it passes on changes no byte before it).
+        const std::uint32_t nul = (packed - 0x01010101u) & 0x80808080u;
         if (nul != 0) {
-            return length + static_cast<std::size_t>(std::countr_zero(nul)) / 16;
+            return length + static_cast<std::size_t>(std::countr_zero(nul)) / 8;
         }
         length += 4;
+        if (length > kAsciiNameRoom) {
+            return 0;
+        }
     }
     for (; length < count; ++length) {
         const unsigned char low = units[2 * length];
@@ -92,23 +104,9 @@ std::size_t AsciiNameLength(const unsigned char* units, std::size_t count) {
         if (low == 0) {
             return length;
         }
+        out[length] = static_cast<char>(low);
     }
     return 0;
-}
-
-// The low bytes of length ASCII units, four at a time.
-void NarrowAscii(const unsigned char* units, std::size_t length, char* out) {
-    std::size_t i = 0;
-    for (; i + 4 <= length; i += 4) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, units + 2 * i, sizeof word);
-        word = (word | (word >> 8)) & 0x0000FFFF0000FFFFu;
-        const auto packed = static_cast<std::uint32_t>(word | (word >> 16));
-        std::memcpy(out + i, &packed, sizeof packed);
-    }
-    for (; i < length; ++i) {
-        out[i] = static_cast<char>(units[2 * i]);
-    }
 }
 
 } // namespace
@@ -302,14 +300,13 @@ void CRegistry::EnumSubKeys(CStringArray& names) {
     // least), of which only what the names fill is ever touched: the names are
     // made in place, never moved as the array grows.
     names.reserve(buffer.size() / 4);
+    char ascii[kAsciiNameRoom + 4];
     std::size_t offset = 0;
     while (offset + 2 <= buffer.size()) {
         const unsigned char* units = buffer.data() + offset;
-        const std::size_t count = (buffer.size() - offset) / 2;
-        const std::size_t length = AsciiNameLength(units, count);
-        if (length > 0 && length < count) {
-            CString& name = names.emplace_back(length, '\0');
-            NarrowAscii(units, length, name.data());
+        const std::size_t length = AsciiName(units, (buffer.size() - offset) / 2, ascii);
+        if (length > 0) {
+            names.emplace_back(ascii, length);
             offset += 2 * (length + 1);
             continue;
         }

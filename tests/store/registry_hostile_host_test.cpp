@@ -129,6 +129,42 @@ TEST_F(HostileHostTest, SubKeyNamesOfEveryLengthWithAnyUnitOutsideAscii) {
     EXPECT_EQ(names, expected);
 }
 
+TEST_F(HostileHostTest, SubKeyNamesAroundTheLongestKeyNameAtEveryPlaceInAWord) {
+    // Names of about the longest a key may have, plain or ending in a unit that
+    // is not ASCII, each after a short one that moves it to another place in
+    // the host's words of four units; the last ends the buffer unterminated.
+    const auto units = [](const std::string& ascii) {
+        std::string wide;
+        for (const char c : ascii) {
+            wide += c;
+            wide += '\0';
+        }
+        return wide;
+    };
+    std::string list;
+    CStringArray expected;
+    for (std::size_t length = 250; length <= 265; ++length) {
+        std::string name;
+        for (std::size_t i = 0; i < length; ++i) {
+            name += static_cast<char>('a' + i % 26);
+        }
+        for (std::size_t shift = 1; shift <= 4; ++shift) {
+            list += units(std::string(shift, 's')) + "\0\0"s;
+            expected.push_back(std::string(shift, 's'));
+            list += units(name) + "\0\0"s;
+            expected.push_back(name);
+            list += units(name) + "\xE9\0\0\0"s;
+            expected.push_back(name + "\xC3\xA9");
+        }
+    }
+    list += units(std::string(256, 'L'));
+    expected.push_back(std::string(256, 'L'));
+    Serve(list);
+    CStringArray names;
+    m_reg.EnumSubKeys(names);
+    EXPECT_EQ(names, expected);
+}
+
 TEST_F(HostileHostTest, EmptyFailedOrHugeCountsGiveEmptyListWithoutSecondCall) {
     const struct {
         const char* what;
