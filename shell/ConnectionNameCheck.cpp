@@ -36,8 +36,30 @@ ConnectionNameProblem CheckConnectionNameText(const CString& name, const CString
     if (IsInvalid(name)) {
         return ConnectionNameProblem::Invalid;
     }
-    const bool duplicate =
-        std::any_of(otherNames.begin(), otherNames.end(),
-                    [&](const CString& other) { return EqualsNoCase(other, name); });
-    return duplicate ? ConnectionNameProblem::Duplicate : ConnectionNameProblem::None;
+    return ContainsNoCase(otherNames, name) ? ConnectionNameProblem::Duplicate
+                                            : ConnectionNameProblem::None;
+}
+
+CStringArray::const_iterator FindNoCase(const CStringArray& names, const CString& name) {
+    const auto first = name.empty() ? 0x80u : static_cast<unsigned char>(name.front());
+    if (first >= 0x80) {
+        return std::find_if(names.begin(), names.end(),
+                            [&](const CString& other) { return EqualsNoCase(other, name); });
+    }
+    // What EqualsNoCase decides at once, with the name's first letter in both
+    // cases worked out once: another that begins with an ASCII byte other than
+    // those is not the name.
+    const unsigned upper = first >= 'a' && first <= 'z' ? first - 'a' + 'A' : first;
+    const unsigned lower = upper >= 'A' && upper <= 'Z' ? upper - 'A' + 'a' : upper;
+    for (auto it = names.begin(); it != names.end(); ++it) {
+        // An empty name's first byte is its terminator.
+        const auto other = static_cast<unsigned char>((*it)[0]);
+        if (other < 0x80 && other != upper && other != lower) {
+            continue;
+        }
+        if (qorvel::text::EqualsNoCaseUtf8FromStart(*it, name)) {
+            return it;
+        }
+    }
+    return names.end();
 }

@@ -22,3 +22,9 @@ ConnectionNameProblem CheckConnectionNameText(const CString& name, const CString
 inline bool EqualsNoCase(const CString& a, const CString& b) {
     return qorvel::text::EqualsNoCaseUtf8(a, b);
 }
+// The first of names that equals name, letter case ignored; names.end() for
+// none. The wizard asks it of every stored connection's name.
+CStringArray::const_iterator FindNoCase(const CStringArray& names, const CString& name);
+inline bool ContainsNoCase(const CStringArray& names, const CString& name) {
+    return FindNoCase(names, name) != names.end();
+}

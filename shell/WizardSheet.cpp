@@ -51,16 +51,14 @@ CWizardSheet::CWizardSheet(int startPage, WizardMode mode, const CString& name, 
                                            &m_pagePrinterSettings, &m_pageLpdSettings} {
     m_arrNamesAtStart = StoredConnectionNames();
     if (!name.empty()) {
-        const auto own =
-            std::find_if(m_arrNamesAtStart.begin(), m_arrNamesAtStart.end(),
-                         [&](const CString& other) { return EqualsNoCase(other, name); });
+        const auto own = FindNoCase(m_arrNamesAtStart, name);
         if (own != m_arrNamesAtStart.end()) {
             // The stored spelling is the connection's name; the command line's
             // letter case does not rename it.
             m_strOrigName = *own;
             m_arrOtherNames.reserve(m_arrNamesAtStart.size() - 1);
-            m_arrOtherNames.insert(m_arrOtherNames.end(), m_arrNamesAtStart.begin(), own);
-            m_arrOtherNames.insert(m_arrOtherNames.end(), own + 1, m_arrNamesAtStart.end());
+            m_arrOtherNames.insert(m_arrOtherNames.end(), m_arrNamesAtStart.cbegin(), own);
+            m_arrOtherNames.insert(m_arrOtherNames.end(), own + 1, m_arrNamesAtStart.cend());
             m_bOwnNameStored = true;
             m_bEditsStoredConnection = m_nMode == WizardMode::Edit;
         }
@@ -99,8 +97,7 @@ void CWizardSheet::NoteKeyboardLayoutName(const CString& name) {
 }
 
 bool CWizardSheet::StoredWhenTheCallBegan(const CString& name) const {
-    return std::any_of(m_arrNamesAtStart.begin(), m_arrNamesAtStart.end(),
-                       [&](const CString& stored) { return EqualsNoCase(stored, name); });
+    return ContainsNoCase(m_arrNamesAtStart, name);
 }
 
 void CWizardSheet::LoadConnection(const CString& name) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "shell/ConnectionNameCheck.h"
@@ -41,6 +42,35 @@ TEST(ConnectionNameCheck, TableOfNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CheckConnectionNameText(c.name, others), c.expected);
+    }
+}
+
+// The search of the stored names finds what comparing the name with each finds:
+// the first that equals it letter case ignored, also where its first byte is
+// not ASCII or folds to an ASCII letter (U+017F to S, U+0131 to I).
+TEST(ConnectionNameCheck, FindNoCaseFindsTheFirstNameThatEqualsIt) {
+    const CStringArray stored = {"",  "main", "Main", "_x",   "ſam", "ıd", "Zoë", "Ärger", "1a",
+                                 "@", "`",    "[",    "\x7F", "zz",  "ZZ", "Sam", "äRGER"};
+    const struct {
+        std::string name;
+        std::ptrdiff_t expected; // the place of the name found, -1 for none
+    } cases[] = {
+        {"MAIN", 1}, {"main", 1},  {"mAIN2", -1}, {"SAM", 4},
+        {"sam", 4},  {"ſAM", 4},   {"ID", 5},     {"id", 5},
+        {"ZOË", 6},  {"ärger", 7}, {"ÄRGER", 7},  {"1A", 8},
+        {"@", 9},    {"`", 10},    {"[", 11},     {"\x7F", 12},
+        {"ZZ", 13},  {"_X", 3},    {"_", -1},     {"", 0},
+        {"M", -1},   {"ſ", -1},    {"x", -1},     {std::string(1, '\0'), -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto reference =
+            std::find_if(stored.begin(), stored.end(),
+                         [&](const CString& other) { return EqualsNoCase(other, c.name); });
+        const auto found = FindNoCase(stored, c.name);
+        EXPECT_EQ(found - stored.begin(), reference - stored.begin());
+        EXPECT_EQ(found == stored.end() ? -1 : found - stored.begin(), c.expected);
+        EXPECT_EQ(ContainsNoCase(stored, c.name), c.expected >= 0);
     }
 }
 
