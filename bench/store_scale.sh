@@ -5,11 +5,22 @@
 # command on a store of one connection. Also two shapes that must stay linear:
 # keys 512 levels deep and 100,000 values in one key. Each command runs several
 # times (RUNS, 7 unless set; a third of that for the large ones), each time on
-# the same state of its store; the figures are the median wall time in
-# milliseconds (the shell's microsecond clock around the run), the median CPU
-# time (user and system, which a busy machine disturbs less) and the largest
-# peak memory from /usr/bin/time -v. fdatasync calls come from strace when it
-# is installed.
+# the same state of its store, under /usr/bin/time -v. The figures are the
+# median wall time and the median CPU time (user and system, which a busy
+# machine disturbs less) of qorvel itself in milliseconds, and the largest peak
+# memory. The times are the ones /usr/bin/time takes of qorvel, which it prints
+# only to the hundredth of a second: bench/child_rusage.c, loaded into it,
+# writes them to the microsecond, the wall time from its fork of qorvel to the
+# return of its wait and the CPU time from the rusage of qorvel's process. So
+# /usr/bin/time's own start, report and exit are not in them; what is, is the
+# cost of being started by its fork (the copy of /usr/bin/time that the exec
+# replaces, and a processor the child often starts cold on), some tenths of a
+# millisecond that grow with the program started. That is measured the same
+# way before the table, on qorvel --version, which does nothing but start: its
+# median times under /usr/bin/time -v less those of it run alone (spawned by
+# Python, without a fork's copy), and taken off every figure. Counted so, the
+# CPU time is that of perf stat's task-clock of qorvel alone, to the noise of
+# the machine. fdatasync calls come from strace when it is installed.
 #
 #   bench/store_scale.sh BUILD_DIR [CONNECTIONS]
 set -euo pipefail
@@ -19,6 +30,7 @@ count=${2:-10000}
 qorvel=$(realpath "$build/host/qorvel")
 [[ -x $qorvel ]] || { echo "no $qorvel: build the host first" >&2; exit 2; }
 [[ -x /usr/bin/time ]] || { echo "/usr/bin/time is needed" >&2; exit 2; }
+command -v cc > /dev/null || { echo "a C compiler (cc) is needed" >&2; exit 2; }
 
 work=$(mktemp -d)
 # KEEP=1 leaves the stores and files for a profiler, and says where.
@@ -28,6 +40,38 @@ else
     trap 'rm -rf "$work"' EXIT
 fi
 export QORVEL_WBT_KEYBOARD_TYPE=4 QORVEL_UI=
+cc -O2 -shared -fPIC -o "$work/child_rusage.so" "$(dirname "$0")/child_rusage.c" -ldl
+
+# The cost of being started by /usr/bin/time: "wall-us cpu-us", never below 0.
+launch_cost() {
+    python3 - "$work" "$qorvel" <<'EOF'
+import os, statistics, sys, time
+work = sys.argv[1]
+noop = [sys.argv[2], "--version"]
+times = os.path.join(work, "times")
+wrapped = dict(os.environ, LD_PRELOAD=os.path.join(work, "child_rusage.so"),
+               CHILD_RUSAGE_FILE=times)
+quiet = [(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0)]
+
+def run(argv, env):
+    start = time.perf_counter_ns()
+    pid = os.posix_spawn(argv[0], argv, env, file_actions=quiet)
+    _, status, usage = os.wait4(pid, 0)
+    if status:
+        sys.exit(f"{argv[0]} failed")
+    return (time.perf_counter_ns() - start) / 1000, (usage.ru_utime + usage.ru_stime) * 1e6
+
+alone, under_time = [], []
+for _ in range(61):
+    open(times, "w").close()
+    run(["/usr/bin/time", "-v", "-o", os.path.join(work, "time")] + noop, wrapped)
+    under_time.append([int(field) for field in open(times).read().split()])
+    alone.append(run(noop, os.environ))
+median = lambda runs, i: statistics.median(run[i] for run in runs)
+print(*(max(0, round(median(under_time, i) - median(alone, i))) for i in (0, 1)))
+EOF
+}
+read -r launch_wall launch_cpu <<< "$(launch_cost)"
 
 new_connection() { # NAME: the events of a new connection from the first page to Finish
     printf 'type %s\nkey Enter\nkey Enter\ntype host.example\nkey Enter\nkey Enter\n' "$1"
@@ -45,44 +89,31 @@ copy_store() { # FROM TO
     sync "$2"
 }
 
-# The CPU time of this shell's finished children so far, in milliseconds, from
-# the shell's times builtin (to the millisecond) written to FILE: times in a
-# command substitution would count the substitution's children only.
-children_cpu() { # FILE
-    awk 'NR == 2 { s = 0
-                   for (i = 1; i <= 2; ++i) { split($i, p, "m"); s += p[1] * 60 + p[2] }
-                   printf "%.3f", s * 1000 }' "$1"
-}
-
-ratio_free_difference() { # A B: B - A
-    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'
-}
-
 # Runs qorvel N times under /usr/bin/time -v, each after the command PREPARE
-# (untimed; ":" for nothing); prints "median-ms median-cpu-ms peak-MiB".
+# (untimed; ":" for nothing); prints "median-ms median-cpu-ms peak-MiB", the
+# times less the cost of being started by /usr/bin/time.
 measure_runs() { # N PREPARE STORE ARGS...
     local n=$1 prepare=$2 store=$3
     shift 3
-    local i start end
+    local i
     : > "$work/runs"
     for ((i = 0; i < n; ++i)); do
         eval "$prepare"
-        times > "$work/cpu0"
-        start=$EPOCHREALTIME
-        /usr/bin/time -v -o "$work/time" "$qorvel" --registry "$store" "$@" > "$work/out" \
+        : > "$work/times"
+        LD_PRELOAD=$work/child_rusage.so CHILD_RUSAGE_FILE=$work/times \
+            /usr/bin/time -v -o "$work/time" "$qorvel" --registry "$store" "$@" > "$work/out" \
             2> "$work/err" || { echo "qorvel $* failed:" >&2; cat "$work/err" >&2; exit 1; }
-        end=$EPOCHREALTIME
-        times > "$work/cpu1"
-        awk -v ms="$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", (b - a) * 1000 }')" \
-            -v cpu="$(ratio_free_difference "$(children_cpu "$work/cpu0")" "$(children_cpu "$work/cpu1")")" \
-            '/Maximum resident set size/ { print ms, cpu, $NF }' "$work/time" >> "$work/runs"
+        [[ -s $work/times ]] || { echo "no times from /usr/bin/time's fork and wait" >&2; exit 1; }
+        awk -v times="$(cat "$work/times")" \
+            '/Maximum resident set size/ { print times, $NF }' "$work/time" >> "$work/runs"
     done
-    awk '{ ms[NR] = $1; cpu[NR] = $2; if ($3 > kb) kb = $3 }
+    awk -v start_us="$launch_wall" -v start_cpu_us="$launch_cpu" \
+        '{ ms[NR] = ($1 - start_us) / 1000; cpu[NR] = ($2 - start_cpu_us) / 1000; if ($3 > kb) kb = $3 }
          function median(a, n,    i, j, t) {
              for (i = 2; i <= n; ++i)
                  for (j = i; j > 1 && a[j - 1] > a[j]; --j) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
              return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2 }
-         END { printf "%.1f %.1f %.1f", median(ms, NR), median(cpu, NR), kb / 1024 }' "$work/runs"
+         END { printf "%.2f %.2f %.1f", median(ms, NR), median(cpu, NR), kb / 1024 }' "$work/runs"
 }
 measure() { # STORE ARGS...: a command that leaves its store as it was
     measure_runs "$runs" : "$@"
@@ -140,11 +171,13 @@ row() { # WHAT SMALL BIG: each "ms cpu-ms MiB"; then the ratios of the wall and 
         "$(ratio "${small[0]}" "${big[0]}")" "$(ratio "${small[1]}" "${big[1]}")"
 }
 ratio() { # SMALL BIG
-    awk -v a="$1" -v b="$2" 'BEGIN { if (a > 0) printf "%.1f", b / a; else printf "-" }'
+    awk -v a="$1" -v b="$2" 'BEGIN { if (a > 0) printf "%.2f", b / a; else printf "-" }'
 }
 
 echo "$count connections of $values values each ($(du -h "$work/many.reg" | cut -f1) .reg file)"
-echo "median of $runs runs ($few for the large ones); load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "median of $runs runs ($few for the large ones), less $(awk -v w="$launch_wall" -v c="$launch_cpu" \
+    'BEGIN { printf "%.2f ms %.2f cpu", w / 1000, c / 1000 }') for the start by /usr/bin/time;" \
+    "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-34s %32s  %32s  %s\n' "" "one connection" "$count connections" "wall / cpu"
 row "import" "$(fresh "$runs" "$work/one.sqlite" import "$work/one.reg")" \
     "$(fresh "$few" "$work/many.sqlite" import "$work/many.reg")"
