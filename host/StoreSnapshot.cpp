@@ -1,6 +1,8 @@
 #include "host/StoreSnapshot.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace qorvel::host {
 
@@ -22,9 +24,40 @@ const RegistryValue* Match(const std::vector<RegistryValue>& values, std::string
     return match;
 }
 
+// Whether no byte of a word has bit 7 or is a small ASCII letter. Below 0x80,
+// a byte plus 0x1F has bit 7 from 'a' on and plus 0x05 from '{' on, with no
+// carry into the next byte; a byte with bit 7 decides it alone.
+template <typename Word> bool NoSmallLetterNorHighByte(Word word) {
+    constexpr Word kOnes = static_cast<Word>(~Word{0}) / 0xFF;
+    const Word fromA = word + kOnes * (0x80 - 'a');
+    const Word pastZ = word + kOnes * (0x80 - 'z' - 1);
+    return ((word | (fromA & ~pastZ)) & (kOnes * 0x80)) == 0;
+}
+
+template <typename Word> Word WordAt(const char* bytes) {
+    Word word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
 // Whether a name is its own folded form without folding it: ASCII without
-// small letters, as the names of most keys are.
+// small letters, as the names of most keys are. A word at a time, the last
+// one ending at the name's end.
 bool IsOwnFold(std::string_view name) {
+    const char* bytes = name.data();
+    const std::size_t size = name.size();
+    if (size >= 8) {
+        for (std::size_t at = 0; at + 8 < size; at += 8) {
+            if (!NoSmallLetterNorHighByte(WordAt<std::uint64_t>(bytes + at))) {
+                return false;
+            }
+        }
+        return NoSmallLetterNorHighByte(WordAt<std::uint64_t>(bytes + size - 8));
+    }
+    if (size >= 4) {
+        return NoSmallLetterNorHighByte(WordAt<std::uint32_t>(bytes)) &&
+               NoSmallLetterNorHighByte(WordAt<std::uint32_t>(bytes + size - 4));
+    }
     return std::all_of(name.begin(), name.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
         return byte < 0x80 && (byte < 'a' || byte > 'z');

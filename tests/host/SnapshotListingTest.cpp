@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace qorvel::host {
@@ -192,6 +193,37 @@ TEST(SnapshotListingTest, ChildrenAreFoundByNameInAnyCaseAndStandForWhatTheirPat
         }
         EXPECT_EQ(rows, c.rows);
     }
+}
+
+// Names of every length to past two words of eight bytes, with one byte that
+// keeps them from being their own folded form at each place: a small letter
+// at either end of the range, or a byte of a letter beyond ASCII. Each is found
+// by its folded spelling in the listing.
+TEST(SnapshotListingTest, ANameIsItsOwnFoldedFormOnlyWithoutSmallLettersOrBytesBeyondAscii) {
+    std::vector<std::string> names;
+    for (std::size_t length = 1; length <= 17; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const std::string odd : {"a", "z", "\xC3\xA9"}) {
+                std::string name(length, 'A' + static_cast<char>(length));
+                name.replace(at, 1, odd);
+                names.push_back(name);
+            }
+        }
+        // Bytes next to the small letters, which are their own folded form.
+        names.push_back(std::string(length, '`'));
+        names.push_back(std::string(length, '{'));
+        names.push_back(std::string(length, '@'));
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return RegistryPath::Fold(a) < RegistryPath::Fold(b);
+    });
+    ListingBackend backend(names);
+    StoreSnapshot snapshot(backend);
+    ASSERT_TRUE(snapshot.SubkeysInOrder(kKey).has_value());
+    for (const auto& name : names) {
+        EXPECT_EQ(snapshot.FindKey(kKey.Child(RegistryPath::Fold(name))), name);
+    }
+    EXPECT_EQ(backend.childLookups, 0) << "the listing finds every listed name";
 }
 
 } // namespace
