@@ -294,32 +294,35 @@ int32_t HostRegistry::SetValue(const char* itemPath, uint32_t type, const void* 
     });
 }
 
-const HeldSubkeyValue* HostRegistry::CachedValue(std::string_view itemPath) {
+const HeldSubkeyValue* HostRegistry::CachedValue(std::string_view itemPath, bool* byNextPath) {
     // KEY\\SUBKEY\\NAME, spelt as when the values were read.
     if (m_cache.values.empty()) {
         return nullptr;
     }
-    for (auto& read : m_cache.values) {
-        // The key and the name as read, around a subkey: no search from the end
-        // for the two last backslashes, where neither name has one.
+    for (std::size_t index = 0; index < m_cache.values.size(); ++index) {
+        auto& read = m_cache.values[index];
         const std::size_t size = itemPath.size();
         const std::size_t key = read.keyPath.size();
         const std::size_t name = read.name.size();
-        if (!read.plainName || size < key + name + 2 || itemPath[key] != '\\' ||
-            itemPath[size - name - 1] != '\\' ||
+        if (!read.plainName || size < key + name + 2) {
+            continue;
+        }
+        // The subkey after the one asked for last, as the wizard asks: its path
+        // made and compared whole.
+        if (IsNextPath(index, itemPath)) {
+            if (byNextPath) {
+                *byNextPath = true;
+            }
+            return &read.rows[read.next++];
+        }
+        // The key and the name as read, around a subkey: no search from the end
+        // for the two last backslashes, where neither name has one.
+        if (itemPath[key] != '\\' || itemPath[size - name - 1] != '\\' ||
             !SameBytes(itemPath.data() + size - name, read.name) ||
             !SameBytes(itemPath.data(), read.keyPath)) {
             continue;
         }
-        // The subkey after the one asked for last, as the wizard asks: a key's
-        // name has no backslash, so no search for one is needed.
-        if (read.next < read.rows.size()) {
-            const std::string_view expected = read.rows[read.next].name;
-            if (size == key + expected.size() + name + 2 &&
-                SameBytes(itemPath.data() + key + 1, expected)) {
-                return &read.rows[read.next++];
-            }
-        }
+        // A key's name has no backslash, so no search for one is needed.
         const auto subkey = itemPath.substr(key + 1, size - name - key - 2);
         if (subkey.find('\\') == std::string_view::npos) {
             return SubkeyRow(read, subkey);
@@ -342,6 +345,33 @@ const HeldSubkeyValue* HostRegistry::CachedValue(std::string_view itemPath) {
         }
     }
     return nullptr;
+}
+
+bool HostRegistry::IsNextPath(std::size_t index, std::string_view itemPath) {
+    const ListedValues& read = m_cache.values[index];
+    if (read.next >= read.rows.size()) {
+        return false;
+    }
+    const std::string_view subkey = read.rows[read.next].name;
+    const std::size_t prefix = read.keyPath.size() + 1;
+    if (itemPath.size() != prefix + subkey.size() + 1 + read.name.size()) {
+        return false;
+    }
+    auto& path = m_cache.nextPath;
+    if (m_cache.nextPathOf != index) {
+        path.assign(read.keyPath);
+        path += '\\';
+        m_cache.nextPathOf = index;
+    }
+    // The key path kept, the rest written in place.
+    path.resize(itemPath.size());
+    char* rest = path.data() + prefix;
+    if (!subkey.empty()) {
+        std::memcpy(rest, subkey.data(), subkey.size());
+    }
+    rest[subkey.size()] = '\\';
+    std::memcpy(rest + subkey.size() + 1, read.name.data(), read.name.size());
+    return std::memcmp(path.data(), itemPath.data(), itemPath.size()) == 0;
 }
 
 const HeldSubkeyValue* HostRegistry::SubkeyRow(ListedValues& read, std::string_view subkey) {
@@ -416,17 +446,29 @@ int32_t HostRegistry::QueryValue(const char* itemPath, uint32_t* type, void* buf
         // The wizard asks for the size (once or twice) and then for the data;
         // one lookup serves them all.
         auto& answer = self.m_sized;
-        const std::string_view path(itemPath); // measured once for every use
         std::optional<RegistryValueView> value;
         std::optional<RegistryValue> own;
-        if (sized && answer.path == path) {
+        // The size query's path came from one the wizard gave, which has no NUL
+        // inside: compared to its end, the path asked for needs no measuring.
+        const auto& sizedPath = answer.inNextPath ? self.m_cache.nextPath : answer.path;
+        if (sized && std::strcmp(sizedPath.c_str(), itemPath) == 0) {
             value = answer.value;
-        } else if (const auto* hit = self.CachedValue(path)) {
-            value = hit->value;
-        } else if (const auto item = RegistryPath::ParseItem(itemPath)) {
-            value = self.SubkeyValue(itemPath, item->first, item->second, own);
         } else {
-            return false;
+            const std::string_view path(itemPath); // measured once for every use
+            bool byNextPath = false;
+            if (const auto* hit = self.CachedValue(path, &byNextPath)) {
+                value = hit->value;
+            } else if (const auto item = RegistryPath::ParseItem(itemPath)) {
+                value = self.SubkeyValue(itemPath, item->first, item->second, own);
+            } else {
+                return false;
+            }
+            // A size query keeps its path for the data query: the read's next
+            // path is that path already.
+            answer.inNextPath = byNextPath;
+            if (!buffer && !byNextPath) {
+                answer.path.assign(path);
+            }
         }
         if (own) {
             answer.own = std::move(own);
@@ -441,7 +483,6 @@ int32_t HostRegistry::QueryValue(const char* itemPath, uint32_t* type, void* buf
         const std::size_t capacity = *byteCount;
         *byteCount = static_cast<uint32_t>(value->data.size());
         if (!buffer) {
-            answer.path.assign(path);
             answer.value = value;
             answer.valid = true;
             return true;

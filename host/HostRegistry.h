@@ -52,6 +52,9 @@ private:
     // the cache's (which only a later call changes) or the one kept here.
     struct SizeAnswer {
         bool valid = false;
+        // The path is the read cache's nextPath, not path: a data query that
+        // follows finds the cache as the size query left it.
+        bool inNextPath = false;
         std::string path; // its room kept from one query to the next
         std::optional<RegistryValueView> value;
         std::optional<RegistryValue> own;
@@ -79,11 +82,19 @@ private:
         std::vector<std::uint8_t> list;
         std::set<std::string> namesRead; // folded value names read for every subkey
         std::vector<ListedValues> values;
+        // The item path of the subkey that values[nextPathOf] expects next, made
+        // in room kept from one query to the next; it begins with that read's
+        // key path and a backslash while nextPathOf stays.
+        std::string nextPath;
+        std::size_t nextPathOf = std::string::npos;
     };
 
     // The subkey of an item path whose value a read for every subkey answered,
-    // if one did; its value is null where it has none.
-    const HeldSubkeyValue* CachedValue(std::string_view itemPath);
+    // if one did; its value is null where it has none. *byNextPath, when given,
+    // is set when the read's nextPath is the item path.
+    const HeldSubkeyValue* CachedValue(std::string_view itemPath, bool* byNextPath = nullptr);
+    // Whether the item path is that of the subkey the read at index expects next.
+    bool IsNextPath(std::size_t index, std::string_view itemPath);
     // The row of the subkey in a read for every subkey, if it has one.
     static const HeldSubkeyValue* SubkeyRow(ListedValues& read, std::string_view subkey);
 

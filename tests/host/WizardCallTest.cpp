@@ -160,6 +160,134 @@ TEST_F(WizardCallTest, ReadsOfEveryConnectionGiveWhatTheStoreHolds) {
     EXPECT_EQ(seen, "A=35600 B=(none) C=35602 c");
 }
 
+// The path of a key or value given from the settings key unless it names a root.
+std::string FullPath(const char* path) {
+    return std::string(path).rfind("HKEY", 0) == 0 ? std::string(path) : kKey + "\\" + path;
+}
+
+// A size query and a data query, as the wizard makes them (the size asked once
+// or twice), after a listing of a key when one is given.
+struct Query {
+    const char* sized;
+    const char* read = nullptr; // nullptr: the path of the size query
+    int sizeQueries = 1;
+    const char* listed = nullptr;
+};
+
+std::string Answers(const RegistryHostTable* t, const Query& query) {
+    const std::string sized = FullPath(query.sized);
+    const std::string read = FullPath(query.read ? query.read : query.sized);
+    std::string result;
+    uint32_t type = 0;
+    uint32_t size = 0;
+    for (int i = 0; i < query.sizeQueries; ++i) {
+        size = 0;
+        result += t->pfnQueryValue(sized.c_str(), &type, nullptr, &size)
+                      ? "size " + std::to_string(size) + " "
+                      : "no size ";
+    }
+    std::vector<uint8_t> data(64, 0xEE);
+    uint32_t bytes = static_cast<uint32_t>(data.size());
+    if (!t->pfnQueryValue(read.c_str(), &type, data.data(), &bytes)) {
+        return result + "no data";
+    }
+    result += "type " + std::to_string(type) + " ";
+    for (std::size_t i = 0; i + 1 < bytes && data[i] != 0; i += 2) {
+        result += static_cast<char>(data[i]);
+    }
+    return result;
+}
+
+// Reads of listed connections' values in the order listed, out of it, and spelt
+// otherwise, of two names and two listed keys by turns, and a data query of
+// another path than its size query: each gives in one call what it gives in a
+// call of its own, where nothing was listed or read before.
+TEST_F(WizardCallTest, ReadsOfListedConnectionsInAnyOrderGiveWhatEachGivesAlone) {
+    // As long as the settings key's path.
+    const char* const other = "HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Another";
+    const auto made = RunWizardCall(m_store, "", [&](const char*, const RegistryHostTable* t) {
+        SetString(t, kKey + "\\A", "Local Port", "35600");
+        SetString(t, kKey + "\\A", "Icon", "1");
+        SetString(t, kKey + "\\AB", "Local Port", "35601");
+        SetString(t, kKey + "\\B", "Local Port", "35602");
+        SetString(t, kKey + "\\B", "Icon", "2");
+        SetString(t, kKey + "\\BA", "Host Address", "ba");
+        SetString(t, kKey + "\\C", "LOCAL PORT", "35604");
+        SetString(t, kKey + "\\C", "Icon", "4");
+        SetString(t, kKey, "Local Port", "9");
+        SetString(t, kKey + "\\A\\Local Port", "x", "deeper");
+        SetString(t, std::string(other) + "\\A", "Session", "5");
+        SetString(t, std::string(other) + "\\B", "Session", "6");
+        return 0;
+    });
+    ASSERT_EQ(made.status, WizardOutcome::Status::Applied);
+    // Each after the one listed before it, where the next listed is looked for
+    // first, unless said otherwise.
+    const std::vector<Query> queries = {
+        {"A\\Local Port", nullptr, 1, kKey.c_str()},
+        {"AB\\Local Pork"}, // as long as the next one's path
+        {"AB\\Local Port"},
+        {"HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvanx\\B\\Local Port"},
+        {"C\\Local Port", "B\\Local Port"}, // as long as the next one's, its data
+        {"B\\Local Port"},
+        {"BA\\Local Port"},
+        {"C\\Local Port"},
+        {"C\\Local Port"},                   // again, after the last
+        {"A\\Local Port"},                   // back to the first
+        {"AB\\Local Port", "A\\Local Port"}, // the data of the one before
+        {"ab\\Local Port"},
+        {"AB\\local port"},
+        {"HKEY_LOCAL_MACHINE\\SOFTWARE\\TAVEK\\Corvane\\B\\Local Port"},
+        {"A\\Icon"}, // another name: the two by turns
+        {"AB\\Local Port"},
+        {"AB\\Icon"},
+        {"B\\Local Port"},
+        {"B\\Icon"},
+        {"C\\Local Port", "A\\Local Port"}, // data of another path
+        {"C\\Icon", nullptr, 2},
+        {"A\\Local Port", "AB\\Local Port"},
+        {"A\\Local Port\\x"},
+        {"A\\Local Por"},
+        {"A\\Local Portx"},
+        {"Local Port"},
+        {"D\\Local Port"},
+        {"C\\Local Port", nullptr, 0}, // data without its size
+        // Another listed key, its values of another name read by turns with
+        // those of the first.
+        {"HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Another\\A\\Session", nullptr, 1, other},
+        {"B\\Session"},
+        {"HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Another\\B\\Session"},
+        {"A\\Local Port"},
+        {"AB\\Local Port"},
+    };
+    std::vector<std::string> together;
+    RunWizardCall(m_store, "", [&](const char*, const RegistryHostTable* t) {
+        for (const auto& query : queries) {
+            if (query.listed) {
+                uint32_t size = 0;
+                EXPECT_TRUE(t->pfnEnumKeys(FullPath(query.listed).c_str(), nullptr, &size));
+                std::vector<uint8_t> buffer(size);
+                t->pfnEnumKeys(FullPath(query.listed).c_str(), buffer.data(), &size);
+            }
+            together.push_back(Answers(t, query));
+        }
+        return 1;
+    });
+    ASSERT_EQ(together.size(), queries.size());
+    EXPECT_EQ(together[0], "size 12 type 1 35600");
+    EXPECT_EQ(together[7], "size 12 type 1 35604");
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        SCOPED_TRACE(std::to_string(i) + ": " + queries[i].sized + " / " +
+                     (queries[i].read ? queries[i].read : "the same"));
+        std::string alone;
+        RunWizardCall(m_store, "", [&](const char*, const RegistryHostTable* t) {
+            alone = Answers(t, queries[i]);
+            return 1;
+        });
+        EXPECT_EQ(together[i], alone);
+    }
+}
+
 // A connection's Local Port, or 0.
 int PortIn(RegistryStore& store, const std::string& name) {
     const auto value =
