@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # The store at scale: 10,000 TN5250 display connections (each as the wizard
-# stores it, about 95 values) imported from one .reg file, then list, export,
+# stores it, about 80 values) imported from one .reg file, then list, export,
 # show, delete and a new connection through the wizard, each beside the same
 # command on a store of one connection. Also two shapes that must stay linear:
 # keys 512 levels deep and 100,000 values in one key. Each command runs several
-# times (RUNS, 7 unless set; a third of that for the large ones), each time on
-# the same state of its store, under /usr/bin/time -v. The figures are the
+# times (RUNS, 7 unless set; a third of that for the big side of the large ones,
+# the import and export of the whole store and the imports of the two shapes;
+# NEW_RUNS, 21 unless set, for both sides of a new connection, whose ratio is
+# held to at most 2), each time on the same state of its store, under
+# /usr/bin/time -v. The two sides of a row take turns, one run of the small side
+# and then one of the big side, each after its own preparation, so that a load
+# on the machine that comes and goes falls on both alike; where one side runs
+# fewer times, its runs are spread evenly among the turns of the other, centred
+# (3 of 7: in the 2nd, 4th and 6th), so that on average they run at the same
+# time as the other's. The figures are the
 # median wall time and the median CPU time (user and system, which a busy
 # machine disturbs less) of qorvel itself in milliseconds, and the largest peak
 # memory. The times are the ones /usr/bin/time takes of qorvel, which it prints
@@ -79,6 +87,7 @@ new_connection() { # NAME: the events of a new connection from the first page to
 
 runs=${RUNS:-7}
 few=$(((runs + 2) / 3))
+new_runs=${NEW_RUNS:-21}
 export LC_ALL=C # the clock's decimal point
 
 # Copies a settled store (no -wal or -shm beside it) over another, on the disk
@@ -89,34 +98,75 @@ copy_store() { # FROM TO
     sync "$2"
 }
 
-# Runs qorvel N times under /usr/bin/time -v, each after the command PREPARE
-# (untimed; ":" for nothing); prints "median-ms median-cpu-ms peak-MiB", the
-# times less the cost of being started by /usr/bin/time.
-measure_runs() { # N PREPARE STORE ARGS...
-    local n=$1 prepare=$2 store=$3
-    shift 3
-    local i
-    : > "$work/runs"
-    for ((i = 0; i < n; ++i)); do
-        eval "$prepare"
-        : > "$work/times"
-        LD_PRELOAD=$work/child_rusage.so CHILD_RUSAGE_FILE=$work/times \
-            /usr/bin/time -v -o "$work/time" "$qorvel" --registry "$store" "$@" > "$work/out" \
-            2> "$work/err" || { echo "qorvel $* failed:" >&2; cat "$work/err" >&2; exit 1; }
-        [[ -s $work/times ]] || { echo "no times from /usr/bin/time's fork and wait" >&2; exit 1; }
-        awk -v times="$(cat "$work/times")" \
-            '/Maximum resident set size/ { print times, $NF }' "$work/time" >> "$work/runs"
-    done
+# One run of qorvel under /usr/bin/time -v, appended to RUNS as
+# "wall-us cpu-us peak-KiB".
+run_once() { # RUNS STORE ARGS...
+    local runs_file=$1 store=$2
+    shift 2
+    : > "$work/times"
+    LD_PRELOAD=$work/child_rusage.so CHILD_RUSAGE_FILE=$work/times \
+        /usr/bin/time -v -o "$work/time" "$qorvel" --registry "$store" "$@" > "$work/out" \
+        2> "$work/err" || { echo "qorvel $* failed:" >&2; cat "$work/err" >&2; exit 1; }
+    [[ -s $work/times ]] || { echo "no times from /usr/bin/time's fork and wait" >&2; exit 1; }
+    awk -v times="$(cat "$work/times")" \
+        '/Maximum resident set size/ { print times, $NF }' "$work/time" >> "$runs_file"
+}
+# "median-ms median-cpu-ms peak-MiB" of the runs in RUNS, the times less the
+# cost of being started by /usr/bin/time.
+medians() { # RUNS
     awk -v start_us="$launch_wall" -v start_cpu_us="$launch_cpu" \
         '{ ms[NR] = ($1 - start_us) / 1000; cpu[NR] = ($2 - start_cpu_us) / 1000; if ($3 > kb) kb = $3 }
          function median(a, n,    i, j, t) {
              for (i = 2; i <= n; ++i)
                  for (j = i; j > 1 && a[j - 1] > a[j]; --j) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
              return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2 }
-         END { printf "%.2f %.2f %.1f", median(ms, NR), median(cpu, NR), kb / 1024 }' "$work/runs"
+         END { printf "%.2f %.2f %.1f", median(ms, NR), median(cpu, NR), kb / 1024 }' "$1"
 }
-measure() { # STORE ARGS...: a command that leaves its store as it was
-    measure_runs "$runs" : "$@"
+
+# One run of a side of a row, on the store SIDE.sqlite, after its preparation:
+# "fresh" removes the store first (an import into a store that does not exist
+# yet), "copy" writes into a copy of the settled store, which stays as it was,
+# and "same" is for a command that leaves its store as it was. An @ in ARGS
+# stands for SIDE.
+side_run() { # HOW SIDE ARGS...
+    local how=$1 side=$2
+    shift 2
+    local store=$work/$side.sqlite
+    case $how in
+        fresh) rm -f "$store" "$store-wal" "$store-shm" ;;
+        copy)
+            copy_store "$store" "$work/copy.sqlite"
+            store=$work/copy.sqlite
+            ;;
+        same) ;;
+        *) echo "side_run: no preparation $how" >&2; exit 1 ;;
+    esac
+    run_once "$work/runs.$side" "$store" "${@//@/$side}"
+}
+# Whether a side of N runs in TURNS turns has one in turn TURN: counting both
+# from 0, its k-th run is in the turn where (k + 1/2) * TURNS / N falls, so that
+# the runs done by the end of turn t are (t + 1) * N / TURNS rounded half down.
+runs_in_turn() { # N TURN TURNS
+    local n=$1 turn=$2 turns=$3
+    (((2 * n * (turn + 1) + turns - 1) / (2 * turns) > (2 * n * turn + turns - 1) / (2 * turns)))
+}
+# A row of the table: the command run SMALL_N times on the store SMALL and
+# BIG_N times on BIG, the two sides by turns.
+compare() { # WHAT SMALL_N BIG_N HOW SMALL BIG ARGS...
+    local what=$1 small_n=$2 big_n=$3 how=$4 small=$5 big=$6
+    shift 6
+    local turns=$((small_n > big_n ? small_n : big_n)) turn
+    : > "$work/runs.$small"
+    : > "$work/runs.$big"
+    for ((turn = 0; turn < turns; ++turn)); do
+        if runs_in_turn "$small_n" "$turn" "$turns"; then
+            side_run "$how" "$small" "$@"
+        fi
+        if runs_in_turn "$big_n" "$turn" "$turns"; then
+            side_run "$how" "$big" "$@"
+        fi
+    done
+    row "$what" "$(medians "$work/runs.$small")" "$(medians "$work/runs.$big")"
 }
 
 # fdatasync and fsync calls of one qorvel run, or "-" without strace.
@@ -151,19 +201,6 @@ make_file() { # N FILE
 make_file "$count" "$work/many.reg"
 make_file 1 "$work/one.reg"
 
-# An import into a store that does not exist yet; one that writes into a copy
-# of the settled store PATTERN.sqlite, which stays as it was.
-fresh() { # N STORE ARGS...
-    local n=$1 store=$2
-    shift 2
-    measure_runs "$n" "rm -f '$store' '$store-wal' '$store-shm'" "$store" "$@"
-}
-on_copy() { # PATTERN ARGS...
-    local pattern=$1
-    shift
-    measure_runs "$runs" "copy_store '$work/$pattern.sqlite' '$work/copy.sqlite'" \
-        "$work/copy.sqlite" "$@"
-}
 row() { # WHAT SMALL BIG: each "ms cpu-ms MiB"; then the ratios of the wall and CPU times
     local what=$1 small=($2) big=($3)
     printf '%-34s %8s ms %7s cpu %5s MiB  %8s ms %7s cpu %5s MiB  x %s / %s\n' "$what" \
@@ -175,12 +212,11 @@ ratio() { # SMALL BIG
 }
 
 echo "$count connections of $values values each ($(du -h "$work/many.reg" | cut -f1) .reg file)"
-echo "median of $runs runs ($few for the large ones), less $(awk -v w="$launch_wall" -v c="$launch_cpu" \
+echo "median of $runs runs ($few for the large ones, $new_runs for a new connection), less $(awk -v w="$launch_wall" -v c="$launch_cpu" \
     'BEGIN { printf "%.2f ms %.2f cpu", w / 1000, c / 1000 }') for the start by /usr/bin/time;" \
     "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-34s %32s  %32s  %s\n' "" "one connection" "$count connections" "wall / cpu"
-row "import" "$(fresh "$runs" "$work/one.sqlite" import "$work/one.reg")" \
-    "$(fresh "$few" "$work/many.sqlite" import "$work/many.reg")"
+compare "import" "$runs" "$few" fresh one many import "$work/@.reg"
 for store in one many; do
     sqlite3 "$work/$store.sqlite" "PRAGMA wal_checkpoint(TRUNCATE)" > /dev/null 2>&1 || true
 done
@@ -188,14 +224,12 @@ one_size=$(stat -c %s "$work/one.sqlite")
 many_size=$(stat -c %s "$work/many.sqlite")
 printf '%-34s %28d B  %28d B  (%d B a connection)\n' "store size" "$one_size" "$many_size" \
     $((many_size / count))
-row "list" "$(measure "$work/one.sqlite" list)" "$(measure "$work/many.sqlite" list)"
-row "export of the whole store" "$(measure "$work/one.sqlite" export -o "$work/e1.reg")" \
-    "$(measure_runs "$few" : "$work/many.sqlite" export -o "$work/e2.reg")"
-row "show of one" "$(measure "$work/one.sqlite" show C00000)" \
-    "$(measure "$work/many.sqlite" show C00000)"
+compare "list" "$runs" "$runs" same one many list
+compare "export of the whole store" "$runs" "$few" same one many export -o "$work/@-export.reg"
+compare "show of one" "$runs" "$runs" same one many show C00000
 new_connection New > "$work/new.events"
 export QORVEL_UI=script:$work/new.events
-row "a new connection, open to Finish" "$(on_copy one new)" "$(on_copy many new)"
+compare "a new connection, open to Finish" "$new_runs" "$new_runs" copy one many new
 # The store's first write after it was settled also starts its log: the
 # Finish counted is a later one.
 for store in one many; do
@@ -206,7 +240,7 @@ export QORVEL_UI=script:$work/newer.events
 printf '%-34s %30s  %30s\n' "fdatasync calls in one Finish" "$(syncs "$work/one.sqlite" new)" \
     "$(syncs "$work/many.sqlite" new)"
 export QORVEL_UI=
-row "delete of one" "$(on_copy one delete C00000)" "$(on_copy many delete C00000)"
+compare "delete of one" "$runs" "$runs" copy one many delete C00000
 
 # Keys 512 levels deep, and 100,000 values in one key, against a tenth of each.
 deep() { # LEVELS FILE
@@ -223,7 +257,5 @@ deep 512 "$work/deep2.reg"
 wide 10000 "$work/wide1.reg"
 wide 100000 "$work/wide2.reg"
 printf '%-34s %32s  %32s\n' "" "a tenth" "the whole"
-row "import of keys 512 levels deep" "$(fresh "$runs" "$work/d1.sqlite" import "$work/deep1.reg")" \
-    "$(fresh "$few" "$work/d2.sqlite" import "$work/deep2.reg")"
-row "import of 100,000 values in a key" "$(fresh "$runs" "$work/w1.sqlite" import "$work/wide1.reg")" \
-    "$(fresh "$few" "$work/w2.sqlite" import "$work/wide2.reg")"
+compare "import of keys 512 levels deep" "$runs" "$few" fresh deep1 deep2 import "$work/@.reg"
+compare "import of 100,000 values in a key" "$runs" "$few" fresh wide1 wide2 import "$work/@.reg"
