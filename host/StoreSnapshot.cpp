@@ -66,12 +66,24 @@ bool IsOwnFold(std::string_view name) {
 
 } // namespace
 
+std::size_t StoreSnapshot::Listing::FirstNotBefore(std::string_view foldedName) const {
+    std::size_t low = 0;
+    std::size_t high = children.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (Folded(middle) < foldedName) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
 const StoredKey* StoreSnapshot::Listing::Find(std::string_view foldedName) const {
     if (ordered) {
-        const auto it = std::lower_bound(folded.begin(), folded.end(), foldedName);
-        return it != folded.end() && *it == foldedName
-                   ? &children[static_cast<std::size_t>(it - folded.begin())]
-                   : nullptr;
+        const std::size_t at = FirstNotBefore(foldedName);
+        return at < children.size() && Folded(at) == foldedName ? &children[at] : nullptr;
     }
     const auto it = byFolded.find(foldedName);
     return it != byFolded.end() ? &children[it->second] : nullptr;
@@ -154,34 +166,44 @@ const StoreSnapshot::Listing& StoreSnapshot::Children(const StoredKey& parent,
 void StoreSnapshot::Index(Listing& listing, const RegistryPath& key) const {
     const auto& children = listing.children;
     const std::size_t count = children.size();
-    listing.folded.reserve(count);
     // A child's path stands for it unless an earlier child's name counts as the
     // same or the path was resolved before.
     listing.own.assign(count, true);
     // In one pass while the names come in their folded order: a name equal to
     // the one before it counts as that one.
-    for (const auto& child : children) {
-        std::string_view folded = child.name;
+    std::string_view before;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string_view folded = children[i].name;
         if (!IsOwnFold(folded)) {
-            folded = listing.foldedNames.emplace_back(RegistryPath::Fold(child.name));
+            if (listing.foldedNames.empty()) {
+                // The first name that is not: the folded names are kept from here on.
+                listing.folded.reserve(count);
+                for (std::size_t own = 0; own < i; ++own) {
+                    listing.folded.emplace_back(children[own].name);
+                }
+            }
+            folded = listing.foldedNames.emplace_back(RegistryPath::Fold(children[i].name));
         }
-        if (listing.ordered && !listing.folded.empty()) {
-            const int order = listing.folded.back().compare(folded);
+        if (!listing.foldedNames.empty()) {
+            listing.folded.push_back(folded);
+        }
+        if (listing.ordered && i > 0) {
+            const int order = before.compare(folded);
             if (order > 0) {
                 listing.ordered = false;
             } else if (order == 0) {
-                listing.own[listing.folded.size()] = false;
+                listing.own[i] = false;
                 listing.distinct = false;
             }
         }
-        listing.folded.push_back(folded);
+        before = folded;
     }
     if (!listing.ordered) {
         // The first child of each folded name, from all of them (a name found
         // equal to the one before it is no first one either).
         listing.byFolded.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
-            if (!listing.byFolded.try_emplace(listing.folded[i], i).second) {
+            if (!listing.byFolded.try_emplace(listing.Folded(i), i).second) {
                 listing.own[i] = false;
                 listing.distinct = false;
             }
@@ -197,15 +219,15 @@ void StoreSnapshot::Index(Listing& listing, const RegistryPath& key) const {
                 continue;
             }
             const std::string_view leaf = std::string_view(resolved).substr(prefix);
-            for (auto it = std::lower_bound(listing.folded.begin(), listing.folded.end(), leaf);
-                 it != listing.folded.end() && *it == leaf; ++it) {
-                listing.own[static_cast<std::size_t>(it - listing.folded.begin())] = false;
+            for (std::size_t at = listing.FirstNotBefore(leaf);
+                 at < count && listing.Folded(at) == leaf; ++at) {
+                listing.own[at] = false;
             }
         }
     } else {
         for (std::size_t i = 0; i < count; ++i) {
             path.resize(prefix);
-            path += listing.folded[i];
+            path += listing.Folded(i);
             if (m_keys.contains(path)) {
                 listing.own[i] = false;
             }
@@ -354,11 +376,11 @@ std::vector<const StoredKey*> StoreSnapshot::PathKeys(const Listing& listing,
         }
         // Resolved before the listing, or standing for an earlier child.
         path.resize(prefix);
-        path += listing.folded[c];
+        path += listing.Folded(c);
         if (const auto it = m_keys.find(path); it != m_keys.end()) {
             keys.push_back(it->second ? &*it->second : nullptr);
         } else {
-            keys.push_back(listing.Find(listing.folded[c]));
+            keys.push_back(listing.Find(listing.Folded(c)));
         }
     }
     return keys;

@@ -83,9 +83,13 @@ private:
 
         std::vector<StoredKey> children;
         // Each child's folded name: the child's name itself where that is its
-        // own folded form, as most names are, else one of foldedNames.
+        // own folded form, as most names are, else one of foldedNames. None
+        // while every name is its own.
         std::vector<std::string_view> folded;
         std::deque<std::string> foldedNames;
+        std::string_view Folded(std::size_t child) const {
+            return folded.empty() ? std::string_view(children[child].name) : folded[child];
+        }
         // Whether a child's path stands for it: not when the path was resolved
         // before the listing or an earlier child's name counts as the same.
         std::vector<bool> own;
@@ -97,6 +101,8 @@ private:
         std::unordered_map<std::string_view, std::size_t> byFolded;
 
         const StoredKey* Find(std::string_view foldedName) const;
+        // The first child, in order, whose folded name is not before foldedName.
+        std::size_t FirstNotBefore(std::string_view foldedName) const;
     };
     // Where a listed child is: its parent and its place in the listing.
     struct ListedAt {
