@@ -375,7 +375,7 @@ namespace {
 // A value's data as the host wrote it: short data, as a number is, in room of
 // its own that needs no allocation.
 struct HostData {
-    unsigned char small[64] = {};
+    unsigned char small[64]; // only the bytes the host wrote are read
     std::vector<unsigned char> large;
     const unsigned char* bytes = small;
     std::size_t size = 0;
@@ -437,23 +437,26 @@ CString TextOf(const HostData& data) {
 // nearly all are, give the number StringToInt gives their text; nullopt for
 // anything else.
 std::optional<int> PlainDigits(const HostData& data) {
+    const std::size_t units = data.size / 2;
+    const auto unit = [&](std::size_t k) {
+        std::uint16_t whole = 0;
+        std::memcpy(&whole, data.bytes + 2 * k, sizeof whole);
+        return whole;
+    };
+    // The whole unit: a digit is one of ten units. Nine digits at most, which
+    // no int overflows.
+    const std::size_t most = units < 9 ? units : 9;
     int value = 0;
-    std::size_t digits = 0;
-    for (std::size_t at = 0; at + 1 < data.size; at += 2) {
-        // The whole unit: a digit is one of ten units, the end the NUL unit.
-        const unsigned digit = (data.bytes[at] | (data.bytes[at + 1] << 8)) - unsigned{'0'};
+    std::size_t k = 0;
+    for (; k < most; ++k) {
+        const unsigned digit = unsigned{unit(k)} - unsigned{'0'};
         if (digit > 9) {
-            if (digit + unsigned{'0'} == 0) {
-                break;
-            }
-            return std::nullopt;
-        }
-        if (++digits > 9) {
-            return std::nullopt;
+            break;
         }
         value = value * 10 + static_cast<int>(digit);
     }
-    if (digits == 0) {
+    // The digits end the data or a NUL unit follows them.
+    if (k == 0 || (k < units && unit(k) != 0)) {
         return std::nullopt;
     }
     return value;

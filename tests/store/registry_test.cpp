@@ -1,5 +1,6 @@
 // The registry access class over the host's callbacks.
 
+#include "catalog/TextHelpers.h"
 #include "store/HostTable.h"
 #include "store/Registry.h"
 #include "support/MemoryRegistryHost.h"
@@ -268,6 +269,50 @@ TEST_F(RegistryTest, ValueTextOfEveryLengthEndsAtItsNulOrItsLastWholeUnit) {
         for (const auto& c : cases) {
             m_host.SetRaw(item, 1, c.bytes);
             EXPECT_EQ(m_reg.GetString("Main", "Value", "default"), c.read) << length;
+        }
+    }
+}
+
+// A number's plain digits are read in place, anything else as text by the
+// decimal rule: the number is the same either way, for digits of every count up
+// to and beyond what an int holds, ended or not, and with anything after them.
+TEST_F(RegistryTest, NumbersOfEveryLengthReadAsTheirText) {
+    const std::string item = std::string(kBase) + "\\Main\\Value";
+    const auto units = [](const std::string& ascii) {
+        std::string bytes;
+        for (const char c : ascii) {
+            bytes += c;
+            bytes += '\0';
+        }
+        return bytes;
+    };
+    const std::string nul("\0\0", 2);
+    for (std::size_t length = 0; length <= 12; ++length) {
+        std::string digits;
+        for (std::size_t i = 0; i < length; ++i) {
+            digits += static_cast<char>('1' + (i * 7) % 9);
+        }
+        const std::string shapes[] = {
+            units(digits) + nul,
+            units(digits),
+            units(digits) + "x",
+            units(digits) + nul + units("7"),
+            units(digits) + units("x") + nul,
+            units(digits) + units(" ") + nul,
+            units(digits) + units(":") + nul, // the units after '9' and before '0'
+            units(digits) + units("/") + nul,
+            units("-" + digits) + nul,
+            units("0" + digits) + nul,
+            units(digits) + std::string("\x31\x01", 2) + nul,
+            std::string("\x31\x01", 2) + units(digits) + nul,
+            units(digits) + std::string("\x00\x01", 2) + nul,
+            units(digits) + std::string("\xFC\0", 2) + nul,
+        };
+        for (std::size_t shape = 0; shape < std::size(shapes); ++shape) {
+            m_host.SetRaw(item, 1, shapes[shape]);
+            const CString text = m_reg.GetString("Main", "Value", "");
+            EXPECT_EQ(m_reg.GetInt("Main", "Value", 99), StringToInt(text, 99))
+                << length << " digits, shape " << shape << ": \"" << text << '"';
         }
     }
 }
