@@ -64,34 +64,42 @@ std::vector<unsigned char> FetchEnumeration(EnumCallback callback, const CString
 constexpr std::uint64_t kNotAsciiBits = 0xFF80FF80FF80FF80u;
 
 // The longest name narrowed by AsciiName: a key's name has at most 255
-// characters, and room for a word more is written.
+// characters, and room for eight bytes more is written.
 constexpr std::size_t kAsciiNameRoom = 256;
 
+// The low bytes of four ASCII units.
+std::uint32_t PackedAscii(std::uint64_t word) {
+    word = (word | (word >> 8)) & 0x0000FFFF0000FFFFu;
+    return static_cast<std::uint32_t>(word | (word >> 16));
+}
+
 // The name of ASCII units at units, ended by a NUL unit among the first count,
-// narrowed to its low bytes into out (kAsciiNameRoom + 4 bytes, of which more
+// narrowed to its low bytes into out (kAsciiNameRoom + 8 bytes, of which more
 // than the name may be written); its length, or 0 when a unit before the NUL
-// unit or beside it in its word is not ASCII, the name is longer than
-// kAsciiNameRoom, or no NUL unit is there. Four units at a time: the wizard
-// lists every connection's name, and nearly all are ASCII.
+// unit or beside it among its eight is not ASCII, the name is longer than
+// kAsciiNameRoom, or no NUL unit is there. Eight units at a time, as long as
+// there are eight: the wizard lists every connection's name, and nearly all
+// are short and ASCII.
 std::size_t AsciiName(const unsigned char* units, std::size_t count, char* out) {
     std::size_t length = 0;
-    while (length + 4 <= count) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, units + 2 * length, sizeof word);
-        if ((word & kNotAsciiBits) != 0) {
+    while (length + 8 <= count) {
+        std::uint64_t first = 0;
+        std::uint64_t second = 0;
+        std::memcpy(&first, units + 2 * length, sizeof first);
+        std::memcpy(&second, units + 2 * length + sizeof first, sizeof second);
+        if (((first | second) & kNotAsciiBits) != 0) {
             return 0;
         }
-        // The low bytes, packed.
-        word = (word | (word >> 8)) & 0x0000FFFF0000FFFFu;
-        const auto packed = static_cast<std::uint32_t>(word | (word >> 16));
+        const std::uint64_t packed =
+            PackedAscii(first) | (std::uint64_t{PackedAscii(second)} << 32);
         std::memcpy(out + length, &packed, sizeof packed);
         // Each byte below 0x80: one less sets bit 7 of the first NUL byte only
         // (a borrow it passes on changes no byte before it).
-        const std::uint32_t nul = (packed - 0x01010101u) & 0x80808080u;
+        const std::uint64_t nul = (packed - 0x0101010101010101u) & 0x8080808080808080u;
         if (nul != 0) {
             return length + static_cast<std::size_t>(std::countr_zero(nul)) / 8;
         }
-        length += 4;
+        length += 8;
         if (length > kAsciiNameRoom) {
             return 0;
         }
@@ -300,7 +308,7 @@ void CRegistry::EnumSubKeys(CStringArray& names) {
     // least), of which only what the names fill is ever touched: the names are
     // made in place, never moved as the array grows.
     names.reserve(buffer.size() / 4);
-    char ascii[kAsciiNameRoom + 4];
+    char ascii[kAsciiNameRoom + 8];
     std::size_t offset = 0;
     while (offset + 2 <= buffer.size()) {
         const unsigned char* units = buffer.data() + offset;

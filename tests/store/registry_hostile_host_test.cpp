@@ -131,8 +131,9 @@ TEST_F(HostileHostTest, SubKeyNamesOfEveryLengthWithAnyUnitOutsideAscii) {
 
 TEST_F(HostileHostTest, SubKeyNamesAroundTheLongestKeyNameAtEveryPlaceInAWord) {
     // Names of about the longest a key may have, plain or ending in a unit that
-    // is not ASCII, each after a short one that moves it to another place in
-    // the host's words of four units; the last ends the buffer unterminated.
+    // is not ASCII, each after a short one that moves it to another place among
+    // the host's units taken eight at a time; the last ends the buffer
+    // unterminated.
     const auto units = [](const std::string& ascii) {
         std::string wide;
         for (const char c : ascii) {
@@ -148,7 +149,7 @@ TEST_F(HostileHostTest, SubKeyNamesAroundTheLongestKeyNameAtEveryPlaceInAWord) {
         for (std::size_t i = 0; i < length; ++i) {
             name += static_cast<char>('a' + i % 26);
         }
-        for (std::size_t shift = 1; shift <= 4; ++shift) {
+        for (std::size_t shift = 1; shift <= 8; ++shift) {
             list += units(std::string(shift, 's')) + "\0\0"s;
             expected.push_back(std::string(shift, 's'));
             list += units(name) + "\0\0"s;
