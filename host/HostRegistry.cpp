@@ -447,7 +447,6 @@ int32_t HostRegistry::QueryValue(const char* itemPath, uint32_t* type, void* buf
         // one lookup serves them all.
         auto& answer = self.m_sized;
         std::optional<RegistryValueView> value;
-        std::optional<RegistryValue> own;
         // The size query's path came from one the wizard gave, which has no NUL
         // inside: compared to its end, the path asked for needs no measuring.
         const auto& sizedPath = answer.inNextPath ? self.m_cache.nextPath : answer.path;
@@ -459,7 +458,9 @@ int32_t HostRegistry::QueryValue(const char* itemPath, uint32_t* type, void* buf
             if (const auto* hit = self.CachedValue(path, &byNextPath)) {
                 value = hit->value;
             } else if (const auto item = RegistryPath::ParseItem(itemPath)) {
-                value = self.SubkeyValue(itemPath, item->first, item->second, own);
+                // A value read apart is kept in the answer, which the data
+                // query reads it from.
+                value = self.SubkeyValue(itemPath, item->first, item->second, answer.own);
             } else {
                 return false;
             }
@@ -469,10 +470,6 @@ int32_t HostRegistry::QueryValue(const char* itemPath, uint32_t* type, void* buf
             if (!buffer && !byNextPath) {
                 answer.path.assign(path);
             }
-        }
-        if (own) {
-            answer.own = std::move(own);
-            value = RegistryValueView::Of(*answer.own);
         }
         if (!value) {
             return false;

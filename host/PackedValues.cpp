@@ -22,34 +22,6 @@ constexpr std::size_t kShortText = 32;
     throw StoreError(StoreError::Kind::Other, std::string("the store is damaged: ") + what);
 }
 
-// Whether the text is ASCII, which nearly every text is: looked at eight bytes at a time.
-bool IsAscii(std::span<const std::uint8_t> text) {
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, 8);
-        if ((word & 0x8080808080808080ull) != 0) {
-            return false;
-        }
-    }
-    // The rest of four bytes or more (a port, a short name) as two words that
-    // overlap.
-    const std::size_t rest = text.size() - i;
-    if (rest >= 4) {
-        std::uint32_t first = 0;
-        std::uint32_t last = 0;
-        std::memcpy(&first, text.data() + i, 4);
-        std::memcpy(&last, text.data() + text.size() - 4, 4);
-        return ((first | last) & 0x80808080u) == 0;
-    }
-    for (; i < text.size(); ++i) {
-        if (text[i] >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Writes the ASCII text's UTF-16 form with its NUL unit, 2 * size + 2 bytes, to to.
 void WidenAscii(const std::uint8_t* from, std::size_t size, std::uint8_t* to) {
     std::size_t k = 0;
@@ -145,7 +117,7 @@ RegistryValue PackedValue::ToValue() const {
         return value;
     }
     const std::size_t size = data.size();
-    if (!IsAscii(data)) {
+    if (!IsAsciiBytes(data)) {
         value.data = WidenUtf8(data);
         return value;
     }
@@ -171,16 +143,6 @@ void PackedValue::AppendData(std::vector<std::uint8_t>& out) const {
     }
     const auto converted = WidenUtf8(data);
     out.insert(out.end(), converted.begin(), converted.end());
-}
-
-std::optional<std::size_t> PackedValue::PlainDataSize() const {
-    if (!isText) {
-        return data.size();
-    }
-    if (!IsAscii(data)) {
-        return std::nullopt;
-    }
-    return 2 * data.size() + 2;
 }
 
 void PackedValue::WritePlainData(std::uint8_t* out) const {
@@ -294,28 +256,6 @@ bool PackedValuesReader::Next(PackedValue& value) {
     }
     value.data = m_rest.subspan(0, dataSize);
     m_rest = m_rest.subspan(dataSize);
-    return true;
-}
-
-bool PackedValuesReader::FirstSpelt(std::span<const std::uint8_t> blob, std::string_view name,
-                                    PackedValue& value) {
-    // The format byte, the name's length and bytes, the type, the data's length
-    // and bytes: what Next reads of the first value when each number is one byte.
-    const std::size_t size = name.size();
-    if (size >= 0x80 || blob.size() < size + 4 || blob[0] != kFormat || blob[1] != size ||
-        (size > 0 && std::memcmp(blob.data() + 2, name.data(), size) != 0)) {
-        return false;
-    }
-    const std::uint8_t type = blob[size + 2];
-    const std::uint8_t length = blob[size + 3];
-    const std::size_t dataSize = length >> 1;
-    if (type >= 0x80 || length >= 0x80 || dataSize > blob.size() - size - 4) {
-        return false;
-    }
-    value.name = std::string_view(reinterpret_cast<const char*>(blob.data() + 2), size);
-    value.type = type;
-    value.isText = (length & 1) != 0;
-    value.data = blob.subspan(size + 4, dataSize);
     return true;
 }
 

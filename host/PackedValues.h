@@ -14,6 +14,7 @@
 #include "host/RegistryValue.h"
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,6 +22,32 @@
 #include <vector>
 
 namespace qorvel::host {
+
+// Whether the bytes are ASCII, which nearly every text is: eight at a time, and
+// the rest of four or more (a port, a short name) as two words that overlap.
+inline bool IsAsciiBytes(std::span<const std::uint8_t> text) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        if ((word & 0x8080808080808080ull) != 0) {
+            return false;
+        }
+    }
+    if (text.size() - i >= 4) {
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        std::memcpy(&first, text.data() + i, 4);
+        std::memcpy(&last, text.data() + text.size() - 4, 4);
+        return ((first | last) & 0x80808080u) == 0;
+    }
+    for (; i < text.size(); ++i) {
+        if (text[i] >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // One value as packed, pointing into the blob or the buffer it was packed into.
 struct PackedValue {
@@ -36,7 +63,15 @@ struct PackedValue {
     void AppendData(std::vector<std::uint8_t>& out) const;
     // The size of the data as the registry has it when it is known without
     // converting (bytes kept as they are, ASCII text); nullopt for other text.
-    std::optional<std::size_t> PlainDataSize() const;
+    std::optional<std::size_t> PlainDataSize() const {
+        if (!isText) {
+            return data.size();
+        }
+        if (!IsAsciiBytes(data)) {
+            return std::nullopt;
+        }
+        return 2 * data.size() + 2;
+    }
     // Writes that data, PlainDataSize() bytes, to out.
     void WritePlainData(std::uint8_t* out) const;
 };
@@ -68,7 +103,27 @@ public:
     // values; false for any other blob (also one that Next finds damaged), which
     // the caller goes through with Next.
     static bool FirstSpelt(std::span<const std::uint8_t> blob, std::string_view name,
-                           PackedValue& value);
+                           PackedValue& value) {
+        // The format byte, the name's length and bytes, the type, the data's
+        // length and bytes: what Next reads of the first value when each number
+        // is one byte. Inline: it is taken for each of ten thousand children.
+        const std::size_t size = name.size();
+        if (size >= 0x80 || blob.size() < size + 4 || blob[0] != kFormat || blob[1] != size ||
+            (size > 0 && std::memcmp(blob.data() + 2, name.data(), size) != 0)) {
+            return false;
+        }
+        const std::uint8_t type = blob[size + 2];
+        const std::uint8_t length = blob[size + 3];
+        const std::size_t dataSize = length >> 1;
+        if (type >= 0x80 || length >= 0x80 || dataSize > blob.size() - size - 4) {
+            return false;
+        }
+        value.name = std::string_view(reinterpret_cast<const char*>(blob.data() + 2), size);
+        value.type = type;
+        value.isText = (length & 1) != 0;
+        value.data = blob.subspan(size + 4, dataSize);
+        return true;
+    }
 
 private:
     PackedValuesReader() = default;
