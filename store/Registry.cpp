@@ -117,6 +117,28 @@ std::size_t AsciiName(const unsigned char* units, std::size_t count, char* out) 
     return 0;
 }
 
+// Copies size bytes of a name: one of up to sixteen, as a subkey's and a
+// value's names nearly all are, in two words that may overlap, without a call.
+inline void CopyName(char* to, const char* from, std::size_t size) {
+    if (size >= 8 && size <= 16) {
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        std::memcpy(&head, from, sizeof head);
+        std::memcpy(&tail, from + size - sizeof tail, sizeof tail);
+        std::memcpy(to, &head, sizeof head);
+        std::memcpy(to + size - sizeof tail, &tail, sizeof tail);
+    } else if (size >= 4 && size < 8) {
+        std::uint32_t head = 0;
+        std::uint32_t tail = 0;
+        std::memcpy(&head, from, sizeof head);
+        std::memcpy(&tail, from + size - sizeof tail, sizeof tail);
+        std::memcpy(to, &head, sizeof head);
+        std::memcpy(to + size - sizeof tail, &tail, sizeof tail);
+    } else if (size > 0) {
+        std::memcpy(to, from, size);
+    }
+}
+
 } // namespace
 
 DWORD MapValueType(DWORD type) {
@@ -352,6 +374,22 @@ void CRegistry::EnumValues(const CString& subKey, CStringArray& names) {
 }
 
 const CString& CRegistry::SubKeyItemPath(const CString& subKey, const CString& valueName) {
+    if (!m_bItemPathKept) {
+        return MakeItemPath(subKey, valueName);
+    }
+    // The root and key path, as the last path made began, are kept: the wizard
+    // reads a value of every subkey of one key. The rest is written in place,
+    // in room sized once.
+    const std::size_t prefix = m_strRootKey.size() + m_strKeyPath.size() + 2;
+    m_strItemPath.resize(prefix + subKey.size() + 1 + valueName.size());
+    char* rest = m_strItemPath.data() + prefix;
+    CopyName(rest, subKey.data(), subKey.size());
+    rest[subKey.size()] = '\\';
+    CopyName(rest + subKey.size() + 1, valueName.data(), valueName.size());
+    return m_strItemPath;
+}
+
+const CString& CRegistry::MakeItemPath(const CString& subKey, const CString& valueName) {
     if (m_strKeyPath.empty()) {
         if (subKey.empty()) {
             JoinPathInto(m_strItemPath, {&m_strRootKey, &valueName});
@@ -361,20 +399,8 @@ const CString& CRegistry::SubKeyItemPath(const CString& subKey, const CString& v
         m_bItemPathKept = false;
         return m_strItemPath;
     }
-    // The root and key path, as the last path made began, are kept: the wizard
-    // reads a value of every subkey of one key.
-    if (!m_bItemPathKept) {
-        JoinPathInto(m_strItemPath, {&m_strRootKey, &m_strKeyPath, &subKey, &valueName});
-        m_bItemPathKept = true;
-        return m_strItemPath;
-    }
-    // The rest written in place, in room sized once.
-    const std::size_t prefix = m_strRootKey.size() + m_strKeyPath.size() + 2;
-    m_strItemPath.resize(prefix + subKey.size() + 1 + valueName.size());
-    char* rest = m_strItemPath.data() + prefix;
-    std::memcpy(rest, subKey.data(), subKey.size());
-    rest[subKey.size()] = '\\';
-    std::memcpy(rest + subKey.size() + 1, valueName.data(), valueName.size());
+    JoinPathInto(m_strItemPath, {&m_strRootKey, &m_strKeyPath, &subKey, &valueName});
+    m_bItemPathKept = true;
     return m_strItemPath;
 }
 

@@ -69,6 +69,8 @@ private:
     // path joined with the subkey would give it, made in room kept from one
     // read to the next (valid until the next call).
     const CString& SubKeyItemPath(const CString& subKey, const CString& valueName);
+    // The same made whole, where nothing of the last one is kept.
+    const CString& MakeItemPath(const CString& subKey, const CString& valueName);
     // The text of the value at the item path; nullopt when the host has no such
     // value. One size query and one data query, both with the one path. Throws
     // ERegistryException when the data cannot be read.

@@ -67,6 +67,33 @@ TEST_F(RegistryTest, ScopedReadUsesFullPathAndRestoresKeyPath) {
     }
 }
 
+// One reader's reads of a value of every subkey, each path made from the one
+// before: subkeys and value names of every length up to beyond two words, one
+// after another, longer and shorter, each read where its own path leads.
+TEST_F(RegistryTest, ReadsOfSubkeysOfEveryLengthEachFindTheirOwnValue) {
+    const auto name = [](char first, std::size_t length) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) {
+            text += static_cast<char>(first + i % 26);
+        }
+        return text;
+    };
+    std::vector<std::pair<std::string, std::string>> items;
+    for (std::size_t length = 1; length <= 20; ++length) {
+        items.emplace_back(name('a', length), name('A', 21 - length));
+        items.emplace_back(name('b', 21 - length), name('B', length));
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        m_host.SetText(std::string(kBase) + "\\" + items[i].first + "\\" + items[i].second,
+                       std::to_string(i));
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(items[i].first + "\\" + items[i].second);
+        EXPECT_EQ(m_reg.GetInt(items[i].first, items[i].second, -1), static_cast<int>(i));
+        EXPECT_EQ(m_reg.GetString(items[i].first, items[i].second, "-"), std::to_string(i));
+    }
+}
+
 TEST_F(RegistryTest, ReadsOfSubkeysFollowEveryChangeOfRootAndKeyPath) {
     // Paths of one length throughout, so that only their text tells them apart.
     m_host.CreateKeyPath("HKEY_LOCAL_MACHINE\\K1");
