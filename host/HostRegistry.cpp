@@ -362,15 +362,22 @@ bool HostRegistry::IsNextPath(std::size_t index, std::string_view itemPath) {
         path.assign(read.keyPath);
         path += '\\';
         m_cache.nextPathOf = index;
+        m_cache.nextPathSubkey = std::string::npos;
     }
-    // The key path kept, the rest written in place.
-    path.resize(itemPath.size());
+    // The key path kept, and the value's name after a subkey of the same
+    // length, as the names of a listing nearly all are: only the subkey is
+    // written.
     char* rest = path.data() + prefix;
+    if (m_cache.nextPathSubkey != subkey.size()) {
+        path.resize(itemPath.size());
+        rest = path.data() + prefix;
+        rest[subkey.size()] = '\\';
+        std::memcpy(rest + subkey.size() + 1, read.name.data(), read.name.size());
+        m_cache.nextPathSubkey = subkey.size();
+    }
     if (!subkey.empty()) {
         std::memcpy(rest, subkey.data(), subkey.size());
     }
-    rest[subkey.size()] = '\\';
-    std::memcpy(rest + subkey.size() + 1, read.name.data(), read.name.size());
     return std::memcmp(path.data(), itemPath.data(), itemPath.size()) == 0;
 }
 

@@ -87,6 +87,9 @@ private:
         // key path and a backslash while nextPathOf stays.
         std::string nextPath;
         std::size_t nextPathOf = std::string::npos;
+        // The length of the subkey the value's name follows in nextPath, if
+        // the name is there.
+        std::size_t nextPathSubkey = std::string::npos;
     };
 
     // The subkey of an item path whose value a read for every subkey answered,

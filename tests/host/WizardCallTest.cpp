@@ -214,6 +214,10 @@ TEST_F(WizardCallTest, ReadsOfListedConnectionsInAnyOrderGiveWhatEachGivesAlone)
         SetString(t, kKey + "\\BA", "Host Address", "ba");
         SetString(t, kKey + "\\C", "LOCAL PORT", "35604");
         SetString(t, kKey + "\\C", "Icon", "4");
+        for (const char* name : {"A", "AB", "B", "C"}) {
+            SetString(t, kKey + "\\" + name, "Keys", std::string("k") + name);
+            SetString(t, kKey + "\\" + name, "Printer", std::string("p") + name);
+        }
         SetString(t, kKey, "Local Port", "9");
         SetString(t, kKey + "\\A\\Local Port", "x", "deeper");
         SetString(t, std::string(other) + "\\A", "Session", "5");
@@ -259,6 +263,20 @@ TEST_F(WizardCallTest, ReadsOfListedConnectionsInAnyOrderGiveWhatEachGivesAlone)
         {"HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Another\\B\\Session"},
         {"A\\Local Port"},
         {"AB\\Local Port"},
+        // A third name as long as the second, read by turns with it where the
+        // subkeys asked for are as long as each other.
+        {"BA\\Icon", nullptr, 1, kKey.c_str()},
+        {"AB\\Keys"},
+        {"B\\Keys"},
+        {"C\\Keys"},
+        {"C\\Icon"},
+        // The other key's name after a subkey of one length, then a name as
+        // long of the first key's, whose next subkey is as long.
+        {"HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Another\\A\\Session"},
+        {"A\\Printer"},
+        {"AB\\Printer"},
+        {"B\\Session"},
+        {"B\\Printer"},
     };
     std::vector<std::string> together;
     RunWizardCall(m_store, "", [&](const char*, const RegistryHostTable* t) {
