@@ -147,7 +147,6 @@ struct SqliteListings::Statements {
     SqliteLazyStatement manyChildren;
 };
 
-// A block of one key's children while a commit changes it, its entries decoded.
 // A block of one key's children while a commit changes it, as it is written.
 struct SqliteListings::Block {
     std::int64_t row = 0;
