@@ -210,6 +210,14 @@ Step DeleteRange(int from, int to) {
     };
 }
 
+// One write transaction of the store, committed.
+void CommitStep(const std::string& path, const Step& step) {
+    RegistryStore store(path);
+    auto writer = store.BeginWrite();
+    step(*writer);
+    writer->Commit();
+}
+
 TEST(ListingsTest, BlocksAgreeWithTheKeysAfterEveryCommit) {
     const int many = static_cast<int>(SqliteListings::kChildren);
     const struct {
@@ -275,12 +283,7 @@ TEST(ListingsTest, BlocksAgreeWithTheKeysAfterEveryCommit) {
         const std::string path = dir / "registry.sqlite";
         for (std::size_t i = 0; i < c.commits.size(); ++i) {
             SCOPED_TRACE("after commit " + std::to_string(i + 1));
-            {
-                RegistryStore store(path);
-                auto writer = store.BeginWrite();
-                c.commits[i](*writer);
-                writer->Commit();
-            }
+            CommitStep(path, c.commits[i]);
             ExpectListingsMatchKeys(path);
             EXPECT_EQ(ReadChildren(path, SettingsKey()),
                       ReadChildrenWithoutBlocks(path, SettingsKey(), dir));
@@ -291,12 +294,7 @@ TEST(ListingsTest, BlocksAgreeWithTheKeysAfterEveryCommit) {
 TEST(ListingsTest, BlocksSplitAndAGivenUpWriteLeavesThemAsTheyWere) {
     qorvel::test::TempDirectory dir;
     const std::string path = dir / "registry.sqlite";
-    {
-        RegistryStore store(path);
-        auto writer = store.BeginWrite();
-        AddRange(0, 1000)(*writer);
-        writer->Commit();
-    }
+    CommitStep(path, AddRange(0, 1000));
     const std::size_t blocks = ExpectListingsMatchKeys(path);
     EXPECT_GT(blocks, 3u) << "a thousand children fill several blocks";
     const auto before = RawStore(path).Rows("SELECT parent, first, data FROM listings");
@@ -322,22 +320,12 @@ TEST(ListingsTest, BlocksSplitAndAGivenUpWriteLeavesThemAsTheyWere) {
 TEST(ListingsTest, AVersion4StoreGetsItsBlocksWithItsFirstWrite) {
     qorvel::test::TempDirectory dir;
     const std::string path = dir / "registry.sqlite";
-    {
-        RegistryStore store(path);
-        auto writer = store.BeginWrite();
-        AddRange(0, 300)(*writer);
-        writer->Commit();
-    }
+    CommitStep(path, AddRange(0, 300));
     const std::string expected = ReadChildren(path, SettingsKey());
     test::ConvertToVersion4(path);
     EXPECT_EQ(ReadChildren(path, SettingsKey()), expected);
     EXPECT_EQ(test::SchemaVersionOf(path), 4) << "a reading changed the store";
-    {
-        RegistryStore store(path);
-        auto writer = store.BeginWrite();
-        AddRange(300, 301)(*writer);
-        writer->Commit();
-    }
+    CommitStep(path, AddRange(300, 301));
     EXPECT_EQ(test::SchemaVersionOf(path), SqliteBackend::kSchemaVersion);
     EXPECT_GT(ExpectListingsMatchKeys(path), 0u);
     EXPECT_EQ(ReadChildren(path, SettingsKey()),
@@ -347,24 +335,14 @@ TEST(ListingsTest, AVersion4StoreGetsItsBlocksWithItsFirstWrite) {
 TEST(ListingsTest, AChangeOfTheCaseTableMakesTheBlocksAnew) {
     qorvel::test::TempDirectory dir;
     const std::string path = dir / "registry.sqlite";
-    {
-        RegistryStore store(path);
-        auto writer = store.BeginWrite();
-        AddRange(0, 200)(*writer);
-        writer->Commit();
-    }
+    CommitStep(path, AddRange(0, 200));
     {
         // Blocks as another case table would order them, and its version named.
         RawStore raw(path);
         raw.Exec("UPDATE listings SET data = x'' ; UPDATE meta SET value = '1.1.0' "
                  "WHERE name = 'unicode'");
     }
-    {
-        RegistryStore store(path);
-        auto writer = store.BeginWrite();
-        AddRange(200, 201)(*writer);
-        writer->Commit();
-    }
+    CommitStep(path, AddRange(200, 201));
     ExpectListingsMatchKeys(path);
 }
 
