@@ -394,14 +394,11 @@ RegistryStore::ApplyResult RegistryStore::Apply(const WriteSet& changes,
                     return entry.first != own && entry.second == chosen;
                 });
             }
-            const PortMatch isChosen(chosen);
-            for (const auto& [name, value] : *seenPorts) {
-                if (value && isChosen(*value)) {
+            if (seenPorts->AnyMatching(PortMatch(chosen), [&](std::string_view name) {
                     const std::string folded = RegistryPath::Fold(name);
-                    if (!touched.contains(folded) && folded != own) {
-                        return true;
-                    }
-                }
+                    return !touched.contains(folded) && folded != own;
+                })) {
+                return true;
             }
             for (const auto& [folded, name] : touched) {
                 const RegistryPath key = settings.Child(name);

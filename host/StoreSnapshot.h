@@ -61,6 +61,12 @@ public:
         Iterator begin() const { return {this, 0}; }
         Iterator end() const { return {this, m_children->size()}; }
 
+        // Whether found(name) holds for a child whose value matches(value),
+        // asked in order of the children that have a matching value: the
+        // values are looked at without a pair made for each child.
+        template <typename Match, typename Found>
+        bool AnyMatching(const Match& matches, const Found& found) const;
+
     private:
         const std::vector<StoredKey>* m_children;
         const ChildValueRead* m_read;
@@ -155,5 +161,17 @@ private:
     // By parent and folded value name.
     std::map<std::pair<std::int64_t, std::string>, ChildValueRead> m_childValues;
 };
+
+template <typename Match, typename Found>
+bool StoreSnapshot::ChildValuesSeen::AnyMatching(const Match& matches, const Found& found) const {
+    const auto& read = *m_read;
+    for (std::size_t i = 0; i < m_children->size(); ++i) {
+        if (read.present[i] && read.values.Has(i) && matches(read.values.View(i)) &&
+            found(std::string_view((*m_children)[i].name))) {
+            return true;
+        }
+    }
+    return false;
+}
 
 } // namespace qorvel::host
