@@ -39,11 +39,11 @@ void AppendBytes(std::vector<std::uint8_t>& out, const void* data, std::size_t s
     out.insert(out.end(), bytes, bytes + size);
 }
 
-std::string_view AsText(std::span<const std::uint8_t> bytes) {
-    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
 } // namespace
+
+void ListingReader::Damaged(const char* what) {
+    qorvel::host::Damaged(what);
+}
 
 void AppendListingEntry(std::vector<std::uint8_t>& block, const ListingEntry& entry) {
     AppendNumber(block, static_cast<std::uint64_t>(entry.id));
@@ -68,37 +68,15 @@ std::uint64_t ListingReader::LongNumber() {
         }
         const std::uint8_t byte = m_rest[0];
         m_rest = m_rest.subspan(1);
+        if (shift == 63 && byte > 1) {
+            break;
+        }
         number |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
         if (byte < 0x80) {
             return number;
         }
     }
     Damaged("a number in a listing of keys is too large");
-}
-
-std::span<const std::uint8_t> ListingReader::Bytes(std::uint64_t size) {
-    if (size > m_rest.size()) {
-        Damaged("a listing of keys ends early");
-    }
-    const auto bytes = m_rest.first(static_cast<std::size_t>(size));
-    m_rest = m_rest.subspan(static_cast<std::size_t>(size));
-    return bytes;
-}
-
-bool ListingReader::Next(ListingEntry& entry) {
-    if (m_rest.empty()) {
-        return false;
-    }
-    const std::uint64_t id = Number();
-    if (id == 0 || id > static_cast<std::uint64_t>(INT64_MAX)) {
-        Damaged("a listing of keys holds a key id out of range");
-    }
-    entry.id = static_cast<std::int64_t>(id);
-    entry.name = AsText(Bytes(Number()));
-    const std::uint64_t fold = Number();
-    entry.fold = fold == 0 ? entry.name : AsText(Bytes(fold - 1));
-    entry.listed = Bytes(Number());
-    return true;
 }
 
 const char* const SqliteListings::kSchema = R"sql(

@@ -357,6 +357,8 @@ TEST(ListingsTest, ADamagedBlockIsReportedNotReadPastItsEnd) {
         {"a number without its end", {0x80, 0x80}},
         {"a number of more than 64 bits",
          {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01}},
+        {"a length of 65 bits",
+         {5, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x02, 0, 0}},
         {"a key id of 0", {0, 1, 'a', 0, 0}},
         {"a folded name cut", {5, 1, 'a', 9, 'A', 0}},
     };
