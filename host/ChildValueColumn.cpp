@@ -8,6 +8,10 @@ void ChildValueColumn::Reset(std::size_t children) {
     m_entries.assign(children, Entry{});
     m_used = 0;
     m_hasLastName = false;
+    // Room for a short text of each child, as a port is, taken at once.
+    if (m_capacity < children * kBytesPerChild) {
+        Grow(children * kBytesPerChild);
+    }
 }
 
 void ChildValueColumn::Grow(std::size_t size) {
@@ -35,15 +39,6 @@ std::string_view ChildValueColumn::Name(std::size_t child) const {
         return {};
     }
     return {reinterpret_cast<const char*>(m_bytes.get()) + entry.nameOffset, entry.nameSize};
-}
-
-RegistryValueView ChildValueColumn::View(std::size_t child) const {
-    const Entry& entry = m_entries[child];
-    if (entry.dataSize == 0) {
-        return {entry.type, {}};
-    }
-    return {entry.type,
-            std::span<const std::uint8_t>(m_bytes.get() + entry.dataOffset, entry.dataSize)};
 }
 
 RegistryValue ChildValueColumn::Value(std::size_t child) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/RegistryValue.h"
+#include "host/ShortBytes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -46,7 +47,14 @@ public:
     bool Has(std::size_t child) const { return m_entries[child].has; }
     // Valid until the next Set.
     std::string_view Name(std::size_t child) const;
-    RegistryValueView View(std::size_t child) const;
+    RegistryValueView View(std::size_t child) const {
+        const Entry& entry = m_entries[child];
+        if (entry.dataSize == 0) {
+            return {entry.type, {}};
+        }
+        return {entry.type,
+                std::span<const std::uint8_t>(m_bytes.get() + entry.dataOffset, entry.dataSize)};
+    }
     RegistryValue Value(std::size_t child) const;
 
 private:
@@ -68,8 +76,7 @@ private:
         // Nearly every child stores the name spelt as the one before it: it is
         // kept once for them all.
         if (!m_hasLastName || name.size() != m_lastNameSize ||
-            (!name.empty() &&
-             std::memcmp(m_bytes.get() + m_lastNameOffset, name.data(), name.size()) != 0)) {
+            !SameShortBytes(m_bytes.get() + m_lastNameOffset, name.data(), name.size())) {
             m_lastNameOffset = m_used;
             m_lastNameSize = static_cast<std::uint32_t>(name.size());
             m_hasLastName = true;
@@ -93,6 +100,10 @@ private:
         return at;
     }
     void Grow(std::size_t size);
+
+    // A port's text, five digits and the NUL unit in UTF-16, with room to spare
+    // for the name they share.
+    static constexpr std::size_t kBytesPerChild = 16;
 
     std::vector<Entry> m_entries;
     // The bytes in use are the first m_used; the rest is room for those to

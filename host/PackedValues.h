@@ -12,6 +12,7 @@
 #pragma once
 
 #include "host/RegistryValue.h"
+#include "host/ShortBytes.h"
 
 #include <cstdint>
 #include <cstring>
@@ -109,7 +110,7 @@ public:
         // is one byte. Inline: it is taken for each of ten thousand children.
         const std::size_t size = name.size();
         if (size >= 0x80 || blob.size() < size + 4 || blob[0] != kFormat || blob[1] != size ||
-            (size > 0 && std::memcmp(blob.data() + 2, name.data(), size) != 0)) {
+            !SameShortBytes(blob.data() + 2, name.data(), size)) {
             return false;
         }
         const std::uint8_t type = blob[size + 2];
