@@ -1,5 +1,6 @@
 #include "host/PackedValues.h"
 
+#include "host/Leb128.h"
 #include "host/StoreError.h"
 #include "host/Utf.h"
 
@@ -52,14 +53,6 @@ std::vector<std::uint8_t> WidenUtf8(std::span<const std::uint8_t> text) {
     return std::move(*converted);
 }
 
-void AppendNumber(std::vector<std::uint8_t>& out, std::uint64_t number) {
-    while (number >= 0x80) {
-        out.push_back(static_cast<std::uint8_t>(number | 0x80));
-        number >>= 7;
-    }
-    out.push_back(static_cast<std::uint8_t>(number));
-}
-
 // Whether data is one NUL-terminated UTF-16 text of ASCII characters only (no
 // NUL inside), which nearly every text is: its UTF-8 form is every other byte.
 bool IsAsciiText(const std::vector<std::uint8_t>& data) {
@@ -104,7 +97,7 @@ std::optional<std::string> OtherText(const std::vector<std::uint8_t>& data) {
 }
 
 void AppendData(std::vector<std::uint8_t>& out, bool isText, std::span<const std::uint8_t> data) {
-    AppendNumber(out, (static_cast<std::uint64_t>(data.size()) << 1) | (isText ? 1 : 0));
+    AppendLeb128(out, (static_cast<std::uint64_t>(data.size()) << 1) | (isText ? 1 : 0));
     out.insert(out.end(), data.begin(), data.end());
 }
 
@@ -161,12 +154,12 @@ void AppendPackedValue(std::vector<std::uint8_t>& out, const RegistryValue& valu
 
 void AppendPackedValue(std::vector<std::uint8_t>& out, std::string_view name, std::uint32_t type,
                        const std::vector<std::uint8_t>& data) {
-    AppendNumber(out, name.size());
+    AppendLeb128(out, name.size());
     out.insert(out.end(), name.begin(), name.end());
-    AppendNumber(out, type);
+    AppendLeb128(out, type);
     if (IsAsciiText(data)) {
         const std::size_t length = data.size() / 2 - 1;
-        AppendNumber(out, (static_cast<std::uint64_t>(length) << 1) | 1);
+        AppendLeb128(out, (static_cast<std::uint64_t>(length) << 1) | 1);
         const std::size_t at = out.size();
         out.resize(at + length);
         std::uint8_t* to = out.data() + at;
@@ -193,10 +186,10 @@ void AppendPackedValue(std::vector<std::uint8_t>& out, std::string_view name, st
 }
 
 void AppendPackedValue(std::vector<std::uint8_t>& out, const PackedValue& value) {
-    AppendNumber(out, value.name.size());
+    AppendLeb128(out, value.name.size());
     out.insert(out.end(), value.name.begin(), value.name.end());
-    AppendNumber(out, value.type);
-    AppendNumber(out,
+    AppendLeb128(out, value.type);
+    AppendLeb128(out,
                  (static_cast<std::uint64_t>(value.data.size()) << 1) | (value.isText ? 1 : 0));
     out.insert(out.end(), value.data.begin(), value.data.end());
 }
@@ -216,19 +209,13 @@ PackedValuesReader PackedValuesReader::Entries(std::span<const std::uint8_t> ent
 
 std::uint64_t PackedValuesReader::LongNumber() {
     std::uint64_t number = 0;
-    for (int shift = 0; shift < 64; shift += 7) {
-        if (m_rest.empty()) {
-            Damaged("the values of a key end early");
-        }
-        const std::uint8_t byte = m_rest[0];
-        m_rest = m_rest.subspan(1);
-        if (shift == 63 && byte > 1) {
-            break;
-        }
-        number |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
-        if (byte < 0x80) {
-            return number;
-        }
+    switch (TakeLeb128(m_rest, number)) {
+    case Leb128Read::Number:
+        return number;
+    case Leb128Read::EndsEarly:
+        Damaged("the values of a key end early");
+    case Leb128Read::TooLarge:
+        break;
     }
     Damaged("a number in the values of a key is too large");
 }

@@ -1,5 +1,6 @@
 #include "host/SqliteListings.h"
 
+#include "host/Leb128.h"
 #include "host/SqliteDatabase.h"
 #include "host/SqliteLazyStatement.h"
 #include "host/SqliteSchema.h"
@@ -26,14 +27,6 @@ constexpr std::size_t kManyEdits = 256;
     throw StoreError(StoreError::Kind::Other, std::string("the store is damaged: ") + what);
 }
 
-void AppendNumber(std::vector<std::uint8_t>& out, std::uint64_t number) {
-    while (number >= 0x80) {
-        out.push_back(static_cast<std::uint8_t>(number | 0x80));
-        number >>= 7;
-    }
-    out.push_back(static_cast<std::uint8_t>(number));
-}
-
 void AppendBytes(std::vector<std::uint8_t>& out, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     out.insert(out.end(), bytes, bytes + size);
@@ -46,35 +39,29 @@ void ListingReader::Damaged(const char* what) {
 }
 
 void AppendListingEntry(std::vector<std::uint8_t>& block, const ListingEntry& entry) {
-    AppendNumber(block, static_cast<std::uint64_t>(entry.id));
-    AppendNumber(block, entry.name.size());
+    AppendLeb128(block, static_cast<std::uint64_t>(entry.id));
+    AppendLeb128(block, entry.name.size());
     AppendBytes(block, entry.name.data(), entry.name.size());
     // Most names are their own folded name: none is written then.
     if (entry.fold == entry.name) {
-        AppendNumber(block, 0);
+        AppendLeb128(block, 0);
     } else {
-        AppendNumber(block, entry.fold.size() + 1);
+        AppendLeb128(block, entry.fold.size() + 1);
         AppendBytes(block, entry.fold.data(), entry.fold.size());
     }
-    AppendNumber(block, entry.listed.size());
+    AppendLeb128(block, entry.listed.size());
     AppendBytes(block, entry.listed.data(), entry.listed.size());
 }
 
 std::uint64_t ListingReader::LongNumber() {
     std::uint64_t number = 0;
-    for (int shift = 0; shift < 64; shift += 7) {
-        if (m_rest.empty()) {
-            Damaged("a listing of keys ends early");
-        }
-        const std::uint8_t byte = m_rest[0];
-        m_rest = m_rest.subspan(1);
-        if (shift == 63 && byte > 1) {
-            break;
-        }
-        number |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
-        if (byte < 0x80) {
-            return number;
-        }
+    switch (TakeLeb128(m_rest, number)) {
+    case Leb128Read::Number:
+        return number;
+    case Leb128Read::EndsEarly:
+        Damaged("a listing of keys ends early");
+    case Leb128Read::TooLarge:
+        break;
     }
     Damaged("a number in a listing of keys is too large");
 }
