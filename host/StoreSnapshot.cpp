@@ -363,27 +363,18 @@ std::optional<RegistryValue> StoreSnapshot::ValueOf(std::int64_t id, std::string
     return match ? std::optional(*match) : std::nullopt;
 }
 
-std::vector<const StoredKey*> StoreSnapshot::PathKeys(const Listing& listing,
-                                                      const RegistryPath& key) {
-    std::vector<const StoredKey*> keys;
-    keys.reserve(listing.children.size());
-    std::string path = key.FoldedText() + '\\';
-    const std::size_t prefix = path.size();
-    for (std::size_t c = 0; c < listing.children.size(); ++c) {
-        if (listing.own[c]) {
-            keys.push_back(&listing.children[c]);
-            continue;
-        }
-        // Resolved before the listing, or standing for an earlier child.
-        path.resize(prefix);
-        path += listing.Folded(c);
-        if (const auto it = m_keys.find(path); it != m_keys.end()) {
-            keys.push_back(it->second ? &*it->second : nullptr);
-        } else {
-            keys.push_back(listing.Find(listing.Folded(c)));
-        }
+const StoredKey* StoreSnapshot::PathKey(const Listing& listing, std::size_t child,
+                                        std::string& path, std::size_t prefix) const {
+    if (listing.own[child]) {
+        return &listing.children[child];
     }
-    return keys;
+    // Resolved before the listing, or standing for an earlier child.
+    path.resize(prefix);
+    path += listing.Folded(child);
+    if (const auto it = m_keys.find(path); it != m_keys.end()) {
+        return it->second ? &*it->second : nullptr;
+    }
+    return listing.Find(listing.Folded(child));
 }
 
 std::pair<std::string_view, std::optional<RegistryValueView>>
@@ -489,15 +480,16 @@ std::vector<SubkeyValues> StoreSnapshot::SubkeysWithValues(const RegistryPath& k
         folded.push_back(RegistryPath::Fold(name));
     }
     ReadChildValues(stored->id, names, folded);
-    // The key that each child's name stands for, as a read of its path finds it.
-    const auto keys = PathKeys(listing, key);
-    result.reserve(keys.size());
-    for (std::size_t c = 0; c < keys.size(); ++c) {
+    std::string path = key.FoldedText() + '\\';
+    const std::size_t prefix = path.size();
+    result.reserve(listing.children.size());
+    for (std::size_t c = 0; c < listing.children.size(); ++c) {
+        // The key that the child's name stands for, as a read of its path finds it.
+        const StoredKey* child = PathKey(listing, c, path, prefix);
         SubkeyValues entry{listing.children[c].name, {}};
         entry.values.reserve(names.size());
         for (std::size_t i = 0; i < names.size(); ++i) {
-            entry.values.push_back(keys[c] ? ValueOf(keys[c]->id, names[i], folded[i])
-                                           : std::nullopt);
+            entry.values.push_back(child ? ValueOf(child->id, names[i], folded[i]) : std::nullopt);
         }
         result.push_back(std::move(entry));
     }
@@ -518,18 +510,25 @@ StoreSnapshot::HeldSubkeyValues(const RegistryPath& key, const std::string& name
     const std::string folded = RegistryPath::Fold(name);
     ReadChildValues(stored->id, {name}, {folded});
     const auto& read = m_childValues.at({stored->id, folded});
-    const auto keys = PathKeys(listing, key);
-    result.reserve(keys.size());
-    for (std::size_t c = 0; c < keys.size(); ++c) {
+    std::string path = key.FoldedText() + '\\';
+    const std::size_t prefix = path.size();
+    // The keys whose values were read apart are few: most children's ids lie
+    // outside their span, which needs no search.
+    const std::int64_t apartLow = m_values.empty() ? 1 : m_values.begin()->first;
+    const std::int64_t apartHigh = m_values.empty() ? 0 : m_values.rbegin()->first;
+    result.reserve(listing.children.size());
+    for (std::size_t c = 0; c < listing.children.size(); ++c) {
+        const StoredKey* child = PathKey(listing, c, path, prefix);
         std::optional<RegistryValueView> value;
-        if (keys[c] == &listing.children[c] && read.present[c] && !m_values.contains(keys[c]->id)) {
+        if (child == &listing.children[c] && read.present[c] &&
+            (child->id < apartLow || child->id > apartHigh || !m_values.contains(child->id))) {
             // The child's own value, as the read for every child found it.
             if (read.values.Has(c)) {
                 value = read.values.View(c);
             }
-        } else if (keys[c]) {
+        } else if (child) {
             bool held = false;
-            if (const auto found = HeldValue(keys[c]->id, name, folded, held)) {
+            if (const auto found = HeldValue(child->id, name, folded, held)) {
                 value = found->value;
             }
         }

@@ -145,9 +145,12 @@ private:
     // not read yet, in one query.
     void ReadChildValues(std::int64_t parent, const std::vector<std::string>& names,
                          const std::vector<std::string>& folded);
-    // The key each child's name stands for as a read of its path finds it, null
-    // for none: the child itself unless its path was resolved otherwise.
-    std::vector<const StoredKey*> PathKeys(const Listing& listing, const RegistryPath& key);
+    // The key the child's name stands for as a read of its path finds it, null
+    // for none: the child itself unless its path was resolved otherwise. path
+    // holds the listed key's folded path and a backslash, prefix long; the
+    // child's name is put after it when needed.
+    const StoredKey* PathKey(const Listing& listing, std::size_t child, std::string& path,
+                             std::size_t prefix) const;
 
     StoreBackend& m_backend;
     bool m_keepValues;

@@ -86,11 +86,13 @@ protected:
         auto made = test::MakeTestStore(GetParam(), m_dir, whyNot);
         QORVEL_NEED_STORE(made, whyNot);
         m_store = std::move(made->store);
+        m_name = made->name;
         Fill(*m_store);
     }
 
     qorvel::test::TempDirectory m_dir;
     std::unique_ptr<RegistryStore> m_store;
+    std::string m_name;
 };
 
 INSTANTIATE_TEST_SUITE_P(Backends, ListedValuesTest,
@@ -125,6 +127,48 @@ TEST_P(ListedValuesTest, ReadsOfEveryChildGiveWhatReadsKeyByKeyGive) {
               "Main|display|main.example|23|TN5250 display|registered\n"
               "Printer only|printer|||(no settings)|registered\n"
               "zürich|display|zürich.example||TN5250 display|-\n");
+}
+
+// A wizard call sees the store as it first looked: a child's values it read
+// before it read one value of every child stay as it read them, when another
+// process has changed them since; whether the child's path was looked up before
+// the children were listed or found through the listing.
+TEST_P(ListedValuesTest, AChildsValuesReadBeforeAreTheOnesTheListingGives) {
+    for (const bool listedFirst : {false, true}) {
+        SCOPED_TRACE(listedFirst ? "listed first" : "looked up first");
+        StoreSnapshot snapshot(m_store->Backend());
+        if (listedFirst) {
+            EXPECT_EQ(snapshot.SubkeyNames(SettingsKey()).size(), 3u);
+        }
+        // All of the child's values, as the wizard reads a connection it edits.
+        std::optional<RegistryValue> before;
+        for (const auto& value : snapshot.Values(SettingsKey().Child("Main"))) {
+            if (value.name == "Local Port") {
+                before = value;
+            }
+        }
+        ASSERT_TRUE(before);
+        {
+            auto other = test::OpenTestStore(m_name);
+            auto writer = other->BeginWrite();
+            writer->SetValue(SettingsKey().Child("Main"),
+                             TextValue("Local Port", listedFirst ? "35800" : "35700"));
+            writer->SetValue(SettingsKey().Child("zürich"), TextValue("LOCAL PORT", "35701"));
+            writer->Commit();
+        }
+        const auto rows = snapshot.HeldSubkeyValues(SettingsKey(), "Local Port");
+        ASSERT_TRUE(rows);
+        std::string text;
+        for (const auto& row : *rows) {
+            text += std::string(row.name) + "=";
+            if (row.value) {
+                text += ValueText(RegistryValue{
+                    {}, row.value->type, {row.value->data.begin(), row.value->data.end()}});
+            }
+            text += "\n";
+        }
+        EXPECT_EQ(text, "Bare=\nMain=" + ValueText(*before) + "\nzürich=35701\n");
+    }
 }
 
 // Listings as a store made with another case table gives them: out of the
