@@ -19,10 +19,6 @@ static_assert(std::endian::native == std::endian::little);
 // The longest ASCII text that ToValue widens in room of its own.
 constexpr std::size_t kShortText = 32;
 
-[[noreturn]] void Damaged(const char* what) {
-    throw StoreError(StoreError::Kind::Other, std::string("the store is damaged: ") + what);
-}
-
 // Writes the ASCII text's UTF-16 form with its NUL unit, 2 * size + 2 bytes, to to.
 void WidenAscii(const std::uint8_t* from, std::size_t size, std::uint8_t* to) {
     std::size_t k = 0;
@@ -48,7 +44,7 @@ std::vector<std::uint8_t> WidenUtf8(std::span<const std::uint8_t> text) {
     auto converted = Utf8ToUtf16Le(
         std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), true);
     if (!converted) {
-        Damaged("the text of a value is no UTF-8");
+        ThrowStoreDamaged("the text of a value is no UTF-8");
     }
     return std::move(*converted);
 }
@@ -196,7 +192,7 @@ void AppendPackedValue(std::vector<std::uint8_t>& out, const PackedValue& value)
 
 PackedValuesReader::PackedValuesReader(std::span<const std::uint8_t> blob) {
     if (blob.empty() || blob[0] != kFormat) {
-        Damaged("the values of a key are not in a known form");
+        ThrowStoreDamaged("the values of a key are not in a known form");
     }
     m_rest = blob.subspan(1);
 }
@@ -213,11 +209,11 @@ std::uint64_t PackedValuesReader::LongNumber() {
     case Leb128Read::Number:
         return number;
     case Leb128Read::EndsEarly:
-        Damaged("the values of a key end early");
+        ThrowStoreDamaged("the values of a key end early");
     case Leb128Read::TooLarge:
         break;
     }
-    Damaged("a number in the values of a key is too large");
+    ThrowStoreDamaged("a number in the values of a key is too large");
 }
 
 bool PackedValuesReader::Next(PackedValue& value) {
@@ -226,20 +222,20 @@ bool PackedValuesReader::Next(PackedValue& value) {
     }
     const std::uint64_t nameSize = Number();
     if (nameSize > m_rest.size()) {
-        Damaged("the values of a key end early");
+        ThrowStoreDamaged("the values of a key end early");
     }
     value.name = std::string_view(reinterpret_cast<const char*>(m_rest.data()), nameSize);
     m_rest = m_rest.subspan(nameSize);
     const std::uint64_t type = Number();
     if (type > std::numeric_limits<std::uint32_t>::max()) {
-        Damaged("a value's type is out of range");
+        ThrowStoreDamaged("a value's type is out of range");
     }
     value.type = static_cast<std::uint32_t>(type);
     const std::uint64_t length = Number();
     value.isText = (length & 1) != 0;
     const std::uint64_t dataSize = length >> 1;
     if (dataSize > m_rest.size()) {
-        Damaged("the values of a key end early");
+        ThrowStoreDamaged("the values of a key end early");
     }
     value.data = m_rest.subspan(0, dataSize);
     m_rest = m_rest.subspan(dataSize);

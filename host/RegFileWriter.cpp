@@ -122,8 +122,7 @@ bool RegFileWriter::PutTextValue(std::string_view name, std::uint32_t type, std:
         end = PutBinary(type, *units, name, start);
     }
     if (!end) {
-        throw StoreError(StoreError::Kind::Other,
-                         "the store is damaged: the text of a value is no UTF-8");
+        ThrowStoreDamaged("the text of a value is no UTF-8");
     }
     Commit(PutLineEnd(end));
     return true;

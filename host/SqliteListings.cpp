@@ -23,20 +23,12 @@ constexpr std::size_t kBlockMost = 15 * 1024;
 // anew rather than each entry (an import).
 constexpr std::size_t kManyEdits = 256;
 
-[[noreturn]] void Damaged(const char* what) {
-    throw StoreError(StoreError::Kind::Other, std::string("the store is damaged: ") + what);
-}
-
 void AppendBytes(std::vector<std::uint8_t>& out, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     out.insert(out.end(), bytes, bytes + size);
 }
 
 } // namespace
-
-void ListingReader::Damaged(const char* what) {
-    qorvel::host::Damaged(what);
-}
 
 void AppendListingEntry(std::vector<std::uint8_t>& block, const ListingEntry& entry) {
     AppendLeb128(block, static_cast<std::uint64_t>(entry.id));
@@ -59,11 +51,11 @@ std::uint64_t ListingReader::LongNumber() {
     case Leb128Read::Number:
         return number;
     case Leb128Read::EndsEarly:
-        Damaged("a listing of keys ends early");
+        ThrowStoreDamaged("a listing of keys ends early");
     case Leb128Read::TooLarge:
         break;
     }
-    Damaged("a number in a listing of keys is too large");
+    ThrowStoreDamaged("a number in a listing of keys is too large");
 }
 
 const char* const SqliteListings::kSchema = R"sql(
@@ -329,7 +321,7 @@ void SqliteListings::Update(std::int64_t parent, const std::unordered_set<std::i
         }
     }
     if (blocks.empty() || !blocks.front().first.empty()) {
-        Damaged("a listing of keys lacks its first block");
+        ThrowStoreDamaged("a listing of keys lacks its first block");
     }
     // The block a folded name belongs in: the last whose first name is not above it.
     const auto blockFor = [&](std::string_view fold) -> Block& {
@@ -341,7 +333,7 @@ void SqliteListings::Update(std::int64_t parent, const std::unordered_set<std::i
             StatementUse statement(m_statements->blockData);
             statement->Bind(1, block.row);
             if (!statement->Step()) {
-                Damaged("a block of a listing of keys is missing");
+                ThrowStoreDamaged("a block of a listing of keys is missing");
             }
             const auto data = statement->BlobView(0);
             block.data.assign(data.begin(), data.end());

@@ -11,6 +11,8 @@
 // without blocks is listed from the index of keys.
 #pragma once
 
+#include "host/StoreError.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,7 +52,7 @@ public:
         }
         const std::uint64_t id = Number();
         if (id == 0 || id > static_cast<std::uint64_t>(INT64_MAX)) {
-            Damaged("a listing of keys holds a key id out of range");
+            ThrowStoreDamaged("a listing of keys holds a key id out of range");
         }
         entry.id = static_cast<std::int64_t>(id);
         entry.name = Text(Number());
@@ -58,7 +60,7 @@ public:
         entry.fold = fold == 0 ? entry.name : Text(fold - 1);
         const std::uint64_t listed = Number();
         if (listed > m_rest.size()) {
-            Damaged("a listing of keys ends early");
+            ThrowStoreDamaged("a listing of keys ends early");
         }
         entry.listed = m_rest.first(static_cast<std::size_t>(listed));
         m_rest = m_rest.subspan(static_cast<std::size_t>(listed));
@@ -88,15 +90,13 @@ private:
     std::uint64_t LongNumber();
     std::string_view Text(std::uint64_t size) {
         if (size > m_rest.size()) {
-            Damaged("a listing of keys ends early");
+            ThrowStoreDamaged("a listing of keys ends early");
         }
         const std::string_view text(reinterpret_cast<const char*>(m_rest.data()),
                                     static_cast<std::size_t>(size));
         m_rest = m_rest.subspan(static_cast<std::size_t>(size));
         return text;
     }
-    [[noreturn]] static void Damaged(const char* what);
-
     std::span<const std::uint8_t> m_rest;
 };
 

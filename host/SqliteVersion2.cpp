@@ -39,8 +39,7 @@ RegistryValue ReadRowValue(SqliteStatement& statement, int first) {
     }
     auto data = Utf8ToUtf16Le(statement.TextView(first + 2), true);
     if (!data) {
-        throw StoreError(StoreError::Kind::Other,
-                         "the store is damaged: the text of a value is no UTF-8");
+        ThrowStoreDamaged("the text of a value is no UTF-8");
     }
     value.data = std::move(*data);
     return value;

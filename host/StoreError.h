@@ -21,4 +21,9 @@ private:
     Kind m_kind;
 };
 
+// Throws the StoreError of a store that holds what no release writes ("the
+// store is damaged: " and what): out of line, so that the readers that call it
+// for each number they take stay small.
+[[noreturn]] void ThrowStoreDamaged(const char* what);
+
 } // namespace qorvel::host
