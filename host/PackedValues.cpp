@@ -92,7 +92,10 @@ std::optional<std::string> OtherText(const std::vector<std::uint8_t>& data) {
     return text;
 }
 
-void AppendData(std::vector<std::uint8_t>& out, bool isText, std::span<const std::uint8_t> data) {
+// Appends data as a value packs it: its length, doubled and plus one for text,
+// and its bytes.
+void AppendPackedData(std::vector<std::uint8_t>& out, bool isText,
+                      std::span<const std::uint8_t> data) {
     AppendLeb128(out, (static_cast<std::uint64_t>(data.size()) << 1) | (isText ? 1 : 0));
     out.insert(out.end(), data.begin(), data.end());
 }
@@ -174,10 +177,11 @@ void AppendPackedValue(std::vector<std::uint8_t>& out, std::string_view name, st
             to[i] = from[2 * i];
         }
     } else if (const auto text = OtherText(data)) {
-        AppendData(out, true,
-                   std::span(reinterpret_cast<const std::uint8_t*>(text->data()), text->size()));
+        AppendPackedData(
+            out, true,
+            std::span(reinterpret_cast<const std::uint8_t*>(text->data()), text->size()));
     } else {
-        AppendData(out, false, data);
+        AppendPackedData(out, false, data);
     }
 }
 
@@ -185,9 +189,7 @@ void AppendPackedValue(std::vector<std::uint8_t>& out, const PackedValue& value)
     AppendLeb128(out, value.name.size());
     out.insert(out.end(), value.name.begin(), value.name.end());
     AppendLeb128(out, value.type);
-    AppendLeb128(out,
-                 (static_cast<std::uint64_t>(value.data.size()) << 1) | (value.isText ? 1 : 0));
-    out.insert(out.end(), value.data.begin(), value.data.end());
+    AppendPackedData(out, value.isText, value.data);
 }
 
 PackedValuesReader::PackedValuesReader(std::span<const std::uint8_t> blob) {
