@@ -2,7 +2,7 @@
 // damaged or hostile file gives them, are read as entries or refused as damage,
 // never read beyond their end; what is read writes back to the same bytes.
 
-#include "host/SqliteListings.h"
+#include "host/ListingReader.h"
 #include "host/StoreError.h"
 
 #include <cstdint>

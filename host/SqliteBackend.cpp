@@ -1,5 +1,6 @@
 #include "host/SqliteBackend.h"
 
+#include "host/ListingReader.h"
 #include "host/PackedValues.h"
 #include "host/SqliteLazyStatement.h"
 #include "host/SqliteListedValues.h"

@@ -3,15 +3,12 @@
 // of keys gives ten thousand. A key's children, in the order of their folded
 // names, are cut into blocks of a few kilobytes, a row (parent, first, data)
 // each: first is the least folded name the block may hold (the empty name for
-// the first block), and data each child's id, name, folded name and listed
-// values (as the column listed of keys holds them).
+// the first block), and data its children's entries (ListingReader.h).
 //
 // A key gets blocks at a commit that leaves it with kChildren children or more;
 // from then on every commit keeps them exact, until the key is deleted. A key
 // without blocks is listed from the index of keys.
 #pragma once
-
-#include "host/StoreError.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,78 +24,6 @@
 struct sqlite3;
 
 namespace qorvel::host {
-
-// One child as a block holds it, pointing into the block.
-struct ListingEntry {
-    std::int64_t id = 0;
-    std::string_view name;
-    std::string_view fold;
-    std::span<const std::uint8_t> listed;
-};
-
-// Appends a child to a block.
-void AppendListingEntry(std::vector<std::uint8_t>& block, const ListingEntry& entry);
-
-// Goes through a block child by child; throws StoreError ("the store is
-// damaged: ...") for a block that was not written so, never reading beyond its end.
-class ListingReader {
-public:
-    explicit ListingReader(std::span<const std::uint8_t> block) : m_rest(block) {}
-    // The next child; false after the last. Inline: a listing of ten thousand
-    // children reads each of them here.
-    bool Next(ListingEntry& entry) {
-        if (m_rest.empty()) {
-            return false;
-        }
-        const std::uint64_t id = Number();
-        if (id == 0 || id > static_cast<std::uint64_t>(INT64_MAX)) {
-            ThrowStoreDamaged("a listing of keys holds a key id out of range");
-        }
-        entry.id = static_cast<std::int64_t>(id);
-        entry.name = Text(Number());
-        const std::uint64_t fold = Number();
-        entry.fold = fold == 0 ? entry.name : Text(fold - 1);
-        const std::uint64_t listed = Number();
-        if (listed > m_rest.size()) {
-            ThrowStoreDamaged("a listing of keys ends early");
-        }
-        entry.listed = m_rest.first(static_cast<std::size_t>(listed));
-        m_rest = m_rest.subspan(static_cast<std::size_t>(listed));
-        return true;
-    }
-    // How many bytes of the block are still to read.
-    std::size_t Rest() const { return m_rest.size(); }
-
-private:
-    std::uint64_t Number() {
-        // Nearly every length is below 128 and every id below 16384: one or two
-        // bytes, read in place.
-        if (m_rest.size() >= 2) {
-            if (m_rest[0] < 0x80) {
-                const std::uint64_t number = m_rest[0];
-                m_rest = m_rest.subspan(1);
-                return number;
-            }
-            if (m_rest[1] < 0x80) {
-                const std::uint64_t number = (m_rest[0] & 0x7Fu) | std::uint64_t{m_rest[1]} << 7;
-                m_rest = m_rest.subspan(2);
-                return number;
-            }
-        }
-        return LongNumber();
-    }
-    std::uint64_t LongNumber();
-    std::string_view Text(std::uint64_t size) {
-        if (size > m_rest.size()) {
-            ThrowStoreDamaged("a listing of keys ends early");
-        }
-        const std::string_view text(reinterpret_cast<const char*>(m_rest.data()),
-                                    static_cast<std::size_t>(size));
-        m_rest = m_rest.subspan(static_cast<std::size_t>(size));
-        return text;
-    }
-    std::span<const std::uint8_t> m_rest;
-};
 
 class SqliteListings {
 public:

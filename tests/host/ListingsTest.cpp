@@ -4,6 +4,7 @@
 // store read through them reads as it does without them. A version 4 store
 // gets them with its first write; a change of the case table makes them anew.
 #include "host/ConnectionKeys.h"
+#include "host/ListingReader.h"
 #include "host/OldStoreForms.h"
 #include "host/RegistryStore.h"
 #include "host/SqliteBackend.h"
