@@ -290,6 +290,13 @@ void SqliteListings::Update(std::int64_t parent, const std::unordered_set<std::i
     if (blocks.empty() || !blocks.front().first.empty()) {
         ThrowStoreDamaged("a listing of keys lacks its first block");
     }
+    // The search for a name's block below needs them in the order of their
+    // first names, as written; a file that sorts them otherwise is damaged.
+    for (std::size_t b = 1; b < blocks.size(); ++b) {
+        if (blocks[b - 1].first >= blocks[b].first) {
+            ThrowStoreDamaged("the blocks of a listing of keys are out of order");
+        }
+    }
     // The block a folded name belongs in: the last whose first name is not above it.
     const auto blockFor = [&](std::string_view fold) -> Block& {
         const auto after =

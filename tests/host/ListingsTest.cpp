@@ -347,6 +347,31 @@ TEST(ListingsTest, AChangeOfTheCaseTableMakesTheBlocksAnew) {
     ExpectListingsMatchKeys(path);
 }
 
+TEST(ListingsTest, BlocksThatAreNotInOrderAreReportedAtTheNextCommit) {
+    qorvel::test::TempDirectory dir;
+    const std::string path = dir / "registry.sqlite";
+    CommitStep(path, AddRange(0, 1000));
+    ASSERT_GT(ExpectListingsMatchKeys(path), 2u);
+    {
+        // A file whose first names sort without regard to case, and one of them
+        // in small letters: the blocks come in another order than their names'.
+        RawStore raw(path);
+        raw.Exec("CREATE TABLE other(id INTEGER PRIMARY KEY, parent INTEGER NOT NULL, "
+                 "first TEXT COLLATE NOCASE NOT NULL, data BLOB NOT NULL);"
+                 "INSERT INTO other SELECT * FROM listings; DROP TABLE listings;"
+                 "ALTER TABLE other RENAME TO listings;"
+                 "UPDATE listings SET first = lower(first) WHERE id = (SELECT id FROM listings "
+                 "WHERE first <> '' ORDER BY first LIMIT 1)");
+    }
+    try {
+        CommitStep(path, DeleteRange(0, 1));
+        ADD_FAILURE() << "committed";
+    } catch (const StoreError& error) {
+        EXPECT_NE(std::string(error.what()).find("the store is damaged"), std::string::npos)
+            << error.what();
+    }
+}
+
 TEST(ListingsTest, ADamagedBlockIsReportedNotReadPastItsEnd) {
     const struct {
         const char* what;
