@@ -6,8 +6,9 @@
 // the first block), and data its children's entries (ListingReader.h).
 //
 // A key gets blocks at a commit that leaves it with kChildren children or more;
-// from then on every commit keeps them exact, until the key is deleted. A key
-// without blocks is listed from the index of keys.
+// from then on every commit keeps them exact, until the key is deleted or a
+// commit that changes so many of its children that it makes them anew leaves
+// it with fewer. A key without blocks is listed from the index of keys.
 #pragma once
 
 #include <cstdint>
