@@ -11,11 +11,10 @@ namespace qorvel::host {
 
 void AppendLeb128(std::vector<std::uint8_t>& out, std::uint64_t number);
 
-// What taking a number off the front of some bytes found.
-enum class Leb128Read { Number, EndsEarly, TooLarge };
-
-// Takes one number off the front of bytes into number; on failure bytes are
-// left anywhere within the number.
-Leb128Read TakeLeb128(std::span<const std::uint8_t>& bytes, std::uint64_t& number);
+// Takes one number off the front of bytes. Throws StoreError ("the store is
+// damaged: " and endsEarly or tooLarge) for bytes that end within the number or
+// a number past 64 bits, bytes then left anywhere within it.
+std::uint64_t TakeLeb128(std::span<const std::uint8_t>& bytes, const char* endsEarly,
+                         const char* tooLarge);
 
 } // namespace qorvel::host

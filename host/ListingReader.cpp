@@ -29,16 +29,8 @@ void AppendListingEntry(std::vector<std::uint8_t>& block, const ListingEntry& en
 }
 
 std::uint64_t ListingReader::LongNumber() {
-    std::uint64_t number = 0;
-    switch (TakeLeb128(m_rest, number)) {
-    case Leb128Read::Number:
-        return number;
-    case Leb128Read::EndsEarly:
-        ThrowStoreDamaged("a listing of keys ends early");
-    case Leb128Read::TooLarge:
-        break;
-    }
-    ThrowStoreDamaged("a number in a listing of keys is too large");
+    return TakeLeb128(m_rest, "a listing of keys ends early",
+                      "a number in a listing of keys is too large");
 }
 
 } // namespace qorvel::host

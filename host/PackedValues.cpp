@@ -206,16 +206,8 @@ PackedValuesReader PackedValuesReader::Entries(std::span<const std::uint8_t> ent
 }
 
 std::uint64_t PackedValuesReader::LongNumber() {
-    std::uint64_t number = 0;
-    switch (TakeLeb128(m_rest, number)) {
-    case Leb128Read::Number:
-        return number;
-    case Leb128Read::EndsEarly:
-        ThrowStoreDamaged("the values of a key end early");
-    case Leb128Read::TooLarge:
-        break;
-    }
-    ThrowStoreDamaged("a number in the values of a key is too large");
+    return TakeLeb128(m_rest, "the values of a key end early",
+                      "a number in the values of a key is too large");
 }
 
 bool PackedValuesReader::Next(PackedValue& value) {
