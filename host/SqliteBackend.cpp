@@ -249,7 +249,7 @@ struct SqliteBackend::Statements {
           insertKeyBatch(
               db, +[] { return RowsSql("keys(id, parent, fold, name)", 4, kRowBatch, ""); }),
           lastKey(db, "SELECT max(id) FROM keys"),
-          // The values of schema 2 to 4 alike, by key id.
+          // The values of schema 2 to 5 alike, by key id.
           deleteTreeValues(db, "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL "
                                "SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) "
                                "DELETE FROM vals WHERE key IN tree"),

@@ -125,14 +125,14 @@ private:
     bool m_writing = false;
     bool m_legacyWrite = false;
     bool m_hasListed = false;    // a version 3 store with its table of listed values
-    bool m_listedColumn = false; // a version 4 store, its listed values in keys
+    bool m_listedColumn = false; // a version 4 or 5 store, its listed values in keys
     int m_commits = 0;
-    std::unique_ptr<Statements> m_statements;         // schema 2 to 4
+    std::unique_ptr<Statements> m_statements;         // schema 2 to 5
     std::unique_ptr<SqliteVersion1Store> m_version1;  // schema 1
     std::unique_ptr<SqliteVersion2Values> m_version2; // schema 2
     std::unique_ptr<SqliteListings> m_listings;       // schema 5
     std::unique_ptr<KeyScan> m_keyScan;
-    // The listed values of the children one listing of version 4 read, in its
+    // The listed values of the children one listing of version 4 or 5 read, in its
     // order, for the reads of them that follow while the store is unchanged.
     struct KeptListed {
         std::int64_t parent = -1;
