@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -1033,9 +1034,16 @@ void SqliteBackend::CheckWritable() const {
 
 std::int64_t SqliteBackend::CreateChild(std::int64_t parent, const std::string& name) {
     CheckWritable();
+    constexpr std::int64_t kLastId = std::numeric_limits<std::int64_t>::max();
     if (m_nextKeyId == 0) {
         StatementUse statement(m_statements->lastKey);
-        m_nextKeyId = (statement->Step() ? statement->Int(0) : 0) + 1;
+        const std::int64_t last = statement->Step() ? statement->Int(0) : 0;
+        m_nextKeyId = last < kLastId ? last + 1 : kLastId;
+    }
+    // Ids are given on from the largest in the file; one that holds the largest
+    // there is has none left to give.
+    if (m_nextKeyId == kLastId) {
+        ThrowStoreDamaged("its key ids have run out");
     }
     // The key's row waits for others, to be written with them.
     const std::int64_t id = m_nextKeyId++;

@@ -372,6 +372,24 @@ TEST(ListingsTest, BlocksThatAreNotInOrderAreReportedAtTheNextCommit) {
     }
 }
 
+TEST(ListingsTest, AFileWhoseKeyIdsHaveRunOutTakesNoNewKey) {
+    qorvel::test::TempDirectory dir;
+    const std::string path = dir / "registry.sqlite";
+    CommitStep(path, AddRange(0, 100));
+    // The last key made, a leaf, given the largest id there is.
+    RawStore(path).Exec("UPDATE keys SET id = 9223372036854775807 WHERE id = "
+                        "(SELECT max(id) FROM keys)");
+    const std::string before = ReadChildren(path, SettingsKey());
+    try {
+        CommitStep(path, AddRange(100, 101));
+        ADD_FAILURE() << "committed";
+    } catch (const StoreError& error) {
+        EXPECT_NE(std::string(error.what()).find("the store is damaged"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(ReadChildren(path, SettingsKey()), before);
+}
+
 TEST(ListingsTest, ADamagedBlockIsReportedNotReadPastItsEnd) {
     const struct {
         const char* what;
