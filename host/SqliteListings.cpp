@@ -133,7 +133,7 @@ bool SqliteListings::AnyBlocks() {
 }
 
 void SqliteListings::Made(std::int64_t parent, std::int64_t key) {
-    m_made.emplace(key, parent);
+    m_made.insert(key);
     ++m_madeUnder[parent];
     if (HasBlocks(parent)) {
         m_edits[parent].insert(key);

@@ -78,9 +78,9 @@ private:
     std::unique_ptr<Statements> m_statements;
     // The keys that have blocks, read once a transaction needs them.
     std::optional<std::unordered_set<std::int64_t>> m_parents;
-    // The transaction's keys made (with their parents), and the children whose
-    // entries to make again, by parent.
-    std::unordered_map<std::int64_t, std::int64_t> m_made;
+    // The keys the transaction made, how many it made under each parent, and
+    // the children whose entries to make again, by parent.
+    std::unordered_set<std::int64_t> m_made;
     std::unordered_map<std::int64_t, std::size_t> m_madeUnder;
     std::unordered_map<std::int64_t, std::unordered_set<std::int64_t>> m_edits;
     // The folded names of deleted keys whose entries to take out, by id.
