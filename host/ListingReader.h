@@ -56,18 +56,24 @@ public:
 
 private:
     std::uint64_t Number() {
-        // Nearly every length is below 128 and every id below 16384: one or two
-        // bytes, read in place.
-        if (m_rest.size() >= 2) {
-            if (m_rest[0] < 0x80) {
-                const std::uint64_t number = m_rest[0];
+        // Nearly every length is below 128, and every id below 2^21 also among
+        // ten thousand connections of eight keys each: up to three bytes, read
+        // in place.
+        if (m_rest.size() >= 3) {
+            const std::uint64_t first = m_rest[0];
+            if (first < 0x80) {
                 m_rest = m_rest.subspan(1);
-                return number;
+                return first;
             }
-            if (m_rest[1] < 0x80) {
-                const std::uint64_t number = (m_rest[0] & 0x7Fu) | std::uint64_t{m_rest[1]} << 7;
+            const std::uint64_t second = m_rest[1];
+            if (second < 0x80) {
                 m_rest = m_rest.subspan(2);
-                return number;
+                return (first & 0x7F) | second << 7;
+            }
+            const std::uint64_t third = m_rest[2];
+            if (third < 0x80) {
+                m_rest = m_rest.subspan(3);
+                return (first & 0x7F) | (second & 0x7F) << 7 | third << 14;
             }
         }
         return LongNumber();

@@ -436,5 +436,30 @@ TEST(ListingsTest, ADamagedBlockIsReportedNotReadPastItsEnd) {
     EXPECT_FALSE(reader.Next(entry));
 }
 
+TEST(ListingsTest, IdsAndLengthsOfEveryNumberOfBytesReadBack) {
+    // Ids of one to nine bytes, around where each byte more begins; a listed
+    // value's length of one, two and three bytes.
+    const std::int64_t ids[] = {1,       127,     128,       16383,     16384,
+                                2097151, 2097152, 268435456, INT64_MAX, 300};
+    const std::size_t lengths[] = {0, 1, 127, 128, 16383, 16384, 3};
+    std::vector<std::vector<std::uint8_t>> listed;
+    std::vector<std::uint8_t> block;
+    for (std::size_t i = 0; i < std::size(ids); ++i) {
+        listed.emplace_back(lengths[i % std::size(lengths)], static_cast<std::uint8_t>(i));
+        AppendListingEntry(block, {ids[i], "N", i % 2 ? "N" : "n", listed.back()});
+    }
+    ListingReader reader(block);
+    ListingEntry entry;
+    for (std::size_t i = 0; i < std::size(ids); ++i) {
+        SCOPED_TRACE(ids[i]);
+        ASSERT_TRUE(reader.Next(entry));
+        EXPECT_EQ(entry.id, ids[i]);
+        EXPECT_EQ(entry.name, "N");
+        EXPECT_EQ(entry.fold, i % 2 ? "N" : "n");
+        EXPECT_EQ(Hex(entry.listed), Hex(listed[i]));
+    }
+    EXPECT_FALSE(reader.Next(entry));
+}
+
 } // namespace
 } // namespace qorvel::host
