@@ -362,18 +362,18 @@ bool HostRegistry::IsNextPath(std::size_t index, std::string_view itemPath) {
         path.assign(read.keyPath);
         path += '\\';
         m_cache.nextPathOf = index;
-        m_cache.nextPathSubkey = std::string::npos;
+        m_cache.nextPathSubkeySize = std::string::npos;
     }
     // The key path kept, and the value's name after a subkey of the same
     // length, as the names of a listing nearly all are: only the subkey is
     // written.
     char* rest = path.data() + prefix;
-    if (m_cache.nextPathSubkey != subkey.size()) {
+    if (m_cache.nextPathSubkeySize != subkey.size()) {
         path.resize(itemPath.size());
         rest = path.data() + prefix;
         rest[subkey.size()] = '\\';
         std::memcpy(rest + subkey.size() + 1, read.name.data(), read.name.size());
-        m_cache.nextPathSubkey = subkey.size();
+        m_cache.nextPathSubkeySize = subkey.size();
     }
     if (!subkey.empty()) {
         std::memcpy(rest, subkey.data(), subkey.size());

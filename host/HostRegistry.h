@@ -89,7 +89,7 @@ private:
         std::size_t nextPathOf = std::string::npos;
         // The length of the subkey the value's name follows in nextPath, if
         // the name is there.
-        std::size_t nextPathSubkey = std::string::npos;
+        std::size_t nextPathSubkeySize = std::string::npos;
     };
 
     // The subkey of an item path whose value a read for every subkey answered,
