@@ -3,9 +3,12 @@
 
 #include "store/ConnectionSettings.h"
 #include "store/HostTable.h"
+#include "store/NameList.h"
 #include "store/Registry.h"
+#include "store/Utf16.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -60,6 +63,24 @@ std::uint32_t Read32(const std::uint8_t*& p, const std::uint8_t* end) {
     return v;
 }
 
+// The names of a host's list of subkeys decoded one by one, with nothing but
+// Utf16LeToUtf8: what the compact list, narrowed in place, must hold.
+CStringArray PlainNames(const std::string& bytes) {
+    CStringArray names;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t offset = 0;
+    while (offset + 2 <= bytes.size()) {
+        std::size_t consumed = 0;
+        CString name = Utf16LeToUtf8(data + offset, bytes.size() - offset, &consumed);
+        if (name.empty()) {
+            break;
+        }
+        names.push_back(std::move(name));
+        offset += consumed;
+    }
+    return names;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -91,6 +112,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (g_answers.empty()) {
         return 0;
     }
+    for (const Answer& answer : g_answers) {
+        const CNameList list = CNameList::FromUtf16Le({answer.bytes.begin(), answer.bytes.end()});
+        if (!(list == PlainNames(answer.bytes))) {
+            std::abort();
+        }
+    }
     g_hostTable =
         RegistryHostTable{Accept, Enumerate, Enumerate, Accept, nullptr, AcceptValue, Query};
 
@@ -98,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reg.OpenKey("K");
     CStringArray names;
     reg.EnumSubKeys(names);
+    const CNameList list = reg.EnumSubKeyNames();
     reg.EnumValueNames(names);
     try {
         reg.GetString("S", "v", "d");

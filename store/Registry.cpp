@@ -1,10 +1,10 @@
 #include "store/Registry.h"
 
 #include "catalog/TextHelpers.h"
+#include "store/CopyName.h"
 #include "store/HostTable.h"
 #include "store/Utf16.h"
 
-#include <bit>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
@@ -57,86 +57,6 @@ std::vector<unsigned char> FetchEnumeration(EnumCallback callback, const CString
     std::uint32_t filled = count;
     callback(keyPath.c_str(), buffer.data(), &filled);
     return buffer;
-}
-
-// Four UTF-16LE units read as one word: the high bytes and bit 7 of the low
-// ones, which ASCII leaves clear.
-constexpr std::uint64_t kNotAsciiBits = 0xFF80FF80FF80FF80u;
-
-// The longest name narrowed by AsciiName: a key's name has at most 255
-// characters, and room for eight bytes more is written.
-constexpr std::size_t kAsciiNameRoom = 256;
-
-// The low bytes of four ASCII units.
-std::uint32_t PackedAscii(std::uint64_t word) {
-    word = (word | (word >> 8)) & 0x0000FFFF0000FFFFu;
-    return static_cast<std::uint32_t>(word | (word >> 16));
-}
-
-// The name of ASCII units at units, ended by a NUL unit among the first count,
-// narrowed to its low bytes into out (kAsciiNameRoom + 8 bytes, of which more
-// than the name may be written); its length, or 0 when a unit before the NUL
-// unit or beside it among its eight is not ASCII, the name is longer than
-// kAsciiNameRoom, or no NUL unit is there. Eight units at a time, as long as
-// there are eight: the wizard lists every connection's name, and nearly all
-// are short and ASCII.
-std::size_t AsciiName(const unsigned char* units, std::size_t count, char* out) {
-    std::size_t length = 0;
-    while (length + 8 <= count) {
-        std::uint64_t first = 0;
-        std::uint64_t second = 0;
-        std::memcpy(&first, units + 2 * length, sizeof first);
-        std::memcpy(&second, units + 2 * length + sizeof first, sizeof second);
-        if (((first | second) & kNotAsciiBits) != 0) {
-            return 0;
-        }
-        const std::uint64_t packed =
-            PackedAscii(first) | (std::uint64_t{PackedAscii(second)} << 32);
-        std::memcpy(out + length, &packed, sizeof packed);
-        // Each byte below 0x80: one less sets bit 7 of the first NUL byte only
-        // (a borrow it passes on changes no byte before it).
-        const std::uint64_t nul = (packed - 0x0101010101010101u) & 0x8080808080808080u;
-        if (nul != 0) {
-            return length + static_cast<std::size_t>(std::countr_zero(nul)) / 8;
-        }
-        length += 8;
-        if (length > kAsciiNameRoom) {
-            return 0;
-        }
-    }
-    for (; length < count; ++length) {
-        const unsigned char low = units[2 * length];
-        if (units[2 * length + 1] != 0 || low >= 0x80) {
-            return 0;
-        }
-        if (low == 0) {
-            return length;
-        }
-        out[length] = static_cast<char>(low);
-    }
-    return 0;
-}
-
-// Copies size bytes of a name: one of up to sixteen, as a subkey's and a
-// value's names nearly all are, in two words that may overlap, without a call.
-inline void CopyName(char* to, const char* from, std::size_t size) {
-    if (size >= 8 && size <= 16) {
-        std::uint64_t head = 0;
-        std::uint64_t tail = 0;
-        std::memcpy(&head, from, sizeof head);
-        std::memcpy(&tail, from + size - sizeof tail, sizeof tail);
-        std::memcpy(to, &head, sizeof head);
-        std::memcpy(to + size - sizeof tail, &tail, sizeof tail);
-    } else if (size >= 4 && size < 8) {
-        std::uint32_t head = 0;
-        std::uint32_t tail = 0;
-        std::memcpy(&head, from, sizeof head);
-        std::memcpy(&tail, from + size - sizeof tail, sizeof tail);
-        std::memcpy(to, &head, sizeof head);
-        std::memcpy(to + size - sizeof tail, &tail, sizeof tail);
-    } else if (size > 0) {
-        std::memcpy(to, from, size);
-    }
 }
 
 } // namespace
@@ -205,24 +125,24 @@ namespace {
 
 // The parts joined by backslashes into out, in one allocation at most: the
 // wizard builds a path for every value it reads of every connection.
-void JoinPathInto(CString& out, std::initializer_list<const CString*> parts) {
+void JoinPathInto(CString& out, std::initializer_list<std::string_view> parts) {
     std::size_t size = parts.size();
-    for (const CString* part : parts) {
-        size += part->size();
+    for (const std::string_view part : parts) {
+        size += part.size();
     }
     out.clear();
     out.reserve(size);
     bool first = true;
-    for (const CString* part : parts) {
+    for (const std::string_view part : parts) {
         if (!first) {
             out += '\\';
         }
-        out += *part;
+        out += part;
         first = false;
     }
 }
 
-CString JoinPath(std::initializer_list<const CString*> parts) {
+CString JoinPath(std::initializer_list<std::string_view> parts) {
     CString path;
     JoinPathInto(path, parts);
     return path;
@@ -231,17 +151,17 @@ CString JoinPath(std::initializer_list<const CString*> parts) {
 } // namespace
 
 CString CRegistry::MakeSubKeyPath(const CString& subKey) const {
-    return m_strKeyPath.empty() ? subKey : JoinPath({&m_strKeyPath, &subKey});
+    return m_strKeyPath.empty() ? subKey : JoinPath({m_strKeyPath, subKey});
 }
 
 CString CRegistry::GetKeyFullPath() const {
     // At the root itself there is no empty component to add.
-    return m_strKeyPath.empty() ? m_strRootKey : JoinPath({&m_strRootKey, &m_strKeyPath});
+    return m_strKeyPath.empty() ? m_strRootKey : JoinPath({m_strRootKey, m_strKeyPath});
 }
 
 CString CRegistry::GetItemFullPath(const CString& name) const {
-    return m_strKeyPath.empty() ? JoinPath({&m_strRootKey, &name})
-                                : JoinPath({&m_strRootKey, &m_strKeyPath, &name});
+    return m_strKeyPath.empty() ? JoinPath({m_strRootKey, name})
+                                : JoinPath({m_strRootKey, m_strKeyPath, name});
 }
 
 BOOL CRegistry::CreateKey(const CString& subKey) {
@@ -324,30 +244,15 @@ void CRegistry::SetStringValue(const CString& valueName, const CString& text) {
 
 void CRegistry::EnumSubKeys(CStringArray& names) {
     names.clear();
-    const std::vector<unsigned char> buffer =
-        FetchEnumeration(g_hostTable.pfnEnumKeys, GetKeyFullPath());
-    // Room for as many names as the list can hold (each takes two units at
-    // least), of which only what the names fill is ever touched: the names are
-    // made in place, never moved as the array grows.
-    names.reserve(buffer.size() / 4);
-    char ascii[kAsciiNameRoom + 8];
-    std::size_t offset = 0;
-    while (offset + 2 <= buffer.size()) {
-        const unsigned char* units = buffer.data() + offset;
-        const std::size_t length = AsciiName(units, (buffer.size() - offset) / 2, ascii);
-        if (length > 0) {
-            names.emplace_back(ascii, length);
-            offset += 2 * (length + 1);
-            continue;
-        }
-        std::size_t consumed = 0;
-        CString name = Utf16LeToUtf8(units, buffer.size() - offset, &consumed);
-        if (name.empty()) {
-            break;
-        }
-        names.push_back(std::move(name));
-        offset += consumed;
+    const CNameList list = EnumSubKeyNames();
+    names.reserve(list.size());
+    for (const std::string_view name : list) {
+        names.emplace_back(name);
     }
+}
+
+CNameList CRegistry::EnumSubKeyNames() {
+    return CNameList::FromUtf16Le(FetchEnumeration(g_hostTable.pfnEnumKeys, GetKeyFullPath()));
 }
 
 void CRegistry::EnumValueNames(CStringArray& names) {
@@ -373,7 +278,7 @@ void CRegistry::EnumValues(const CString& subKey, CStringArray& names) {
     EnumValueNames(names);
 }
 
-const CString& CRegistry::SubKeyItemPath(const CString& subKey, const CString& valueName) {
+const CString& CRegistry::SubKeyItemPath(std::string_view subKey, const CString& valueName) {
     if (!m_bItemPathKept) {
         return MakeItemPath(subKey, valueName);
     }
@@ -389,17 +294,17 @@ const CString& CRegistry::SubKeyItemPath(const CString& subKey, const CString& v
     return m_strItemPath;
 }
 
-const CString& CRegistry::MakeItemPath(const CString& subKey, const CString& valueName) {
+const CString& CRegistry::MakeItemPath(std::string_view subKey, const CString& valueName) {
     if (m_strKeyPath.empty()) {
         if (subKey.empty()) {
-            JoinPathInto(m_strItemPath, {&m_strRootKey, &valueName});
+            JoinPathInto(m_strItemPath, {m_strRootKey, valueName});
         } else {
-            JoinPathInto(m_strItemPath, {&m_strRootKey, &subKey, &valueName});
+            JoinPathInto(m_strItemPath, {m_strRootKey, subKey, valueName});
         }
         m_bItemPathKept = false;
         return m_strItemPath;
     }
-    JoinPathInto(m_strItemPath, {&m_strRootKey, &m_strKeyPath, &subKey, &valueName});
+    JoinPathInto(m_strItemPath, {m_strRootKey, m_strKeyPath, subKey, valueName});
     m_bItemPathKept = true;
     return m_strItemPath;
 }
@@ -518,7 +423,7 @@ void CRegistry::SetString(const CString& subKey, const CString& valueName, const
     SetStringValue(valueName, text);
 }
 
-int CRegistry::GetInt(const CString& subKey, const CString& valueName, int defaultValue) {
+int CRegistry::GetInt(std::string_view subKey, const CString& valueName, int defaultValue) {
     // The wizard reads a number of every connection: its digits are taken from
     // the data, with no text made of them.
     HostData data;

@@ -7,10 +7,12 @@
 
 #include "platform/Exceptions.h"
 #include "platform/WinTypes.h"
+#include "store/NameList.h"
 #include "store/RegistryException.h"
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 // Type codes of this class: 1 text, 2 expandable text, 3 32-bit number, 4 binary.
 inline constexpr DWORD REG_TYPE_SZ = 1;
@@ -54,12 +56,15 @@ public:
     void SetStringValue(const CString& valueName, const CString& text);
 
     void EnumSubKeys(CStringArray& names);
+    // The same names in one compact list: the wizard lists every stored
+    // connection's.
+    CNameList EnumSubKeyNames();
     void EnumValueNames(CStringArray& names);
     void EnumValues(const CString& subKey, CStringArray& names);
 
     CString GetString(const CString& subKey, const CString& valueName, const CString& defaultText);
     void SetString(const CString& subKey, const CString& valueName, const CString& text);
-    int GetInt(const CString& subKey, const CString& valueName, int defaultValue);
+    int GetInt(std::string_view subKey, const CString& valueName, int defaultValue);
     void SetInt(const CString& subKey, const CString& valueName, int value);
     BOOL GetBool(const CString& subKey, const CString& valueName, BOOL defaultValue);
     void SetBool(const CString& subKey, const CString& valueName, BOOL value);
@@ -68,9 +73,9 @@ private:
     // The path of a value of a subkey of the current key, as the current key
     // path joined with the subkey would give it, made in room kept from one
     // read to the next (valid until the next call).
-    const CString& SubKeyItemPath(const CString& subKey, const CString& valueName);
+    const CString& SubKeyItemPath(std::string_view subKey, const CString& valueName);
     // The same made whole, where nothing of the last one is kept.
-    const CString& MakeItemPath(const CString& subKey, const CString& valueName);
+    const CString& MakeItemPath(std::string_view subKey, const CString& valueName);
     // The text of the value at the item path; nullopt when the host has no such
     // value. One size query and one data query, both with the one path. Throws
     // ERegistryException when the data cannot be read.
