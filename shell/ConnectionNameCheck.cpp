@@ -1,6 +1,7 @@
 #include "shell/ConnectionNameCheck.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "text/CaseFold.h"
 
@@ -27,39 +28,63 @@ bool IsInvalid(const CString& name) {
     return name.size() > kMaxConnectionNameBytes || name.find_first_of("\\\"") != CString::npos ||
            HasControlCharacter(name);
 }
-} // namespace
 
-ConnectionNameProblem CheckConnectionNameText(const CString& name, const CStringArray& otherNames) {
+// The first byte of a name, 0 for an empty one.
+unsigned char FirstByte(std::string_view name) {
+    return name.empty() ? 0 : static_cast<unsigned char>(name.front());
+}
+
+template <typename Names> auto FindIn(const Names& names, const CString& name) {
+    const auto first = name.empty() ? 0x80u : static_cast<unsigned char>(name.front());
+    if (first >= 0x80) {
+        return std::find_if(names.begin(), names.end(), [&](std::string_view other) {
+            return qorvel::text::EqualsNoCaseUtf8(other, name);
+        });
+    }
+    // What EqualsNoCase decides at once, worked out once: another that begins
+    // with an ASCII byte that is neither case of the name's first is not the
+    // name. Both cases of an ASCII letter differ in bit 5 only; a byte this
+    // lets through that is neither (a control character for a digit) is left
+    // to the whole comparison.
+    const unsigned folded = first | 0x20u;
+    const auto last = names.end();
+    for (auto it = names.begin(); it != last; ++it) {
+        const std::string_view other = *it;
+        const unsigned head = FirstByte(other);
+        if (head < 0x80 && (head | 0x20u) != folded) {
+            continue;
+        }
+        if (qorvel::text::EqualsNoCaseUtf8FromStart(other, name)) {
+            return it;
+        }
+    }
+    return last;
+}
+template <typename Names>
+ConnectionNameProblem CheckText(const CString& name, const Names& otherNames) {
     if (name.empty()) {
         return ConnectionNameProblem::Empty;
     }
     if (IsInvalid(name)) {
         return ConnectionNameProblem::Invalid;
     }
-    return ContainsNoCase(otherNames, name) ? ConnectionNameProblem::Duplicate
-                                            : ConnectionNameProblem::None;
+    return FindIn(otherNames, name) != otherNames.end() ? ConnectionNameProblem::Duplicate
+                                                        : ConnectionNameProblem::None;
+}
+} // namespace
+
+ConnectionNameProblem CheckConnectionNameText(const CString& name, const CStringArray& otherNames) {
+    return CheckText(name, otherNames);
+}
+
+ConnectionNameProblem CheckConnectionNameText(const CString& name, CNameList::View otherNames) {
+    return CheckText(name, otherNames);
 }
 
 CStringArray::const_iterator FindNoCase(const CStringArray& names, const CString& name) {
-    const auto first = name.empty() ? 0x80u : static_cast<unsigned char>(name.front());
-    if (first >= 0x80) {
-        return std::find_if(names.begin(), names.end(),
-                            [&](const CString& other) { return EqualsNoCase(other, name); });
-    }
-    // What EqualsNoCase decides at once, with the name's first letter in both
-    // cases worked out once: another that begins with an ASCII byte other than
-    // those is not the name.
-    const unsigned upper = first >= 'a' && first <= 'z' ? first - 'a' + 'A' : first;
-    const unsigned lower = upper >= 'A' && upper <= 'Z' ? upper - 'A' + 'a' : upper;
-    for (auto it = names.begin(); it != names.end(); ++it) {
-        // An empty name's first byte is its terminator.
-        const auto other = static_cast<unsigned char>((*it)[0]);
-        if (other < 0x80 && other != upper && other != lower) {
-            continue;
-        }
-        if (qorvel::text::EqualsNoCaseUtf8FromStart(*it, name)) {
-            return it;
-        }
-    }
-    return names.end();
+    return FindIn(names, name);
+}
+
+CNameList::Iterator FindNoCase(CNameList::View names, const CString& name) {
+    return FindIn(names, name);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/WinTypes.h"
 #include "shell/WizardMode.h"
+#include "store/NameList.h"
 
 class CConnectionSettings;
 
@@ -18,7 +19,7 @@ public:
     // start as they do for a new connection.
     virtual bool ShowsNewConnection() const = 0;
     // The names of the stored connections, less the one being edited.
-    virtual const CStringArray& GetOtherNames() const = 0;
+    virtual CNameList::View GetOtherNames() const = 0;
     // The connection-name test: shows its message and answers FALSE for a bad name.
     virtual BOOL CheckConnectionName(const CString& name) = 0;
     // The keyboard-layout library is about to be handed this connection name

@@ -33,13 +33,11 @@ CString NameMessage(UINT id, const CString& name) {
     return text;
 }
 
-CStringArray StoredConnectionNames() {
+CNameList StoredConnectionNames() {
     CRegistry registry;
     registry.SetRootKeyName(kSettingsRoot);
     registry.OpenKey(kSettingsKey, FALSE);
-    CStringArray names;
-    registry.EnumSubKeys(names);
-    return names;
+    return registry.EnumSubKeyNames();
 }
 } // namespace
 
@@ -49,17 +47,14 @@ CWizardSheet::CWizardSheet(int startPage, WizardMode mode, const CString& name, 
                                            &m_pageHostSettings,    &m_pageHostPrintTransform,
                                            &m_pageSerialSettings,  &m_pageKeyboardSettings,
                                            &m_pagePrinterSettings, &m_pageLpdSettings} {
-    m_arrNamesAtStart = StoredConnectionNames();
+    m_namesAtStart = StoredConnectionNames();
+    m_itOwnName = m_namesAtStart.end();
     if (!name.empty()) {
-        const auto own = FindNoCase(m_arrNamesAtStart, name);
-        if (own != m_arrNamesAtStart.end()) {
+        m_itOwnName = FindNoCase(m_namesAtStart.All(), name);
+        if (m_itOwnName != m_namesAtStart.end()) {
             // The stored spelling is the connection's name; the command line's
             // letter case does not rename it.
-            m_strOrigName = *own;
-            m_arrOtherNames.reserve(m_arrNamesAtStart.size() - 1);
-            m_arrOtherNames.insert(m_arrOtherNames.end(), m_arrNamesAtStart.cbegin(), own);
-            m_arrOtherNames.insert(m_arrOtherNames.end(), own + 1, m_arrNamesAtStart.cend());
-            m_bOwnNameStored = true;
+            m_strOrigName = *m_itOwnName;
             m_bEditsStoredConnection = m_nMode == WizardMode::Edit;
         }
     }
@@ -97,7 +92,7 @@ void CWizardSheet::NoteKeyboardLayoutName(const CString& name) {
 }
 
 bool CWizardSheet::StoredWhenTheCallBegan(const CString& name) const {
-    return ContainsNoCase(m_arrNamesAtStart, name);
+    return ContainsNoCase(m_namesAtStart.All(), name);
 }
 
 void CWizardSheet::LoadConnection(const CString& name) {

@@ -31,9 +31,7 @@ public:
     void SetSessionKind(int kind) override { m_nSessionKind = kind; }
     WizardMode GetMode() const override { return m_nMode; }
     bool ShowsNewConnection() const override { return !m_bEditsStoredConnection; }
-    const CStringArray& GetOtherNames() const override {
-        return m_bOwnNameStored ? m_arrOtherNames : m_arrNamesAtStart;
-    }
+    CNameList::View GetOtherNames() const override { return m_namesAtStart.Without(m_itOwnName); }
     BOOL CheckConnectionName(const CString& name) override;
     void NoteKeyboardLayoutName(const CString& name) override;
 
@@ -75,11 +73,10 @@ private:
     WizardMode m_nMode;
     int m_nSessionKind = 1; // the kind the first page sets when it initialises
     // Every stored connection when the call began, the edited one included.
-    CStringArray m_arrNamesAtStart;
-    // Those names but the one the wizard was called with, made only when that
-    // one is among them: the other names are otherwise all of them.
-    CStringArray m_arrOtherNames;
-    bool m_bOwnNameStored = false;
+    CNameList m_namesAtStart;
+    // The one of them the wizard was called with, or their end() when it is
+    // none of them: the other names are all of them but this one.
+    CNameList::Iterator m_itOwnName;
     // The names the keyboard-layout library was handed, in order.
     CStringArray m_arrKeyboardLayoutNames;
     CString m_strOrigName;

@@ -6,6 +6,7 @@
 #include "store/RegistryKeys.h"
 #include "text/CaseFold.h"
 
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -225,19 +226,16 @@ std::uint16_t CConnectionSettings::AllocateLocalPort() const {
     CRegistry registry;
     registry.SetRootKeyName(kMachineRoot);
     registry.OpenKey(kConnectionsKey);
-    CStringArray names;
-    registry.EnumSubKeys(names);
-    for (auto it = names.begin(); it != names.end(); ++it) {
-        // The registry's comparison: Zürich and ZÜRICH are one name.
-        if (qorvel::text::EqualsNoCaseUtf8(*it, m_strName)) {
-            names.erase(it);
-            break;
-        }
+    const CNameList names = registry.EnumSubKeyNames();
+    // The registry's comparison: Zürich and ZÜRICH are one name.
+    auto own = names.begin();
+    while (own != names.end() && !qorvel::text::EqualsNoCaseUtf8(*own, m_strName)) {
+        ++own;
     }
     // The lowest free port from the first one upwards: the same number the scan
     // that restarts at every match finds, in one pass over the ports.
     std::vector<bool> taken(kHighestPort + 1, false);
-    for (const CString& name : names) {
+    for (const std::string_view name : names.Without(own)) {
         taken[PortOrUnassigned(registry.GetInt(name, "Local Port", 0))] = true;
     }
     for (int port = kFirstLocalPort; port <= kHighestPort; ++port) {
