@@ -107,6 +107,14 @@ std::string_view CNameList::Iterator::LongEntryAt(const unsigned char* at) {
     }
 }
 
+std::size_t CNameList::size() const {
+    std::size_t count = 0;
+    for (auto it = begin(); it != end(); ++it) {
+        ++count;
+    }
+    return count;
+}
+
 bool operator==(const CNameList::View& names, const CStringArray& array) {
     auto it = names.begin();
     for (const CString& name : array) {
@@ -127,7 +135,6 @@ CNameList CNameList::FromUtf16Le(std::vector<unsigned char> bytes) {
     char ascii[kAsciiNameRoom + 8];
     std::size_t offset = 0;
     std::size_t used = 0;
-    std::size_t count = 0;
     bool fits = true;
     CString decoded;
     while (offset + 2 <= size) {
@@ -148,7 +155,6 @@ CNameList CNameList::FromUtf16Le(std::vector<unsigned char> bytes) {
                     std::memmove(out + 1, out, length);
                 }
                 used += PutLength(data + used, length) + length;
-                ++count;
                 offset = next;
                 continue;
             }
@@ -169,7 +175,6 @@ CNameList CNameList::FromUtf16Le(std::vector<unsigned char> bytes) {
             break;
         }
         used += PutEntry(data + used, name);
-        ++count;
         offset = next;
     }
     if (!fits) {
@@ -184,7 +189,6 @@ CNameList CNameList::FromUtf16Le(std::vector<unsigned char> bytes) {
             offset += consumed;
             own.resize(used + LengthBytes(name.size()) + name.size());
             used += PutEntry(own.data() + used, name);
-            ++count;
         }
         bytes = std::move(own);
     }
@@ -195,6 +199,5 @@ CNameList CNameList::FromUtf16Le(std::vector<unsigned char> bytes) {
     }
     list.m_bytes = std::move(bytes);
     list.m_used = used;
-    list.m_count = count;
     return list;
 }

@@ -109,8 +109,9 @@ public:
 
     Iterator begin() const { return {Data(), nullptr}; }
     Iterator end() const { return {Data() + m_used, nullptr}; }
-    std::size_t size() const { return m_count; }
-    bool empty() const { return m_count == 0; }
+    // Counted name by name: the wizard never asks.
+    std::size_t size() const;
+    bool empty() const { return begin() == end(); }
     View All() const { return {Data(), Data() + m_used, nullptr}; }
     // Every name but the one at leftOut (end() for none).
     View Without(Iterator leftOut) const {
@@ -128,7 +129,6 @@ private:
     // it comes to without knowing where the list ends.
     std::vector<unsigned char> m_bytes;
     std::size_t m_used = 0;
-    std::size_t m_count = 0;
 };
 
 // The names, in order, are those of the array.
