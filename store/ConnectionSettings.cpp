@@ -228,8 +228,9 @@ std::uint16_t CConnectionSettings::AllocateLocalPort() const {
     registry.OpenKey(kConnectionsKey);
     const CNameList names = registry.EnumSubKeyNames();
     // The registry's comparison: Zürich and ZÜRICH are one name.
+    const auto last = names.end();
     auto own = names.begin();
-    while (own != names.end() && !qorvel::text::EqualsNoCaseUtf8(*own, m_strName)) {
+    while (own != last && !qorvel::text::EqualsNoCaseUtf8(*own, m_strName)) {
         ++own;
     }
     // The lowest free port from the first one upwards: the same number the scan
