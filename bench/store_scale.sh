@@ -13,10 +13,9 @@
 # on the machine that comes and goes falls on both alike; where one side runs
 # fewer times, its runs are spread evenly among the turns of the other, centred
 # (3 of 7: in the 2nd, 4th and 6th), so that on average they run at the same
-# time as the other's. The figures are the
-# median wall time and the median CPU time (user and system, which a busy
-# machine disturbs less) of qorvel itself in milliseconds, and the largest peak
-# memory. The times are the ones /usr/bin/time takes of qorvel, which it prints
+# time as the other's. The figures are the median wall time and the median CPU
+# time (user and system, which a busy machine disturbs less) of qorvel itself
+# in milliseconds, and the largest peak memory. The times are the ones /usr/bin/time takes of qorvel, which it prints
 # only to the hundredth of a second: bench/child_rusage.c, loaded into it,
 # writes them to the microsecond, the wall time from its fork of qorvel to the
 # return of its wait and the CPU time from the rusage of qorvel's process. So
