@@ -15,6 +15,22 @@ namespace {
 
 HostRegistry* g_active = nullptr;
 
+// The values of one name of a key's subkeys as a reader read them into rows of
+// its own, when it holds none (pending writes at or below the key).
+class OwnedSubkeyValues : public HeldSubkeyColumn {
+public:
+    explicit OwnedSubkeyValues(std::vector<SubkeyValues> rows) : m_rows(std::move(rows)) {}
+    std::size_t Size() const override { return m_rows.size(); }
+    std::string_view Name(std::size_t subkey) const override { return m_rows[subkey].name; }
+    std::optional<RegistryValueView> Value(std::size_t subkey) override {
+        const auto& value = m_rows[subkey].values.front();
+        return value ? std::optional(RegistryValueView::Of(*value)) : std::nullopt;
+    }
+
+private:
+    std::vector<SubkeyValues> m_rows;
+};
+
 // Layout of an entry in the buffer of pfnEnumValues. The wizard reads the next
 // offset and the name; the rest describes the value for other readers.
 constexpr std::size_t kTypeOffset = 0;
@@ -313,7 +329,7 @@ const HeldSubkeyValue* HostRegistry::CachedValue(std::string_view itemPath, bool
             if (byNextPath) {
                 *byNextPath = true;
             }
-            return &read.rows[read.next++];
+            return Row(read, read.next++);
         }
         // The key and the name as read, around a subkey: no search from the end
         // for the two last backslashes, where neither name has one.
@@ -349,10 +365,10 @@ const HeldSubkeyValue* HostRegistry::CachedValue(std::string_view itemPath, bool
 
 bool HostRegistry::IsNextPath(std::size_t index, std::string_view itemPath) {
     const ListedValues& read = m_cache.values[index];
-    if (read.next >= read.rows.size()) {
+    if (read.next >= read.rows->Size()) {
         return false;
     }
-    const std::string_view subkey = read.rows[read.next].name;
+    const std::string_view subkey = read.rows->Name(read.next);
     const std::size_t prefix = read.keyPath.size() + 1;
     if (itemPath.size() != prefix + subkey.size() + 1 + read.name.size()) {
         return false;
@@ -384,17 +400,17 @@ bool HostRegistry::IsNextPath(std::size_t index, std::string_view itemPath) {
 const HeldSubkeyValue* HostRegistry::SubkeyRow(ListedValues& read, std::string_view subkey) {
     // The subkey after the one asked for last, as the wizard asks, or that one
     // again (the names of a listing are distinct).
-    auto& rows = read.rows;
-    if (read.next < rows.size() && rows[read.next].name == subkey) {
-        return &rows[read.next++];
+    HeldSubkeyColumn& rows = *read.rows;
+    if (read.next < rows.Size() && rows.Name(read.next) == subkey) {
+        return Row(read, read.next++);
     }
-    if (read.next > 0 && read.next <= rows.size() && rows[read.next - 1].name == subkey) {
-        return &rows[read.next - 1];
+    if (read.next > 0 && read.next <= rows.Size() && rows.Name(read.next - 1) == subkey) {
+        return Row(read, read.next - 1);
     }
     if (read.bySubkey.empty()) {
-        read.bySubkey.reserve(rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            read.bySubkey.try_emplace(rows[i].name, i);
+        read.bySubkey.reserve(rows.Size());
+        for (std::size_t i = 0; i < rows.Size(); ++i) {
+            read.bySubkey.try_emplace(rows.Name(i), i);
         }
     }
     const auto it = read.bySubkey.find(subkey);
@@ -402,7 +418,12 @@ const HeldSubkeyValue* HostRegistry::SubkeyRow(ListedValues& read, std::string_v
         return nullptr;
     }
     read.next = it->second + 1;
-    return &rows[it->second];
+    return Row(read, it->second);
+}
+
+const HeldSubkeyValue* HostRegistry::Row(ListedValues& read, std::size_t subkey) {
+    read.current = HeldSubkeyValue{read.rows->Name(subkey), read.rows->Value(subkey)};
+    return &read.current;
 }
 
 std::optional<RegistryValueView> HostRegistry::SubkeyValue(const char* itemPath,
@@ -422,17 +443,10 @@ std::optional<RegistryValueView> HostRegistry::SubkeyValue(const char* itemPath,
         if (subkey && cache.namesRead.insert(RegistryPath::Fold(name)).second) {
             ListedValues read{
                 cache.listedPath, name, name.find('\\') == std::string::npos, {}, {}, 0, {}};
-            if (auto held = m_writes.HeldSubkeyValues(*cache.listedKey, name)) {
-                read.rows = std::move(*held);
-            } else {
-                read.owned = m_writes.SubkeysWithValues(*cache.listedKey, {name});
-                read.rows.reserve(read.owned.size());
-                for (const auto& row : read.owned) {
-                    const auto& value = row.values.front();
-                    read.rows.push_back(HeldSubkeyValue{
-                        row.name,
-                        value ? std::optional(RegistryValueView::Of(*value)) : std::nullopt});
-                }
+            read.rows = m_writes.HeldSubkeyValues(*cache.listedKey, name);
+            if (!read.rows) {
+                read.rows = std::make_unique<OwnedSubkeyValues>(
+                    m_writes.SubkeysWithValues(*cache.listedKey, {name}));
             }
             cache.values.push_back(std::move(read));
             if (const auto* hit = CachedValue(itemPath)) {

@@ -66,10 +66,10 @@ private:
         std::string keyPath; // the listed key as the call spelt it
         std::string name;    // the value's name as the call spelt it
         bool plainName;      // the name has no backslash
-        // In the order listed: held by the reads below, or by owned when those
-        // do not hold them.
-        std::vector<HeldSubkeyValue> rows;
-        std::vector<SubkeyValues> owned;
+        // In the order listed, held by the reads below or by the column itself.
+        std::unique_ptr<HeldSubkeyColumn> rows;
+        // The row last handed out.
+        HeldSubkeyValue current;
         // Where the next subkey asked for is looked for first: the wizard asks
         // in the order listed.
         std::size_t next = 0;
@@ -100,6 +100,8 @@ private:
     bool IsNextPath(std::size_t index, std::string_view itemPath);
     // The row of the subkey in a read for every subkey, if it has one.
     static const HeldSubkeyValue* SubkeyRow(ListedValues& read, std::string_view subkey);
+    // The row of the subkey at that place, as read.current, valid until the next.
+    static const HeldSubkeyValue* Row(ListedValues& read, std::size_t subkey);
 
     // The value of an item of a listed key's subkey, from one read for all;
     // nullptr when there is none. A value not read for all goes into own.

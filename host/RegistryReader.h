@@ -5,6 +5,7 @@
 #include "host/RegistryValue.h"
 #include "host/StoredKey.h"
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,6 +25,17 @@ struct SubkeyValues {
 struct HeldSubkeyValue {
     std::string_view name;
     std::optional<RegistryValueView> value;
+};
+
+// The subkeys of a key, each with its value of one name, held by the reader that
+// gave them for as long as it lives; a subkey's value is worked out when it is
+// asked for, so that ten thousand of them are never copied at once.
+class HeldSubkeyColumn {
+public:
+    virtual ~HeldSubkeyColumn() = default;
+    virtual std::size_t Size() const = 0;
+    virtual std::string_view Name(std::size_t subkey) const = 0;
+    virtual std::optional<RegistryValueView> Value(std::size_t subkey) = 0;
 };
 
 class RegistryReader {
@@ -47,13 +59,13 @@ public:
                                                         const std::vector<std::string>& names);
 
     // The same for one name, without copies, from a reader that keeps what it
-    // read for as long as it lives and changes nothing of it; nullopt from any
+    // read for as long as it lives and changes nothing of it; null from any
     // other.
-    virtual std::optional<std::vector<HeldSubkeyValue>> HeldSubkeyValues(const RegistryPath& key,
-                                                                         const std::string& name) {
+    virtual std::unique_ptr<HeldSubkeyColumn> HeldSubkeyValues(const RegistryPath& key,
+                                                               const std::string& name) {
         (void)key;
         (void)name;
-        return std::nullopt;
+        return nullptr;
     }
 
     // The subkeys of SubkeyNames, held as HeldSubkeyValues, from a reader that

@@ -496,45 +496,80 @@ std::vector<SubkeyValues> StoreSnapshot::SubkeysWithValues(const RegistryPath& k
     return result;
 }
 
-std::optional<std::vector<HeldSubkeyValue>>
-StoreSnapshot::HeldSubkeyValues(const RegistryPath& key, const std::string& name) {
-    if (!m_keepValues) {
+namespace {
+
+// The column of a key that does not exist.
+class NoSubkeys : public HeldSubkeyColumn {
+public:
+    std::size_t Size() const override { return 0; }
+    std::string_view Name(std::size_t) const override { return {}; }
+    std::optional<RegistryValueView> Value(std::size_t) override { return std::nullopt; }
+};
+
+} // namespace
+
+// The value of one name of every child of a listing, as the read of it for
+// every child found it but for a child whose path was resolved otherwise or
+// whose values were read apart, which answers as a read of its path does.
+class StoreSnapshot::HeldColumn : public HeldSubkeyColumn {
+public:
+    HeldColumn(StoreSnapshot& snapshot, const Listing& listing, const ChildValueRead& read,
+               const RegistryPath& key, const std::string& name)
+        : m_snapshot(snapshot), m_listing(listing), m_read(read), m_path(key.FoldedText() + '\\'),
+          m_prefix(m_path.size()), m_name(name), m_folded(RegistryPath::Fold(name)),
+          // The keys whose values were read apart are few: most children's ids
+          // lie outside their span, which needs no search.
+          m_apartLow(snapshot.m_values.empty() ? 1 : snapshot.m_values.begin()->first),
+          m_apartHigh(snapshot.m_values.empty() ? 0 : snapshot.m_values.rbegin()->first) {}
+
+    std::size_t Size() const override { return m_listing.children.size(); }
+    std::string_view Name(std::size_t c) const override { return m_listing.children[c].name; }
+    std::optional<RegistryValueView> Value(std::size_t c) override {
+        const StoredKey* child = m_snapshot.PathKey(m_listing, c, m_path, m_prefix);
+        if (child == &m_listing.children[c] && m_read.present[c] &&
+            (child->id < m_apartLow || child->id > m_apartHigh ||
+             !m_snapshot.m_values.contains(child->id))) {
+            // The child's own value, as the read for every child found it.
+            if (m_read.values.Has(c)) {
+                return m_read.values.View(c);
+            }
+            return std::nullopt;
+        }
+        if (child) {
+            bool held = false;
+            if (const auto found = m_snapshot.HeldValue(child->id, m_name, m_folded, held)) {
+                return found->value;
+            }
+        }
         return std::nullopt;
     }
-    std::vector<HeldSubkeyValue> result;
+
+private:
+    StoreSnapshot& m_snapshot;
+    const Listing& m_listing;
+    const ChildValueRead& m_read;
+    std::string m_path; // the listed key's folded path and a backslash, then a child's name
+    const std::size_t m_prefix;
+    const std::string m_name;
+    const std::string m_folded;
+    const std::int64_t m_apartLow;
+    const std::int64_t m_apartHigh;
+};
+
+std::unique_ptr<HeldSubkeyColumn> StoreSnapshot::HeldSubkeyValues(const RegistryPath& key,
+                                                                  const std::string& name) {
+    if (!m_keepValues) {
+        return nullptr;
+    }
     const auto stored = Resolve(key);
     if (!stored) {
-        return result;
+        return std::make_unique<NoSubkeys>();
     }
     const auto& listing = Children(*stored, key);
     const std::string folded = RegistryPath::Fold(name);
     ReadChildValues(stored->id, {name}, {folded});
-    const auto& read = m_childValues.at({stored->id, folded});
-    std::string path = key.FoldedText() + '\\';
-    const std::size_t prefix = path.size();
-    // The keys whose values were read apart are few: most children's ids lie
-    // outside their span, which needs no search.
-    const std::int64_t apartLow = m_values.empty() ? 1 : m_values.begin()->first;
-    const std::int64_t apartHigh = m_values.empty() ? 0 : m_values.rbegin()->first;
-    result.reserve(listing.children.size());
-    for (std::size_t c = 0; c < listing.children.size(); ++c) {
-        const StoredKey* child = PathKey(listing, c, path, prefix);
-        std::optional<RegistryValueView> value;
-        if (child == &listing.children[c] && read.present[c] &&
-            (child->id < apartLow || child->id > apartHigh || !m_values.contains(child->id))) {
-            // The child's own value, as the read for every child found it.
-            if (read.values.Has(c)) {
-                value = read.values.View(c);
-            }
-        } else if (child) {
-            bool held = false;
-            if (const auto found = HeldValue(child->id, name, folded, held)) {
-                value = found->value;
-            }
-        }
-        result.push_back(HeldSubkeyValue{listing.children[c].name, value});
-    }
-    return result;
+    return std::make_unique<HeldColumn>(*this, listing, m_childValues.at({stored->id, folded}), key,
+                                        name);
 }
 
 } // namespace qorvel::host

@@ -29,12 +29,13 @@ public:
     std::optional<RegistryValue> FindValue(const RegistryPath& key, std::string_view name) override;
     std::vector<SubkeyValues> SubkeysWithValues(const RegistryPath& key,
                                                 const std::vector<std::string>& names) override;
-    std::optional<std::vector<HeldSubkeyValue>> HeldSubkeyValues(const RegistryPath& key,
-                                                                 const std::string& name) override;
+    std::unique_ptr<HeldSubkeyColumn> HeldSubkeyValues(const RegistryPath& key,
+                                                       const std::string& name) override;
     std::optional<std::span<const StoredKey>> SubkeysInOrder(const RegistryPath& key) override;
 
 private:
     struct ChildValueRead;
+    class HeldColumn;
 
 public:
     // The children of a listing, each with its value of one name (none where it

@@ -131,12 +131,12 @@ std::vector<SubkeyValues> WriteSet::SubkeysWithValues(const RegistryPath& key,
     return RegistryReader::SubkeysWithValues(key, names);
 }
 
-std::optional<std::vector<HeldSubkeyValue>> WriteSet::HeldSubkeyValues(const RegistryPath& key,
-                                                                       const std::string& name) {
+std::unique_ptr<HeldSubkeyColumn> WriteSet::HeldSubkeyValues(const RegistryPath& key,
+                                                             const std::string& name) {
     if (Untouched(key)) {
         return m_base.HeldSubkeyValues(key, name);
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 std::optional<std::span<const StoredKey>> WriteSet::HeldSubkeys(const RegistryPath& key) {

@@ -37,8 +37,8 @@ public:
                                                 const std::vector<std::string>& names) override;
     // The store's, held by the reader below, while nothing is pending at or
     // below the key; the caller keeps them only until the next write.
-    std::optional<std::vector<HeldSubkeyValue>> HeldSubkeyValues(const RegistryPath& key,
-                                                                 const std::string& name) override;
+    std::unique_ptr<HeldSubkeyColumn> HeldSubkeyValues(const RegistryPath& key,
+                                                       const std::string& name) override;
     // The store's subkeys, held by the reader below, while nothing is pending at
     // or below the key and the reader knows them to be in order.
     std::optional<std::span<const StoredKey>> HeldSubkeys(const RegistryPath& key);

@@ -159,11 +159,11 @@ TEST_P(ListedValuesTest, AChildsValuesReadBeforeAreTheOnesTheListingGives) {
         const auto rows = snapshot.HeldSubkeyValues(SettingsKey(), "Local Port");
         ASSERT_TRUE(rows);
         std::string text;
-        for (const auto& row : *rows) {
-            text += std::string(row.name) + "=";
-            if (row.value) {
-                text += ValueText(RegistryValue{
-                    {}, row.value->type, {row.value->data.begin(), row.value->data.end()}});
+        for (std::size_t i = 0; i < rows->Size(); ++i) {
+            text += std::string(rows->Name(i)) + "=";
+            if (const auto value = rows->Value(i)) {
+                text += ValueText(
+                    RegistryValue{{}, value->type, {value->data.begin(), value->data.end()}});
             }
             text += "\n";
         }

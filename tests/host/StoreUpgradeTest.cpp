@@ -172,13 +172,12 @@ TEST_F(StoreUpgradeTest, AWizardCallReadsNamesThatNowClashAsTheOneItFoundFirst) 
         EXPECT_EQ(byPath, c.expected);
         if (const auto held = snapshot.HeldSubkeyValues(SettingsKey(), "HOST ADDRESS")) {
             std::string text;
-            for (const auto& row : *held) {
+            for (std::size_t i = 0; i < held->Size(); ++i) {
                 std::optional<RegistryValue> value;
-                if (row.value) {
-                    value = RegistryValue{
-                        {}, row.value->type, {row.value->data.begin(), row.value->data.end()}};
+                if (const auto view = held->Value(i)) {
+                    value = RegistryValue{{}, view->type, {view->data.begin(), view->data.end()}};
                 }
-                text += show(std::string(row.name), value);
+                text += show(std::string(held->Name(i)), value);
             }
             EXPECT_EQ(text, c.expected);
         }
