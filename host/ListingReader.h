@@ -7,6 +7,7 @@
 #include "host/StoreError.h"
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -36,7 +37,7 @@ public:
             return false;
         }
         const std::uint64_t id = Number();
-        if (id == 0 || id > static_cast<std::uint64_t>(INT64_MAX)) {
+        if (id == 0 || id > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
             ThrowStoreDamaged("a listing of keys holds a key id out of range");
         }
         entry.id = static_cast<std::int64_t>(id);
