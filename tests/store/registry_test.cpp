@@ -9,6 +9,16 @@
 
 namespace {
 
+// ASCII text as UTF-16LE units, without a terminator.
+std::string Units(const std::string& ascii) {
+    std::string bytes;
+    for (const char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
 using Op = MemoryRegistryHost::Op;
 
 constexpr const char* kBase = "HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane";
@@ -271,14 +281,6 @@ TEST_F(RegistryTest, ASecondListingGivesTheNamesTheHostHasThen) {
 // same either way, up to the first NUL unit or the end of the data.
 TEST_F(RegistryTest, ValueTextOfEveryLengthEndsAtItsNulOrItsLastWholeUnit) {
     const std::string item = std::string(kBase) + "\\Main\\Value";
-    const auto units = [](const std::string& ascii) {
-        std::string bytes;
-        for (const char c : ascii) {
-            bytes += c;
-            bytes += '\0';
-        }
-        return bytes;
-    };
     for (std::size_t length = 0; length <= 40; ++length) {
         const std::string text(length, '7');
         const std::string nul("\0\0", 2);
@@ -286,12 +288,12 @@ TEST_F(RegistryTest, ValueTextOfEveryLengthEndsAtItsNulOrItsLastWholeUnit) {
             std::string bytes;
             std::string read;
         } cases[] = {
-            {units(text) + nul, text},
-            {units(text), text},
-            {units(text) + "x", text},
-            {units(text) + nul + units("after"), text},
-            {units(text) + std::string("\xFC\0", 2) + nul, text + "\xC3\xBC"},
-            {units(text) + std::string("\x41\x01", 2), text + "\xC5\x81"},
+            {Units(text) + nul, text},
+            {Units(text), text},
+            {Units(text) + "x", text},
+            {Units(text) + nul + Units("after"), text},
+            {Units(text) + std::string("\xFC\0", 2) + nul, text + "\xC3\xBC"},
+            {Units(text) + std::string("\x41\x01", 2), text + "\xC5\x81"},
         };
         for (const auto& c : cases) {
             m_host.SetRaw(item, 1, c.bytes);
@@ -305,14 +307,6 @@ TEST_F(RegistryTest, ValueTextOfEveryLengthEndsAtItsNulOrItsLastWholeUnit) {
 // to and beyond what an int holds, ended or not, and with anything after them.
 TEST_F(RegistryTest, NumbersOfEveryLengthReadAsTheirText) {
     const std::string item = std::string(kBase) + "\\Main\\Value";
-    const auto units = [](const std::string& ascii) {
-        std::string bytes;
-        for (const char c : ascii) {
-            bytes += c;
-            bytes += '\0';
-        }
-        return bytes;
-    };
     const std::string nul("\0\0", 2);
     for (std::size_t length = 0; length <= 12; ++length) {
         std::string digits;
@@ -320,20 +314,20 @@ TEST_F(RegistryTest, NumbersOfEveryLengthReadAsTheirText) {
             digits += static_cast<char>('1' + (i * 7) % 9);
         }
         const std::string shapes[] = {
-            units(digits) + nul,
-            units(digits),
-            units(digits) + "x",
-            units(digits) + nul + units("7"),
-            units(digits) + units("x") + nul,
-            units(digits) + units(" ") + nul,
-            units(digits) + units(":") + nul, // the units after '9' and before '0'
-            units(digits) + units("/") + nul,
-            units("-" + digits) + nul,
-            units("0" + digits) + nul,
-            units(digits) + std::string("\x31\x01", 2) + nul,
-            std::string("\x31\x01", 2) + units(digits) + nul,
-            units(digits) + std::string("\x00\x01", 2) + nul,
-            units(digits) + std::string("\xFC\0", 2) + nul,
+            Units(digits) + nul,
+            Units(digits),
+            Units(digits) + "x",
+            Units(digits) + nul + Units("7"),
+            Units(digits) + Units("x") + nul,
+            Units(digits) + Units(" ") + nul,
+            Units(digits) + Units(":") + nul, // the units after '9' and before '0'
+            Units(digits) + Units("/") + nul,
+            Units("-" + digits) + nul,
+            Units("0" + digits) + nul,
+            Units(digits) + std::string("\x31\x01", 2) + nul,
+            std::string("\x31\x01", 2) + Units(digits) + nul,
+            Units(digits) + std::string("\x00\x01", 2) + nul,
+            Units(digits) + std::string("\xFC\0", 2) + nul,
         };
         for (std::size_t shape = 0; shape < std::size(shapes); ++shape) {
             m_host.SetRaw(item, 1, shapes[shape]);
