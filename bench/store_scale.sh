@@ -15,10 +15,13 @@
 # (3 of 7: in the 2nd, 4th and 6th), so that on average they run at the same
 # time as the other's. The figures are the median wall time and the median CPU
 # time (user and system, which a busy machine disturbs less) of qorvel itself
-# in milliseconds, and the largest peak memory. The times are the ones /usr/bin/time takes of qorvel, which it prints
-# only to the hundredth of a second: bench/child_rusage.c, loaded into it,
-# writes them to the microsecond, the wall time from its fork of qorvel to the
-# return of its wait and the CPU time from the rusage of qorvel's process. So
+# in milliseconds, and the largest peak memory; where both sides run as often,
+# also the median of the ratios of the two runs of each turn, which a load that
+# comes and goes between turns moves less than the ratio of the medians. The
+# times are the ones /usr/bin/time takes of qorvel, which it prints only to the
+# hundredth of a second: bench/child_rusage.c, loaded into it, writes them to
+# the microsecond, the wall time from its fork of qorvel to the return of its
+# wait and the CPU time from the rusage of qorvel's process. So
 # /usr/bin/time's own start, report and exit are not in them; what is, is the
 # cost of being started by its fork (the copy of /usr/bin/time that the exec
 # replaces, and a processor the child often starts cold on), some tenths of a
@@ -165,7 +168,20 @@ compare() { # WHAT SMALL_N BIG_N HOW SMALL BIG ARGS...
             side_run "$how" "$big" "$@"
         fi
     done
-    row "$what" "$(medians "$work/runs.$small")" "$(medians "$work/runs.$big")"
+    row "$what" "$(medians "$work/runs.$small")" "$(medians "$work/runs.$big")" \
+        "$( ((small_n == big_n)) && paired_ratios "$work/runs.$small" "$work/runs.$big")"
+}
+# The median of the ratios of the runs of one turn, wall and CPU: a load that
+# comes and goes within the row moves each turn's two runs alike, where it can
+# move the two medians apart.
+paired_ratios() { # SMALL_RUNS BIG_RUNS
+    paste -d' ' "$1" "$2" | awk -v w="$launch_wall" -v c="$launch_cpu" '
+        function median(a, n,    i, j, t) {
+            for (i = 2; i <= n; ++i)
+                for (j = i; j > 1 && a[j - 1] > a[j]; --j) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+            return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2 }
+        $1 > w && $2 > c { ++n; wall[n] = ($4 - w) / ($1 - w); cpu[n] = ($5 - c) / ($2 - c) }
+        END { if (n > 0) printf "%.2f / %.2f", median(wall, n), median(cpu, n) }'
 }
 
 # fdatasync and fsync calls of one qorvel run, or "-" without strace.
@@ -200,11 +216,13 @@ make_file() { # N FILE
 make_file "$count" "$work/many.reg"
 make_file 1 "$work/one.reg"
 
-row() { # WHAT SMALL BIG: each "ms cpu-ms MiB"; then the ratios of the wall and CPU times
-    local what=$1 small=($2) big=($3)
-    printf '%-34s %8s ms %7s cpu %5s MiB  %8s ms %7s cpu %5s MiB  x %s / %s\n' "$what" \
+row() { # WHAT SMALL BIG [PAIRED]: each "ms cpu-ms MiB"; then the ratios of the wall and CPU
+    # times, and where given the median of the ratios of each turn's runs
+    local what=$1 small=($2) big=($3) paired=${4:-}
+    printf '%-34s %8s ms %7s cpu %5s MiB  %8s ms %7s cpu %5s MiB  x %s / %s%s\n' "$what" \
         "${small[0]}" "${small[1]}" "${small[2]}" "${big[0]}" "${big[1]}" "${big[2]}" \
-        "$(ratio "${small[0]}" "${big[0]}")" "$(ratio "${small[1]}" "${big[1]}")"
+        "$(ratio "${small[0]}" "${big[0]}")" "$(ratio "${small[1]}" "${big[1]}")" \
+        "${paired:+, by turns x $paired}"
 }
 ratio() { # SMALL BIG
     awk -v a="$1" -v b="$2" 'BEGIN { if (a > 0) printf "%.2f", b / a; else printf "-" }'
