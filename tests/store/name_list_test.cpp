@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/NameList.h"
+#include "support/MemoryRegistryHost.h"
 
 namespace {
 
@@ -15,16 +16,6 @@ using namespace std::string_literals;
 
 std::vector<unsigned char> Bytes(const std::string& data) {
     return {data.begin(), data.end()};
-}
-
-// ASCII text as UTF-16LE units, without a NUL unit.
-std::string Units(const std::string& ascii) {
-    std::string wide;
-    for (const char c : ascii) {
-        wide += c;
-        wide += '\0';
-    }
-    return wide;
 }
 
 CStringArray Names(const CNameList& list) {
@@ -38,7 +29,7 @@ TEST(NameList, NamesOfTheHostsList) {
     std::string many;
     CStringArray manyNames;
     for (int i = 0; i < 100; ++i) {
-        many += Units("C" + std::to_string(i)) + "\0\0"s;
+        many += ToUtf16LeUnits("C" + std::to_string(i)) + "\0\0"s;
         manyNames.push_back("C" + std::to_string(i));
     }
     const struct {
@@ -50,15 +41,16 @@ TEST(NameList, NamesOfTheHostsList) {
         {"only the final empty name", "\0\0"s, {}},
         {"one unit", "A\0"s, {"A"}},
         {"names of length 1", "A\0\0\0b\0\0\0\0\0"s, {"A", "b"}},
-        {"a name of 255", Units(longest) + "\0\0\0\0"s, {longest}},
-        {"a name of 255 after short ones", many + Units(longest) + "\0\0"s + Units("Z"),
+        {"a name of 255", ToUtf16LeUnits(longest) + "\0\0\0\0"s, {longest}},
+        {"a name of 255 after short ones",
+         many + ToUtf16LeUnits(longest) + "\0\0"s + ToUtf16LeUnits("Z"),
          [&] {
              CStringArray names = manyNames;
              names.push_back(longest);
              names.push_back("Z");
              return names;
          }()},
-        {"a name of 300 after short ones", many + Units(std::string(300, 'x')) + "\0\0"s,
+        {"a name of 300 after short ones", many + ToUtf16LeUnits(std::string(300, 'x')) + "\0\0"s,
          [&] {
              CStringArray names = manyNames;
              names.push_back(std::string(300, 'x'));
@@ -72,7 +64,7 @@ TEST(NameList, NamesOfTheHostsList) {
          "\xE5\x65\x2C\x67\0\0A\0\0\0"s,
          {"\xE6\x97\xA5\xE6\x9C\xAC", "A"}},
         {"longer in UTF-8 than in units, after short ones",
-         many + "\xE5\x65\x2C\x67\0\0"s + Units("Last"),
+         many + "\xE5\x65\x2C\x67\0\0"s + ToUtf16LeUnits("Last"),
          [&] {
              CStringArray names = manyNames;
              names.push_back("\xE6\x97\xA5\xE6\x9C\xAC");
@@ -91,8 +83,9 @@ TEST(NameList, NamesOfTheHostsList) {
 }
 
 TEST(NameList, AllButOne) {
-    const CNameList list = CNameList::FromUtf16Le(
-        Bytes(Units("A") + "\0\0"s + Units("B") + "\0\0"s + Units("C") + "\0\0"s));
+    const CNameList list =
+        CNameList::FromUtf16Le(Bytes(ToUtf16LeUnits("A") + "\0\0"s + ToUtf16LeUnits("B") + "\0\0"s +
+                                     ToUtf16LeUnits("C") + "\0\0"s));
     const auto at = [&](int index) {
         auto it = list.begin();
         for (int i = 0; i < index; ++i) {

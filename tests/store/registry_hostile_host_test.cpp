@@ -3,6 +3,7 @@
 
 #include "store/HostTable.h"
 #include "store/Registry.h"
+#include "support/MemoryRegistryHost.h"
 
 #include <gtest/gtest.h>
 
@@ -134,14 +135,6 @@ TEST_F(HostileHostTest, SubKeyNamesAroundTheLongestKeyNameAtEveryPlaceInAWord) {
     // is not ASCII, each after a short one that moves it to another place among
     // the host's units taken eight at a time; the last ends the buffer
     // unterminated.
-    const auto units = [](const std::string& ascii) {
-        std::string wide;
-        for (const char c : ascii) {
-            wide += c;
-            wide += '\0';
-        }
-        return wide;
-    };
     std::string list;
     CStringArray expected;
     for (std::size_t length = 250; length <= 265; ++length) {
@@ -150,15 +143,15 @@ TEST_F(HostileHostTest, SubKeyNamesAroundTheLongestKeyNameAtEveryPlaceInAWord) {
             name += static_cast<char>('a' + i % 26);
         }
         for (std::size_t shift = 1; shift <= 8; ++shift) {
-            list += units(std::string(shift, 's')) + "\0\0"s;
+            list += ToUtf16LeUnits(std::string(shift, 's')) + "\0\0"s;
             expected.push_back(std::string(shift, 's'));
-            list += units(name) + "\0\0"s;
+            list += ToUtf16LeUnits(name) + "\0\0"s;
             expected.push_back(name);
-            list += units(name) + "\xE9\0\0\0"s;
+            list += ToUtf16LeUnits(name) + "\xE9\0\0\0"s;
             expected.push_back(name + "\xC3\xA9");
         }
     }
-    list += units(std::string(256, 'L'));
+    list += ToUtf16LeUnits(std::string(256, 'L'));
     expected.push_back(std::string(256, 'L'));
     Serve(list);
     CStringArray names;

@@ -9,16 +9,6 @@
 
 namespace {
 
-// ASCII text as UTF-16LE units, without a terminator.
-std::string Units(const std::string& ascii) {
-    std::string bytes;
-    for (const char c : ascii) {
-        bytes += c;
-        bytes += '\0';
-    }
-    return bytes;
-}
-
 using Op = MemoryRegistryHost::Op;
 
 constexpr const char* kBase = "HKEY_LOCAL_MACHINE\\Software\\TAVEK\\Corvane";
@@ -288,12 +278,12 @@ TEST_F(RegistryTest, ValueTextOfEveryLengthEndsAtItsNulOrItsLastWholeUnit) {
             std::string bytes;
             std::string read;
         } cases[] = {
-            {Units(text) + nul, text},
-            {Units(text), text},
-            {Units(text) + "x", text},
-            {Units(text) + nul + Units("after"), text},
-            {Units(text) + std::string("\xFC\0", 2) + nul, text + "\xC3\xBC"},
-            {Units(text) + std::string("\x41\x01", 2), text + "\xC5\x81"},
+            {ToUtf16LeUnits(text) + nul, text},
+            {ToUtf16LeUnits(text), text},
+            {ToUtf16LeUnits(text) + "x", text},
+            {ToUtf16LeUnits(text) + nul + ToUtf16LeUnits("after"), text},
+            {ToUtf16LeUnits(text) + std::string("\xFC\0", 2) + nul, text + "\xC3\xBC"},
+            {ToUtf16LeUnits(text) + std::string("\x41\x01", 2), text + "\xC5\x81"},
         };
         for (const auto& c : cases) {
             m_host.SetRaw(item, 1, c.bytes);
@@ -314,20 +304,21 @@ TEST_F(RegistryTest, NumbersOfEveryLengthReadAsTheirText) {
             digits += static_cast<char>('1' + (i * 7) % 9);
         }
         const std::string shapes[] = {
-            Units(digits) + nul,
-            Units(digits),
-            Units(digits) + "x",
-            Units(digits) + nul + Units("7"),
-            Units(digits) + Units("x") + nul,
-            Units(digits) + Units(" ") + nul,
-            Units(digits) + Units(":") + nul, // the units after '9' and before '0'
-            Units(digits) + Units("/") + nul,
-            Units("-" + digits) + nul,
-            Units("0" + digits) + nul,
-            Units(digits) + std::string("\x31\x01", 2) + nul,
-            std::string("\x31\x01", 2) + Units(digits) + nul,
-            Units(digits) + std::string("\x00\x01", 2) + nul,
-            Units(digits) + std::string("\xFC\0", 2) + nul,
+            ToUtf16LeUnits(digits) + nul,
+            ToUtf16LeUnits(digits),
+            ToUtf16LeUnits(digits) + "x",
+            ToUtf16LeUnits(digits) + nul + ToUtf16LeUnits("7"),
+            ToUtf16LeUnits(digits) + ToUtf16LeUnits("x") + nul,
+            ToUtf16LeUnits(digits) + ToUtf16LeUnits(" ") + nul,
+            ToUtf16LeUnits(digits) + ToUtf16LeUnits(":") +
+                nul, // the units after '9' and before '0'
+            ToUtf16LeUnits(digits) + ToUtf16LeUnits("/") + nul,
+            ToUtf16LeUnits("-" + digits) + nul,
+            ToUtf16LeUnits("0" + digits) + nul,
+            ToUtf16LeUnits(digits) + std::string("\x31\x01", 2) + nul,
+            std::string("\x31\x01", 2) + ToUtf16LeUnits(digits) + nul,
+            ToUtf16LeUnits(digits) + std::string("\x00\x01", 2) + nul,
+            ToUtf16LeUnits(digits) + std::string("\xFC\0", 2) + nul,
         };
         for (std::size_t shape = 0; shape < std::size(shapes); ++shape) {
             m_host.SetRaw(item, 1, shapes[shape]);

@@ -63,6 +63,12 @@ std::string ToUtf16Le(const std::string& utf8) {
     return Utf8ToUtf16Le(utf8);
 }
 
+std::string ToUtf16LeUnits(const std::string& utf8) {
+    std::string units = Utf8ToUtf16Le(utf8);
+    units.resize(units.size() - 2);
+    return units;
+}
+
 std::string FromUtf16Le(const std::string& bytes) {
     return Utf16LeToUtf8(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }

@@ -127,5 +127,7 @@ private:
 
 // UTF-16LE bytes of UTF-8 text, with the terminating NUL unit.
 std::string ToUtf16Le(const std::string& utf8);
+// The same without the NUL unit.
+std::string ToUtf16LeUnits(const std::string& utf8);
 // UTF-8 text of UTF-16LE bytes up to the first NUL unit.
 std::string FromUtf16Le(const std::string& bytes);
